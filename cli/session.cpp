@@ -1,0 +1,71 @@
+#include "cli/session.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <cstdio>
+
+namespace tarvane::cli {
+
+Session::Session() : store_(std::make_unique<Store>()) {
+    ui.onMessage = [](const QString& text) { printError(text); };
+}
+
+Context Session::context() { return Context{*store_, view, scene, ui}; }
+
+bool Session::applyKeepFar(const Arguments& args) {
+    const QString answer = args.value(QStringLiteral("keep-far"), QStringLiteral("no"));
+    if (answer == QLatin1String("yes")) {
+        ui.defaultYesNo = Answer::Yes;
+    } else if (answer == QLatin1String("no")) {
+        ui.defaultYesNo = Answer::No;
+    } else {
+        printError(QStringLiteral("--keep-far attend yes ou no, pas « %1 »").arg(answer));
+        return false;
+    }
+    return true;
+}
+
+bool Session::applyView(const Arguments& args) {
+    view.obdSpeed = args.has(QStringLiteral("obd"));
+    const QString orientation = args.value(QStringLiteral("orientation"), QStringLiteral("0"));
+    if (orientation == QLatin1String("0"))
+        view.orientation = Orientation::Deg0;
+    else if (orientation == QLatin1String("180"))
+        view.orientation = Orientation::Deg180;
+    else if (orientation == QLatin1String("90"))
+        view.orientation = Orientation::Deg90;
+    else if (orientation == QLatin1String("-90"))
+        view.orientation = Orientation::DegMinus90;
+    else {
+        printError(QStringLiteral("--orientation attend 0, 180, 90 ou -90, pas « %1 »").arg(orientation));
+        return false;
+    }
+    return true;
+}
+
+bool Session::loadLog(const QString& path) {
+    Context c = context();
+    const LoadReport report = tarvane::loadLog(c, path);
+    engineSpeedSeen = report.engineSpeedSeen;
+    obdSpeedSeen = report.obdSpeedSeen;
+    return report.outcome == LoadOutcome::Loaded;
+}
+
+void printError(const QString& text) {
+    const QByteArray bytes = text.toUtf8();
+    std::fprintf(stderr, "%s\n", bytes.constData());
+}
+
+void printJson(const QJsonValue& value) {
+    QJsonDocument document;
+    if (value.isArray())
+        document.setArray(value.toArray());
+    else
+        document.setObject(value.toObject());
+    const QByteArray bytes = document.toJson(QJsonDocument::Indented);
+    std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stdout);
+}
+
+} // namespace tarvane::cli

@@ -1,0 +1,48 @@
+#pragma once
+
+// What every verb of the command-line tool works on: a store, a view state, a scene and a
+// scripted user that answers the questions from the command line and prints every message to
+// standard error.
+
+#include "cli/arguments.h"
+#include "commands/chargefichier.h"
+#include "commands/context.h"
+#include "platform/scripteduserinterface.h"
+
+#include <QJsonValue>
+
+#include <memory>
+
+namespace tarvane::cli {
+
+class Session {
+public:
+    Session();
+
+    Store& store() { return *store_; }
+    ViewState view;
+    Scene scene;
+    ScriptedUserInterface ui;
+    Context context();
+
+    // Answers the 20 km question from "--keep-far yes|no" (no by default); false with an error
+    // printed when the value is neither.
+    bool applyKeepFar(const Arguments& args);
+    // Answers the orientation and OBD options ("--orientation 0|180|90|-90", "--obd").
+    bool applyView(const Arguments& args);
+
+    // Loads the log like "Charge" does; false when the load failed or was cancelled.
+    bool loadLog(const QString& path);
+    bool engineSpeedSeen = false; // flags of the last load
+    bool obdSpeedSeen = false;
+
+private:
+    std::unique_ptr<Store> store_;
+};
+
+// Prints a French error to standard error.
+void printError(const QString& text);
+// Prints a JSON document to standard output, indented.
+void printJson(const QJsonValue& value);
+
+} // namespace tarvane::cli

@@ -1,0 +1,23 @@
+#pragma once
+
+// The verbs of the command-line tool, one file each. Each takes its own arguments (after the
+// verb) and returns the process's exit status.
+
+#include <QStringList>
+
+namespace tarvane::cli {
+
+struct Verb {
+    const char* name;
+    const char* usage;
+    int (*run)(const QStringList& args);
+};
+
+int runInfo(const QStringList& args);
+
+// Every verb, in the order the help lists them.
+inline constexpr Verb Verbs[] = {
+    {"info", "info LOG.log.txt [--keep-far yes|no]", runInfo},
+};
+
+} // namespace tarvane::cli

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "commands/context.h"
+
+namespace tarvane {
+
+enum class LoadOutcome { Cancelled, Failed, Loaded };
+
+struct LoadReport {
+    LoadOutcome outcome = LoadOutcome::Cancelled;
+    bool engineSpeedSeen = false; // some data line carried the engine speed (key 12)
+    bool obdSpeedSeen = false;    // some data line carried the OBD speed (key 13)
+};
+
+inline const QString LogFileFilter = QStringLiteral("Log Tarvane files (*.log.txt)|*.log.txt");
+
+// "Charge": asks for a log, then loads it as loadLog does.
+LoadReport charge_fichier(Context& c);
+
+// Loads the log at `path` into log 1, then (unless SkipLapFile is -1) its laps file and the lap
+// selectors, the track drawing and, when the log carries engine speed, the gearbox step.
+// Every failure shows "Erreur dans charge_fichier : " and its description, and keeps what was read.
+LoadReport loadLog(Context& c, const QString& path);
+
+} // namespace tarvane

@@ -1,0 +1,31 @@
+#pragma once
+
+// One data line of a log: fields 1 to 3, time of day, X, Y, GPS speed, then channel pairs.
+
+#include "store/store.h"
+
+#include <QString>
+
+#include <string_view>
+
+namespace tarvane {
+
+struct DataLine {
+    double field1 = 0, field2 = 0, field3 = 0;
+    double time = 0; // s since midnight
+    double x = 0, y = 0; // m
+    double speed = 0; // km/h
+    ChannelRow channels{};
+    bool hasEngineSpeed = false; // carried key 12
+    bool hasObdSpeed = false;    // carried key 13
+};
+
+// Parses `line` into `out`. Fields 1 to 3 are read as numbers only when `readLeadingFields`
+// (the second log passes over them). `separator` is the user's decimal separator.
+// Returns an empty text on success, else a French description of what is wrong.
+QString parseDataLine(std::string_view line, char separator, bool readLeadingFields, DataLine& out);
+
+// A French quotation of a field for error messages.
+QString quoteField(std::string_view field);
+
+} // namespace tarvane

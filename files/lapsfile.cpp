@@ -1,0 +1,115 @@
+#include "files/lapsfile.h"
+
+#include "files/datalineparser.h"
+#include "files/fieldcursor.h"
+#include "files/numbers.h"
+#include "files/textfile.h"
+#include "files/timeofday.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace tarvane {
+
+std::optional<QString> lapsFilePathFor(const QString& logPath) {
+    const qsizetype at = logPath.indexOf(QLatin1String(".log"));
+    if (at < 0)
+        return std::nullopt;
+    return logPath.left(at) + QStringLiteral(".resultat.txt");
+}
+
+namespace {
+
+std::optional<std::int16_t> wholeField(std::string_view text, char separator) {
+    const auto value = readFileNumber(text, separator);
+    if (!value)
+        return std::nullopt;
+    const double rounded = roundHalfEven(*value);
+    if (rounded < std::numeric_limits<std::int16_t>::min() || rounded > std::numeric_limits<std::int16_t>::max())
+        return std::nullopt;
+    return std::int16_t(rounded);
+}
+
+} // namespace
+
+std::optional<QString> readLapsFile(const QString& path, Store& store, bool append, int numberOffset) {
+    if (!append)
+        store.LapCount = 0;
+    TextFileReader reader;
+    if (!reader.open(path))
+        return QStringLiteral("fichier des tours : %1").arg(reader.error());
+
+    const char separator = separateur_decimal().toLatin1();
+    std::string_view line;
+    const auto where = [&](const QString& what) {
+        return QStringLiteral("ligne %1 du fichier des tours « %2 » : %3").arg(reader.lineNumber()).arg(path, what);
+    };
+
+    if (!reader.nextLine(line))
+        return QStringLiteral("le fichier des tours « %1 » est vide : il manque la ligne des lignes de départ et d'arrivée").arg(path);
+    {
+        double header[8];
+        if (std::count(line.begin(), line.end(), ';') != 7)
+            return where(QStringLiteral("l'en-tête doit avoir exactement huit champs séparés par « ; »"));
+        std::string_view fields[8];
+        FieldCursor cursor(line);
+        for (auto& field : fields)
+            field = cursor.nextOrRest();
+        for (int f = 0; f < 8; ++f) {
+            const auto value = readFileNumber(fields[f], separator);
+            if (!value)
+                return where(QStringLiteral("le champ %1 %2 de l'en-tête n'est pas un nombre").arg(f + 1).arg(quoteField(fields[f])));
+            header[f] = *value;
+        }
+        store.StartX1 = header[0];
+        store.StartY1 = header[1];
+        store.StartX2 = header[2];
+        store.StartY2 = header[3];
+        store.FinishX1 = header[4];
+        store.FinishY1 = header[5];
+        store.FinishX2 = header[6];
+        store.FinishY2 = header[7];
+    }
+
+    while (reader.nextLine(line)) {
+        if (store.LapCount >= capacity::Laps)
+            return where(QStringLiteral("le tableau des tours est plein (500 tours au plus)"));
+        FieldCursor cursor(line);
+        std::string_view fields[7];
+        for (int f = 0; f < 6; ++f) {
+            if (!cursor.next(fields[f]))
+                return where(QStringLiteral("une ligne de tour doit avoir sept champs séparés par « ; », celle-ci en a %1").arg(f + 1));
+        }
+        fields[6] = cursor.rest();
+        const auto number = wholeField(fields[0], separator);
+        if (!number)
+            return where(QStringLiteral("le numéro de tour %1 n'est pas un nombre entier").arg(quoteField(fields[0])));
+        const auto maxSpeed = wholeField(fields[2], separator);
+        if (!maxSpeed)
+            return where(QStringLiteral("la vitesse maximale %1 n'est pas un nombre entier").arg(quoteField(fields[2])));
+        const auto avgSpeed = wholeField(fields[3], separator);
+        if (!avgSpeed)
+            return where(QStringLiteral("la vitesse moyenne %1 n'est pas un nombre entier").arg(quoteField(fields[3])));
+        const auto start = parseTimeOfDay(fields[5]);
+        if (!start)
+            return where(QStringLiteral("le début du tour %1 n'est pas une heure (hh:mm:ss:cc)").arg(quoteField(fields[5])));
+        const auto end = parseTimeOfDay(fields[6]);
+        if (!end)
+            return where(QStringLiteral("la fin du tour %1 n'est pas une heure (hh:mm:ss:cc)").arg(quoteField(fields[6])));
+        const int lapNumber = *number + numberOffset;
+        if (lapNumber > std::numeric_limits<std::int16_t>::max())
+            return where(QStringLiteral("le numéro de tour %1 est trop grand").arg(quoteField(fields[0])));
+
+        const int row = ++store.LapCount;
+        store.LapNumber[row] = std::int16_t(lapNumber);
+        store.LapTimeText[row] = fromAnsi(fields[1]);
+        store.LapMaxSpeed[row] = *maxSpeed;
+        store.LapAvgSpeed[row] = *avgSpeed;
+        store.LapStart[row] = *start;
+        store.LapEnd[row] = *end;
+    }
+    return std::nullopt;
+}
+
+} // namespace tarvane

@@ -1,0 +1,44 @@
+#pragma once
+
+// Numbers as the user reads and writes them: the decimal separator of the user's locale, the
+// "." of file numbers turned into it, reading a number by the locale's rules, rounding halves to
+// even, and the shortest decimal forms used when numbers are written back.
+
+#include <QChar>
+#include <QString>
+
+#include <optional>
+#include <string_view>
+
+namespace tarvane {
+
+// The decimal separator of the user's locale, asked afresh at each call (LC_ALL, then
+// LC_NUMERIC, then LANG, as the C library does; "C" and "POSIX" give ".").
+QChar separateur_decimal();
+
+// text with every "." replaced by separateur_decimal().
+QString point_en_virgule(const QString& text);
+
+// Reads a number written with `separator` as its decimal point: optional blanks around it,
+// an optional sign, digits with at most one separator, an optional exponent. nullopt when the
+// text is no number.
+std::optional<double> readLocaleNumber(std::string_view text, char separator);
+
+// Reads a number from a file field: "." and the locale's separator both serve as the decimal
+// point, exactly as replacing "." by the separator and reading by the locale's rules does.
+std::optional<double> readFileNumber(std::string_view text, char separator);
+
+// Rounds to the nearest whole number, exact halves to the even one.
+double roundHalfEven(double value);
+
+// The shortest general decimal form with up to 15 significant digits ("." as decimal point,
+// exponent as E+nn beyond the fixed range).
+QString formatGeneral(double value, int significantDigits = 15);
+
+// The shortest form of a 32-bit float with up to 7 significant digits ("." as decimal point).
+QString formatFloat(float value);
+
+// The same forms with the user's decimal separator.
+QString formatGeneralLocale(double value, int significantDigits = 15);
+
+} // namespace tarvane

@@ -1,0 +1,117 @@
+#include "files/textfile.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <array>
+#include <cstring>
+
+namespace tarvane {
+
+namespace {
+// Code points of bytes 0x80..0x9F in Windows-1252 (0 where the byte is undefined; it then maps
+// to the same code point, as Windows does).
+constexpr std::array<char16_t, 32> HighControls = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+} // namespace
+
+QString fromAnsi(std::string_view bytes) {
+    QString text(qsizetype(bytes.size()), Qt::Uninitialized);
+    QChar* out = text.data();
+    for (unsigned char c : bytes) {
+        if (c >= 0x80 && c <= 0x9F)
+            *out++ = QChar(HighControls[c - 0x80]);
+        else
+            *out++ = QChar(c);
+    }
+    return text;
+}
+
+QByteArray toAnsi(const QString& text) {
+    QByteArray bytes;
+    bytes.reserve(text.size());
+    for (QChar ch : text) {
+        const char16_t u = ch.unicode();
+        if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
+            bytes.append(char(u));
+            continue;
+        }
+        char mapped = '?';
+        for (std::size_t i = 0; i < HighControls.size(); ++i) {
+            if (HighControls[i] == u) {
+                mapped = char(0x80 + i);
+                break;
+            }
+        }
+        bytes.append(mapped);
+    }
+    return bytes;
+}
+
+QString describeOpenFailure(const QString& path) {
+    const QFileInfo info(path);
+    if (!info.exists())
+        return QStringLiteral("le fichier « %1 » est introuvable").arg(path);
+    if (info.isDir())
+        return QStringLiteral("« %1 » est un dossier, pas un fichier").arg(path);
+    return QStringLiteral("le fichier « %1 » ne peut pas être lu (accès refusé)").arg(path);
+}
+
+bool TextFileReader::open(const QString& path) {
+    QFile file(path);
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
+        error_ = describeOpenFailure(path);
+        return false;
+    }
+    data_ = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        error_ = QStringLiteral("le fichier « %1 » ne peut pas être lu : %2").arg(path, file.errorString());
+        return false;
+    }
+    position_ = 0;
+    lineNumber_ = 0;
+    return true;
+}
+
+bool TextFileReader::nextLine(std::string_view& line) {
+    if (position_ >= data_.size())
+        return false;
+    const char* begin = data_.constData() + position_;
+    const qsizetype remaining = data_.size() - position_;
+    const void* found = std::memchr(begin, '\n', std::size_t(remaining));
+    qsizetype length = found ? static_cast<const char*>(found) - begin : remaining;
+    position_ += found ? length + 1 : length;
+    if (length > 0 && begin[length - 1] == '\r')
+        --length;
+    line = std::string_view(begin, std::size_t(length));
+    ++lineNumber_;
+    return true;
+}
+
+std::optional<QString> writeBytesAtomically(const QString& path, const QByteArray& bytes) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return QStringLiteral("impossible de créer le fichier « %1 » : %2").arg(path, file.errorString());
+    if (file.write(bytes) != bytes.size()) {
+        const QString why = file.errorString();
+        file.cancelWriting();
+        return QStringLiteral("impossible d'écrire le fichier « %1 » : %2").arg(path, why);
+    }
+    if (!file.commit())
+        return QStringLiteral("impossible d'enregistrer le fichier « %1 » : %2").arg(path, file.errorString());
+    return std::nullopt;
+}
+
+std::optional<QString> writeTextFileAtomically(const QString& path, const QStringList& lines) {
+    QByteArray bytes;
+    for (const QString& line : lines) {
+        bytes += toAnsi(line);
+        bytes += "\r\n";
+    }
+    return writeBytesAtomically(path, bytes);
+}
+
+} // namespace tarvane

@@ -1,0 +1,84 @@
+#pragma once
+
+// What the main window shows, as plain data: pools of elements, each with its place, colour,
+// width and visibility, in the window's own units (0.9091606 twip across, 0.9405882 twip down,
+// origin at the top-left of the client area). The canvas only paints this model and reports the
+// mouse; commands and tests fill and read it without a screen.
+
+#include <QString>
+
+#include <cstdint>
+#include <vector>
+
+namespace tarvane {
+
+// Window units per logical pixel at 96 dpi (15 twips a pixel).
+inline constexpr double TwipsPerPixel = 15.0;
+inline constexpr double TwipsPerUnitX = 0.9091606;
+inline constexpr double TwipsPerUnitY = 0.9405882;
+
+using Rgb = std::uint32_t; // red + 256 * green + 65536 * blue
+
+inline constexpr Rgb rgb(int r, int g, int b) { return Rgb(r) | (Rgb(g) << 8) | (Rgb(b) << 16); }
+inline constexpr int redOf(Rgb c) { return int(c & 0xff); }
+inline constexpr int greenOf(Rgb c) { return int((c >> 8) & 0xff); }
+inline constexpr int blueOf(Rgb c) { return int((c >> 16) & 0xff); }
+
+struct SceneLine {
+    float x1 = 0, y1 = 0, x2 = 0, y2 = 0; // window units
+    Rgb colour = 0;
+    int widthPixels = 1;
+    bool visible = false;
+    std::uint32_t order = 0; // larger is in front; see Scene::bringToFront
+};
+
+// A small picture centred on its place.
+struct ScenePicture {
+    float x = 0, y = 0; // top-left corner, window units
+    bool visible = false;
+    std::uint32_t order = 0;
+};
+
+enum class PictureKind { Brake, Accel, GLat };
+
+struct Scene {
+    static constexpr int SplitLines = 20;
+    static constexpr int Segments = 32767;
+    static constexpr int Markers = 8000;
+
+    Scene();
+
+    // Pools created once; element 0 is the hidden template of each array.
+    std::vector<SceneLine> splitLines; // partiel 0..20
+    std::vector<SceneLine> segments;   // Line1 0..32767
+    std::vector<ScenePicture> glat;    // Glat 0..8000
+    std::vector<ScenePicture> accel;   // accel 0..8000
+    std::vector<ScenePicture> brake;   // frein 0..8000
+    std::vector<SceneLine> glatTicks;  // G_lat 0..8000
+
+    SceneLine startLine;  // Line2, red
+    SceneLine finishLine; // Line4, blue
+    SceneLine rubberBand; // the split line being drawn with the mouse
+
+    // Replay dots V1 (car 1, cyan) and V2 (car 2, orange): top-left corners, window units.
+    ScenePicture car1Dot, car2Dot;
+
+    // Label3: the information line (marker details on mouse-over).
+    QString infoText;
+    std::uint32_t infoOrder = 0;
+
+    // Counts changes so that the canvas knows when to repaint and rebuild its caches.
+    std::uint64_t revision = 0;
+
+    std::uint32_t bringToFront() { return ++frontCounter_; }
+    void touch() { ++revision; }
+
+private:
+    std::uint32_t frontCounter_ = 0;
+};
+
+// Size of each marker picture, window units (12 x 12 twips... set by the designed 180 twips box).
+inline constexpr double MarkerWidthUnits = 180.0 / TwipsPerUnitX;
+inline constexpr double MarkerHeightUnits = 180.0 / TwipsPerUnitY;
+
+} // namespace tarvane

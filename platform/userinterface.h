@@ -1,0 +1,37 @@
+#pragma once
+
+// Every question that a command asks the user goes through this interface, so that the
+// windows, the tests and the command-line tool can each answer it in their own way.
+
+#include <QString>
+
+#include <optional>
+
+namespace tarvane {
+
+enum class Answer { Yes, No, Cancel };
+
+struct FileDialogOptions {
+    QString filter;           // "Description (*.ext)|*.ext"
+    QString defaultExtension; // without the leading dot, e.g. "log.txt"
+    QString initialFolder;    // empty: the folder of the program file
+    QString title;
+};
+
+class UserInterface {
+public:
+    virtual ~UserInterface() = default;
+
+    // A message box with the application's title and an OK button.
+    virtual void message(const QString& text) = 0;
+    virtual Answer askYesNo(const QString& text) = 0;
+    virtual Answer askYesNoCancel(const QString& text) = 0;
+    // An input box; nullopt when cancelled.
+    virtual std::optional<QString> input(const QString& prompt, const QString& title,
+                                         const QString& defaultText) = 0;
+    // Full path of the chosen file; nullopt when cancelled.
+    virtual std::optional<QString> openFile(const FileDialogOptions& options) = 0;
+    virtual std::optional<QString> saveFile(const FileDialogOptions& options) = 0;
+};
+
+} // namespace tarvane

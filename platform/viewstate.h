@@ -1,0 +1,26 @@
+#pragma once
+
+// What the main window's controls say, as the commands read and write it.
+// The window copies its controls into this before a command and shows it again after.
+
+#include <QString>
+#include <QStringList>
+
+namespace tarvane {
+
+enum class Orientation { Deg0, Deg180, Deg90, DegMinus90 };
+
+struct ViewState {
+    Orientation orientation = Orientation::Deg0; // Option1..Option4
+    bool obdSpeed = false;                       // "Vitesse ODB" (VODB)
+    bool dials = true;                           // "Compteur" (compteurchk)
+
+    // The two lap selectors: their lists and their current (editable) texts.
+    QStringList combo1Items, combo2Items;
+    QString combo1Text, combo2Text;
+
+    // Full path of the file last chosen in the log dialog (read by the laps-file generation).
+    QString lastLogPath;
+};
+
+} // namespace tarvane

@@ -1,0 +1,136 @@
+#pragma once
+
+// The data store: every table that the windows, the loaders and the analyses share.
+// One object, created once by the application (a test makes its own) and passed by reference.
+// Tables are indexed from 0 and used from 1; element 0 is never written by a loader.
+// Counts tell how many elements are valid; elements beyond a count keep old values.
+
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace tarvane {
+
+namespace capacity {
+inline constexpr int Points = 32767;      // point tables span 0..32767
+inline constexpr int MaxLog1Points = 32766;
+inline constexpr int ChannelKeys = 18;    // keys 0..17
+inline constexpr int Laps = 500;          // lap tables span 0..500
+inline constexpr int Splits = 20;         // split tables span 0..20
+inline constexpr int Markers = 8000;      // marker tables span 0..8000
+inline constexpr int Cars = 3;            // car 0..2, cars 1 and 2 used
+inline constexpr int CurveSamples = 1000; // samples 0..1000
+inline constexpr int Gears = 6;           // gears 1..6
+} // namespace capacity
+
+inline constexpr int EngineSpeedKey = 12; // rpm
+inline constexpr int ObdSpeedKey = 13;    // km/h
+
+using ChannelRow = std::array<double, capacity::ChannelKeys>;
+
+// A table indexed [car][split][lap] (split analysis).
+template <typename T> class SplitTable {
+public:
+    SplitTable() : v_(std::size_t(capacity::Cars) * (capacity::Splits + 1) * (capacity::Laps + 1)) {}
+    T& operator()(int car, int split, int lap) { return v_[index(car, split, lap)]; }
+    const T& operator()(int car, int split, int lap) const { return v_[index(car, split, lap)]; }
+
+private:
+    static std::size_t index(int car, int split, int lap) {
+        return (std::size_t(car) * (capacity::Splits + 1) + split) * (capacity::Laps + 1) + lap;
+    }
+    std::vector<T> v_;
+};
+
+// A table indexed [car][sample][lap] (curves).
+template <typename T> class CurveTable {
+public:
+    CurveTable() : v_(std::size_t(capacity::Cars) * (capacity::CurveSamples + 1) * (capacity::Laps + 1)) {}
+    T& operator()(int car, int sample, int lap) { return v_[index(car, sample, lap)]; }
+    const T& operator()(int car, int sample, int lap) const { return v_[index(car, sample, lap)]; }
+
+private:
+    static std::size_t index(int car, int sample, int lap) {
+        return (std::size_t(car) * (capacity::CurveSamples + 1) + sample) * (capacity::Laps + 1) + lap;
+    }
+    std::vector<T> v_;
+};
+
+struct Store {
+    Store();
+    Store(const Store&) = delete;
+    Store& operator=(const Store&) = delete;
+
+    // General values.
+    QString CircuitName;
+    QString ReportDate;
+    std::int16_t SkipLapFile = 0; // -1 while the laps-file generation runs the loader
+
+    // Log 1, points 1..PointCount (at most 32766).
+    int PointCount = 0;
+    std::vector<double> PointField1, PointField2, PointField3;
+    std::vector<double> PointTime; // time of day, s
+    std::vector<double> PointX, PointY; // m
+    std::vector<double> PointSpeed; // GPS, km/h
+    std::vector<std::int16_t> PointGear; // 1..6, 0 when none
+    std::vector<ChannelRow> PointChannel; // [point][key]
+
+    // Log 2, points 1..Point2Count.
+    int Point2Count = 0;
+    std::vector<double> Point2Time, Point2X, Point2Y, Point2Speed;
+    std::vector<ChannelRow> Point2Channel;
+
+    // Lines of the circuit, m.
+    double StartX1 = 0, StartY1 = 0, StartX2 = 0, StartY2 = 0;
+    double FinishX1 = 0, FinishY1 = 0, FinishX2 = 0, FinishY2 = 0;
+
+    // Lap table, rows 1..LapCount (at most 500).
+    int LapCount = 0;
+    std::int16_t LapCount1 = 0; // rows that belong to log 1 once log 2's laps are appended
+    std::vector<std::int16_t> LapNumber; // log-2 laps carry their number + 100
+    std::vector<QString> LapTimeText;
+    std::vector<std::int16_t> LapMaxSpeed, LapAvgSpeed; // km/h
+    std::vector<double> LapStart, LapEnd; // time of day, s
+
+    // Drawing of the track.
+    double MinX = 0, MinY = 0, MaxX = 0, MaxY = 0; // m
+    double Scale = 0; // window units per metre
+    double OffsetX = 0, OffsetY = 0; // window units
+    double Field3Min = 0, Field3Max = 0;
+
+    // Markers, slots 1..count.
+    std::int16_t BrakeCount = 0;
+    std::vector<double> BrakeSpeed, BrakeX, BrakeY;
+    std::vector<std::int16_t> BrakeLap;
+    std::vector<std::uint8_t> BrakePlaced; // whether the slot has been given a position
+    int AccelCount = 0;
+    std::vector<double> AccelSpeed, AccelX, AccelY;
+    std::vector<std::int16_t> AccelLap;
+    std::vector<std::uint8_t> AccelPlaced;
+    std::int16_t GLatCount = 0;
+    std::vector<double> GLatValue, GLatX, GLatY; // m/s^2, m
+    std::vector<std::int16_t> GLatLap;
+    std::vector<std::uint8_t> GLatPlaced;
+
+    // Split lines 1..SplitCount, m.
+    int SplitCount = 0;
+    std::vector<double> SplitX1, SplitY1, SplitX2, SplitY2;
+    bool SplitEditing = false;
+
+    // Split analysis [car][split][lap].
+    SplitTable<double> SplitTime, SplitVmax, SplitGmax;
+    std::int16_t SplitLapCount1 = 0, SplitLapCount2 = 0;
+
+    // Curves [car][sample][lap].
+    CurveTable<double> CurveDistance, CurveSpeed, CurveDecel;
+    std::vector<int> CurveSampleCount; // [car * (Laps + 1) + lap], see curveSampleCount()
+    double CurveStartX1 = 0, CurveStartY1 = 0, CurveStartX2 = 0, CurveStartY2 = 0;
+    int& curveSampleCount(int car, int lap) { return CurveSampleCount[std::size_t(car) * (capacity::Laps + 1) + lap]; }
+
+    // Gearbox: km/h at 1000 rpm, gears 1..6.
+    std::array<float, capacity::Gears + 1> GearSpeed{};
+};
+
+} // namespace tarvane

@@ -1,0 +1,73 @@
+#include "files/numbers.h"
+#include "testsupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace tarvane;
+
+TEST(DecimalSeparator, FollowsTheUsersLocaleAtEachCall) {
+    {
+        test::ScopedLocale french("fr_FR.UTF-8");
+        EXPECT_EQ(separateur_decimal(), QChar(','));
+        EXPECT_EQ(point_en_virgule(QStringLiteral("12.5;3.25")), QStringLiteral("12,5;3,25"));
+    }
+    {
+        test::ScopedLocale english("en_US.UTF-8");
+        EXPECT_EQ(separateur_decimal(), QChar('.'));
+    }
+    test::ScopedLocale c("C");
+    EXPECT_EQ(separateur_decimal(), QChar('.'));
+}
+
+struct NumberCase {
+    const char* text;
+    char separator;
+    bool valid;
+    double value;
+};
+
+class ReadFileNumber : public ::testing::TestWithParam<NumberCase> {};
+
+TEST_P(ReadFileNumber, ReadsThePointAndTheLocaleSeparator) {
+    const NumberCase& c = GetParam();
+    const auto value = readFileNumber(c.text, c.separator);
+    ASSERT_EQ(value.has_value(), c.valid) << c.text;
+    if (c.valid) {
+        EXPECT_EQ(*value, c.value) << c.text;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ReadFileNumber,
+                         ::testing::Values(NumberCase{"12.5", '.', true, 12.5}, NumberCase{"12.5", ',', true, 12.5},
+                                           NumberCase{"12,5", ',', true, 12.5}, NumberCase{"-35.58", ',', true, -35.58},
+                                           NumberCase{" 7 ", '.', true, 7}, NumberCase{"+3", '.', true, 3},
+                                           NumberCase{"1E3", '.', true, 1000}, NumberCase{"1.5e-2", ',', true, 0.015},
+                                           NumberCase{"", '.', false, 0}, NumberCase{"abc", '.', false, 0},
+                                           NumberCase{"12a", '.', false, 0}, NumberCase{"1.2.3", '.', false, 0},
+                                           NumberCase{"12,5", '.', false, 0}, NumberCase{"-", '.', false, 0},
+                                           NumberCase{".", '.', false, 0}, NumberCase{"1e", '.', false, 0}));
+
+TEST(RoundHalfEven, RoundsExactHalvesToTheEvenNeighbour) {
+    EXPECT_EQ(roundHalfEven(0.5), 0);
+    EXPECT_EQ(roundHalfEven(1.5), 2);
+    EXPECT_EQ(roundHalfEven(2.5), 2);
+    EXPECT_EQ(roundHalfEven(-2.5), -2);
+    EXPECT_EQ(roundHalfEven(-3.5), -4);
+    EXPECT_EQ(roundHalfEven(2.5000001), 3);
+    EXPECT_EQ(roundHalfEven(118.49), 118);
+}
+
+TEST(FormatGeneral, WritesTheShortestFormUpToItsDigits) {
+    test::ScopedLocale french("fr_FR.UTF-8");
+    EXPECT_EQ(formatGeneral(-35.58), QStringLiteral("-35.58"));
+    EXPECT_EQ(formatGeneral(1000), QStringLiteral("1000"));
+    EXPECT_EQ(formatGeneral(0.1 + 0.2), QStringLiteral("0.3"));
+    EXPECT_EQ(formatGeneral(1.0 / 3.0), QStringLiteral("0.333333333333333"));
+    EXPECT_EQ(formatGeneral(-0.0), QStringLiteral("0"));
+    EXPECT_EQ(formatFloat(7.5f), QStringLiteral("7.5"));
+    EXPECT_EQ(formatFloat(16.29f), QStringLiteral("16.29"));
+    EXPECT_EQ(formatFloat(1000.0f), QStringLiteral("1000"));
+    EXPECT_EQ(formatGeneralLocale(12.25), QStringLiteral("12,25"));
+}

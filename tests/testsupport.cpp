@@ -1,0 +1,31 @@
+#include "testsupport.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace tarvane::test {
+
+QString fixture(const QString& name) { return QStringLiteral(TARVANE_TEST_DATA "/") + name; }
+QString realData(const QString& name) { return QStringLiteral(TARVANE_REAL_DATA "/") + name; }
+
+QString writeFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes) {
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        qFatal("cannot write test file %s", qPrintable(path));
+    return path;
+}
+
+ScopedLocale::ScopedLocale(const char* name)
+    : previous_(qgetenv("LC_ALL")), hadPrevious_(qEnvironmentVariableIsSet("LC_ALL")) {
+    qputenv("LC_ALL", name);
+}
+
+ScopedLocale::~ScopedLocale() {
+    if (hadPrevious_)
+        qputenv("LC_ALL", previous_);
+    else
+        qunsetenv("LC_ALL");
+}
+
+} // namespace tarvane::test

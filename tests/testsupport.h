@@ -1,0 +1,42 @@
+#pragma once
+
+// Helpers shared by the tests: fixture paths, temporary folders, a locale set for one test.
+
+#include "commands/context.h"
+#include "platform/scripteduserinterface.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace tarvane::test {
+
+QString fixture(const QString& name); // tests/data/NAME
+QString realData(const QString& name); // ../shared/data/real/NAME
+
+// Writes `bytes` to DIR/NAME and returns the full path.
+QString writeFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes);
+
+// Sets the user's locale (LC_ALL) for the lifetime of the object, e.g. "fr_FR.UTF-8" or "C".
+class ScopedLocale {
+public:
+    explicit ScopedLocale(const char* name);
+    ~ScopedLocale();
+
+private:
+    QByteArray previous_;
+    bool hadPrevious_;
+};
+
+// A store, view state, scene and scripted user for one test.
+struct Bench {
+    std::unique_ptr<Store> store = std::make_unique<Store>();
+    ViewState view;
+    std::unique_ptr<Scene> scene = std::make_unique<Scene>();
+    ScriptedUserInterface ui;
+    Context context() { return Context{*store, view, *scene, ui}; }
+};
+
+} // namespace tarvane::test
