@@ -60,3 +60,17 @@ std::optional<QString> ScriptedUserInterface::saveFile(const FileDialogOptions& 
 }
 
 } // namespace tarvane
+
+namespace tarvane {
+
+std::optional<UserInterface::GearboxTexts> ScriptedUserInterface::gearboxWindow() {
+    transcript << QStringLiteral("gearbox window");
+    std::optional<GearboxTexts> value;
+    if (!gearboxAnswers.empty()) {
+        value.swap(gearboxAnswers.front());
+        gearboxAnswers.pop_front();
+    }
+    return value;
+}
+
+} // namespace tarvane

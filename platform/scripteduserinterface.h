@@ -23,6 +23,7 @@ public:
     std::deque<std::optional<QString>> inputAnswers; // nullopt = cancel
     std::deque<std::optional<QString>> openAnswers;  // nullopt = cancel
     std::deque<std::optional<QString>> saveAnswers;
+    std::deque<std::optional<GearboxTexts>> gearboxAnswers; // nullopt = window closed
 
     // Everything shown or asked, in order, prefixed with its kind ("message: ...", "yesno: ...").
     QStringList transcript;
@@ -40,6 +41,7 @@ public:
     std::optional<QString> input(const QString& prompt, const QString& title, const QString& defaultText) override;
     std::optional<QString> openFile(const FileDialogOptions& options) override;
     std::optional<QString> saveFile(const FileDialogOptions& options) override;
+    std::optional<GearboxTexts> gearboxWindow() override;
 };
 
 } // namespace tarvane

@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <array>
 #include <optional>
 
 namespace tarvane {
@@ -32,6 +33,11 @@ public:
     // Full path of the chosen file; nullopt when cancelled.
     virtual std::optional<QString> openFile(const FileDialogOptions& options) = 0;
     virtual std::optional<QString> saveFile(const FileDialogOptions& options) = 0;
+
+    // The gearbox window: shows six boxes (speed at 1000 rpm, gears 1 to 6) and returns their
+    // texts when "OK" is pressed; nullopt when the window is closed any other way.
+    using GearboxTexts = std::array<QString, 6>;
+    virtual std::optional<GearboxTexts> gearboxWindow() = 0;
 };
 
 } // namespace tarvane
