@@ -1,0 +1,185 @@
+#include "geometry/geometry.h"
+
+#include <cfenv>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <optional>
+
+namespace tarvane {
+
+namespace {
+
+constexpr double ZeroRun = 0.00001; // replaces a zero horizontal extent, and a zero slope difference
+
+struct CarryingLine {
+    double slope = 0;
+    double intercept = 0;
+};
+
+// The line carrying (x1, y1)-(x2, y2); a vertical segment is widened by ZeroRun to the right of
+// its first end, which is raised in place.
+CarryingLine carryingLine(double& x1, double y1, double x2, double y2) {
+    double run = std::fabs(x1 - x2);
+    if (run == 0) {
+        run = ZeroRun;
+        x1 += ZeroRun;
+    }
+    const double rise = x1 < x2 ? y2 - y1 : y1 - y2;
+    const double slope = rise / run;
+    return {slope, y1 - x1 * slope};
+}
+
+struct MeetingPoint {
+    double x = 0;
+    double y = 0;
+};
+
+MeetingPoint meetingPoint(double& x1, double y1, double x2, double y2, double& x3, double y3, double x4,
+                          double y4) {
+    const CarryingLine a = carryingLine(x1, y1, x2, y2);
+    const CarryingLine b = carryingLine(x3, y3, x4, y4);
+    double divisor = a.slope - b.slope;
+    if (divisor == 0)
+        divisor = ZeroRun;
+    const double x = (b.intercept - a.intercept) / divisor;
+    return {x, a.intercept + x * a.slope};
+}
+
+// Neither greater than both bounds nor smaller than both: the bounds count as inside.
+bool between(double value, double bound1, double bound2) {
+    return !(value > bound1 && value > bound2) && !(value < bound1 && value < bound2);
+}
+
+// Fixed point: a signed 64-bit count of ten-thousandths.
+using Fixed = std::int64_t;
+constexpr double FixedUnitsPerOne = 10000.0;
+
+std::optional<Fixed> toFixed(double value) {
+    const double scaled = value * FixedUnitsPerOne;
+    // 2^63 is exactly representable; anything at or beyond it (or NaN) does not fit.
+    constexpr double limit = 9223372036854775808.0;
+    if (!(scaled > -limit && scaled < limit))
+        return std::nullopt;
+    // Halves to even under the default rounding mode.
+    const double rounded = std::nearbyint(scaled);
+    if (!(rounded > -limit && rounded < limit))
+        return std::nullopt;
+    return static_cast<Fixed>(rounded);
+}
+
+double fromFixed(Fixed value) {
+    return static_cast<double>(value) / FixedUnitsPerOne;
+}
+
+std::optional<Fixed> fixedSum(Fixed a, Fixed b) {
+    Fixed result = 0;
+    if (__builtin_add_overflow(a, b, &result))
+        return std::nullopt;
+    return result;
+}
+
+std::optional<Fixed> fixedDifference(Fixed a, Fixed b) {
+    Fixed result = 0;
+    if (__builtin_sub_overflow(a, b, &result))
+        return std::nullopt;
+    return result;
+}
+
+} // namespace
+
+bool coupe_segments(double& x1, double y1, double x2, double y2, double& x3, double y3, double x4,
+                    double y4) {
+    const MeetingPoint p = meetingPoint(x1, y1, x2, y2, x3, y3, x4, y4);
+    return between(p.x, x1, x2) && between(p.y, y1, y2) && between(p.x, x3, x4) && between(p.y, y3, y4);
+}
+
+double instant_passage(double& x1, double y1, double x2, double y2, double& x3, double y3, double x4,
+                       double y4, double speed1Kmh, double speed2Kmh) {
+    const MeetingPoint p = meetingPoint(x1, y1, x2, y2, x3, y3, x4, y4);
+    const double beforeLineM = std::sqrt((x1 - p.x) * (x1 - p.x) + (y1 - p.y) * (y1 - p.y));
+    const double stepM = std::sqrt((x1 - x2) * (x1 - x2) + (y1 - y2) * (y1 - y2));
+    if (stepM == 0)
+        return 0;
+    const double share = beforeLineM / stepM;
+    if (speed1Kmh == speed2Kmh)
+        return share;
+    // Speed changing uniformly from v1 to v2 over the step, which it covers: the distance run
+    // by the share tau of the step's time is L * (v1 * tau + (v2 - v1) * tau^2 / 2) / ((v1 + v2) / 2).
+    // Setting it to share * L gives the root below, written so that nearly equal speeds keep
+    // their precision.
+    const double v1 = speed1Kmh / 3.6;
+    const double v2 = speed2Kmh / 3.6;
+    const double underRoot = (1 - share) * v1 * v1 + share * v2 * v2;
+    if (underRoot < 0)
+        return 0;
+    const double denominator = v1 + std::sqrt(underRoot);
+    if (denominator == 0)
+        return share;
+    return share * (v1 + v2) / denominator;
+}
+
+double rayon_courbure(double ax, double ay, double bx, double by, double cx, double cy) {
+    // Equal coordinates would make a bisector slope infinite or undefined.
+    if (ax == bx)
+        ax -= 0.1;
+    if (bx == cx)
+        cx += 0.1;
+    if (ax == cx)
+        ax -= 0.1;
+    if (ay == by)
+        ay -= 0.1;
+    if (by == cy)
+        cy += 0.1;
+    if (ay == cy)
+        ay -= 0.1;
+
+    constexpr double infinite = std::numeric_limits<double>::infinity();
+
+    // Bisector of AB, through its midpoint (h, g) and the point (m, l) a quarter-turn away.
+    double h = (ax + bx) / 2;
+    const double g = (ay + by) / 2;
+    const double m = h - (ay - g);
+    const double l = g - (h - ax);
+    if (h == m)
+        h -= 0.1;
+    const auto s1 = toFixed((g - l) / (h - m));
+    if (!s1)
+        return infinite;
+    const auto i1 = toFixed(l - m * fromFixed(*s1));
+
+    // Bisector of BC, through its midpoint (v, u) and the point (c2, w).
+    const double v = (cx + bx) / 2;
+    const double u = (cy + by) / 2;
+    double c2 = v - (by - u);
+    const double w = u - (v - bx);
+    if (v == c2)
+        c2 += 0.1;
+    const auto s2 = toFixed((w - u) / (c2 - v));
+    if (!i1 || !s2)
+        return infinite;
+    const auto i2 = toFixed(u - v * fromFixed(*s2));
+    if (!i2)
+        return infinite;
+
+    Fixed slope1 = *s1;
+    if (slope1 == *s2) {
+        if (slope1 == std::numeric_limits<Fixed>::max())
+            return infinite;
+        slope1 += 1; // 0.0001
+    }
+    const auto interceptGap = fixedDifference(*i2, *i1);
+    const auto slopeGap = fixedDifference(slope1, *s2);
+    if (!interceptGap || !slopeGap)
+        return infinite;
+    const double ox = fromFixed(*interceptGap) / fromFixed(*slopeGap);
+    const auto rise = toFixed(ox * fromFixed(slope1));
+    if (!rise)
+        return infinite;
+    const auto oy = fixedSum(*rise, *i1);
+    if (!oy)
+        return infinite;
+    return std::sqrt((ax - ox) * (ax - ox) + (ay - fromFixed(*oy)) * (ay - fromFixed(*oy)));
+}
+
+} // namespace tarvane

@@ -1,0 +1,149 @@
+#include "geometry/geometry.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <tuple>
+
+using namespace tarvane;
+
+struct SegmentCase {
+    const char* name;
+    double x1, y1, x2, y2, x3, y3, x4, y4;
+    bool meet;
+};
+
+class CoupeSegments : public ::testing::TestWithParam<SegmentCase> {};
+
+TEST_P(CoupeSegments, TellsWhetherTwoSegmentsMeet) {
+    SegmentCase c = GetParam();
+    EXPECT_EQ(coupe_segments(c.x1, c.y1, c.x2, c.y2, c.x3, c.y3, c.x4, c.y4), c.meet) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CoupeSegments,
+    ::testing::Values(SegmentCase{"crossing diagonals", 0, 0, 10, 10, 0, 10, 10, 0, true},
+                      SegmentCase{"parallel horizontals", 0, 0, 10, 0, 0, 1, 10, 1, false},
+                      SegmentCase{"end on the other segment", 0, 0, 10, 10, 10, 10, 20, 0, true},
+                      SegmentCase{"T junction, end touching", 0, 0, 10, 0, 5, 0, 8, 6, true},
+                      // The vertical segment is widened to the right of its first end, so its foot
+                      // at x = 10 is missed by a horizontal ending at x = 10.
+                      SegmentCase{"vertical at the other's end", 0, 0, 10, 0, 10, 0, 10, 5, false},
+                      SegmentCase{"vertical across a horizontal", 5, 0, 5, 10, 0, 5, 10, 5, true},
+                      SegmentCase{"apart, lines would meet", 0, 0, 1, 1, 5, 0, 6, -1, false},
+                      SegmentCase{"step across a start line", 100, 50, 103, 52, 101, 40, 102, 60, true},
+                      SegmentCase{"step short of the line", 100, 50, 100.5, 52, 101, 40, 102, 60, false}),
+    [](const auto& info) {
+        std::string s = info.param.name;
+        for (char& ch : s)
+            if (!std::isalnum(static_cast<unsigned char>(ch)))
+                ch = '_';
+        return s;
+    });
+
+TEST(CoupeSegments, RaisesTheStoredFirstXOfAVerticalSegment) {
+    double storedX = 5, lineX = 0;
+    EXPECT_TRUE(coupe_segments(storedX, 0, 5, 10, lineX, 5, 10, 5));
+    EXPECT_DOUBLE_EQ(storedX, 5.00001);
+
+    // The second segment's first X is nudged the same way; its last X never is.
+    double a = 0, b = 3;
+    coupe_segments(a, 0, 10, 0, b, -5, 3, 5);
+    EXPECT_EQ(a, 0);
+    EXPECT_DOUBLE_EQ(b, 3.00001);
+}
+
+struct PassageCase {
+    double speed1, speed2;
+    double share;
+};
+
+class InstantPassage : public ::testing::TestWithParam<PassageCase> {};
+
+// The step (0, 0)-(15, 0) crosses the line (10, -5)-(15, 5) at (12.5, 0).
+TEST_P(InstantPassage, GivesTheShareOfTheStepBeforeTheLine) {
+    const PassageCase c = GetParam();
+    double x1 = 0, x3 = 10;
+    EXPECT_NEAR(instant_passage(x1, 0, 15, 0, x3, -5, 15, 5, c.speed1, c.speed2), c.share, 5e-7)
+        << c.speed1 << " -> " << c.speed2;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, InstantPassage,
+                         ::testing::Values(PassageCase{36, 36, 0.833333}, PassageCase{36, 72, 0.870829},
+                                           PassageCase{72, 36, 0.775255},
+                                           // Slowing to a stop over the step still reaches the line.
+                                           PassageCase{36, 0, 0.591752}, PassageCase{0, 36, 0.912871},
+                                           PassageCase{0, 0, 0.833333}));
+
+TEST(InstantPassage, IsAShareOfTheStepWhateverItsDuration) {
+    // A car braking uniformly from 30 to 20 m/s over a 10 m step lasts 0.4 s at 25 m/s² of
+    // deceleration; it reaches the line 5 m on at the time t where 30 t - 12.5 t^2 = 5.
+    double x1 = 0, x3 = 4;
+    const double share = instant_passage(x1, 0, 10, 0, x3, -1, 6, 1, 108, 72);
+    const double t = (30 - std::sqrt(900 - 4 * 12.5 * 5)) / (2 * 12.5);
+    EXPECT_NEAR(share, t / 0.4, 1e-12);
+}
+
+TEST(InstantPassage, NearlyEqualSpeedsKeepTheirPrecision) {
+    double x1 = 0, x3 = 10;
+    const double share = instant_passage(x1, 0, 15, 0, x3, -5, 15, 5, 100, 100 + 1e-9);
+    EXPECT_NEAR(share, 12.5 / 15, 1e-9);
+}
+
+TEST(InstantPassage, NudgesLikeCoupeSegments) {
+    // A vertical step from (5, 0) to (5, 10) across the horizontal line y = 4.
+    double x1 = 5, x3 = 0;
+    const double share = instant_passage(x1, 0, 5, 10, x3, 4, 10, 4, 50, 50);
+    EXPECT_DOUBLE_EQ(x1, 5.00001);
+    EXPECT_EQ(x3, 0);
+    EXPECT_NEAR(share, 0.4, 1e-6);
+}
+
+TEST(InstantPassage, ALineBeyondTheReachOfTheMotionGivesZero) {
+    // Share 2 of the step, speeds rising: (1 - 2) v1^2 + 2 v2^2 > 0, fine; speeds falling hard:
+    // (1 - 2) * 100 + 2 * 0 < 0, no solution.
+    double x1 = 0, x3 = 20;
+    EXPECT_EQ(instant_passage(x1, 0, 10, 0, x3, -1, 20, 1, 36, 0), 0);
+}
+
+struct RadiusCase {
+    double ax, ay, bx, by, cx, cy;
+    double radius;
+    double tolerance;
+};
+
+class RayonCourbure : public ::testing::TestWithParam<RadiusCase> {};
+
+TEST_P(RayonCourbure, GoesThroughFixedPoint) {
+    const RadiusCase c = GetParam();
+    EXPECT_NEAR(rayon_courbure(c.ax, c.ay, c.bx, c.by, c.cx, c.cy), c.radius, c.tolerance);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RayonCourbure,
+    ::testing::Values(RadiusCase{0, 10, 30, 40, 60, 0, 30.72259, 5e-6},
+                      // The fixed-point slopes move this one away from the exact 40.72055.
+                      RadiusCase{10, 20, 50, 60, 90, 30, 40.72027, 5e-6},
+                      // Equal Y values are nudged to -0.1, 0 and 0.1: still collinear, very far.
+                      RadiusCase{0, 0, 10, 0, 20, 0, 1.0e9, 0.05e9},
+                      // A 100 m circle sampled every 10 degrees.
+                      RadiusCase{100, 0, 100 * 0.984807753012208, 100 * 0.17364817766693,
+                                 100 * 0.939692620785908, 100 * 0.342020143325669, 100, 0.05}));
+
+TEST(RayonCourbure, LeavesItsArgumentsAloneAndIsSymmetricEnough) {
+    const double ax = 0, ay = 10;
+    EXPECT_NEAR(rayon_courbure(ax, ay, 30, 40, 60, 0), rayon_courbure(60, 0, 30, 40, ax, ay), 1e-3);
+    EXPECT_EQ(ax, 0);
+}
+
+TEST(RayonCourbure, RepeatedPointsGiveAFiniteRadius) {
+    const double r = rayon_courbure(5, 5, 5, 5, 5, 5);
+    EXPECT_TRUE(std::isfinite(r));
+    EXPECT_GT(r, 0);
+}
+
+TEST(RayonCourbure, AValueOutsideTheFixedPointRangeReadsAsStraight) {
+    // A and B almost level but not quite: the bisector of AB is nearly vertical, its slope
+    // (about 5e15) does not fit in the fixed-point range.
+    EXPECT_TRUE(std::isinf(rayon_courbure(0, 0, 10, 2e-15, 20, 5)));
+}
