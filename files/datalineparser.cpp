@@ -12,6 +12,10 @@ namespace tarvane {
 QString quoteField(std::string_view field) {
     constexpr std::size_t Longest = 40;
     QString text = fromAnsi(field.substr(0, Longest));
+    for (QChar& ch : text) {
+        if (ch.unicode() < 0x20 || ch.unicode() == 0x7f)
+            ch = QLatin1Char('?'); // keep control bytes of a binary file out of the message
+    }
     if (field.size() > Longest)
         text += QStringLiteral("…");
     return QStringLiteral("« %1 »").arg(text);
@@ -22,6 +26,8 @@ QString missingSeparator(int field) {
     return QStringLiteral("il manque le « ; » qui doit suivre le champ %1").arg(field);
 }
 QString notANumber(int field, std::string_view text) {
+    if (text.empty())
+        return QStringLiteral("le champ %1 est vide au lieu d'être un nombre").arg(field);
     return QStringLiteral("le champ %1 %2 n'est pas un nombre").arg(field).arg(quoteField(text));
 }
 } // namespace

@@ -1,0 +1,116 @@
+// The laps file beside a log: its name, its header and its rows.
+
+#include "files/lapsfile.h"
+#include "testsupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace tarvane;
+
+TEST(LapsFile, NameComesFromThePathUpToTheFirstDotLog) {
+    EXPECT_EQ(lapsFilePathFor(QStringLiteral("/a/run1.log.txt")), QStringLiteral("/a/run1.resultat.txt"));
+    EXPECT_EQ(lapsFilePathFor(QStringLiteral("/a.logs/run1.log.txt")), QStringLiteral("/a.resultat.txt"));
+    EXPECT_EQ(lapsFilePathFor(QStringLiteral("/a/run1.LOG.txt")), std::nullopt);
+    EXPECT_EQ(lapsFilePathFor(QStringLiteral("/a/run1.txt")), std::nullopt);
+}
+
+namespace {
+struct LapsRead {
+    QTemporaryDir dir;
+    std::unique_ptr<Store> store = std::make_unique<Store>();
+    std::optional<QString> error;
+    explicit LapsRead(const QByteArray& text) {
+        error = readLapsFile(test::writeFile(dir, QStringLiteral("x.resultat.txt"), text), *store);
+    }
+};
+} // namespace
+
+TEST(LapsFile, HeaderOnlyGivesNoLaps) {
+    test::ScopedLocale c("C");
+    LapsRead r("1;2;3;4;5;6;7;8\r\n");
+    EXPECT_EQ(r.error, std::nullopt);
+    EXPECT_EQ(r.store->LapCount, 0);
+    EXPECT_EQ(r.store->StartX1, 1);
+    EXPECT_EQ(r.store->FinishY2, 8);
+}
+
+TEST(LapsFile, RowsKeepTheirTextTimesAndRoundedWholeNumbers) {
+    test::ScopedLocale c("C");
+    LapsRead r("1;2;3;4;5;6;7;8\r\n"
+               "3;--;162.5;95.5;0;14:02:11:00;14:03:45:27 trailing text\n" // bare LF accepted
+               "2;1'16''32;163.5;96;0;14:02:11;14:03:45:27\r\n");
+    ASSERT_EQ(r.error, std::nullopt) << r.error->toStdString();
+    const Store& s = *r.store;
+    ASSERT_EQ(s.LapCount, 2);
+    EXPECT_EQ(s.LapNumber[1], 3);
+    EXPECT_EQ(s.LapTimeText[1], QStringLiteral("--"));
+    EXPECT_EQ(s.LapMaxSpeed[1], 162); // halves to even
+    EXPECT_EQ(s.LapAvgSpeed[1], 96);
+    EXPECT_EQ(s.LapMaxSpeed[2], 164);
+    EXPECT_EQ(s.LapStart[1], 50531);
+    EXPECT_EQ(s.LapEnd[1], 50625.27);
+    EXPECT_EQ(s.LapTimeText[2], QStringLiteral("1'16''32"));
+}
+
+TEST(LapsFile, CommaHeaderUnderACommaLocale) {
+    test::ScopedLocale french("fr_FR.UTF-8");
+    LapsRead comma("1,5;2;3;4;5;6;7;8,25\r\n");
+    LapsRead point("1.5;2;3;4;5;6;7;8.25\r\n");
+    EXPECT_EQ(comma.error, std::nullopt);
+    EXPECT_EQ(comma.store->StartX1, 1.5);
+    EXPECT_EQ(comma.store->FinishY2, 8.25);
+    EXPECT_EQ(point.store->StartX1, 1.5);
+}
+
+struct LapsFailure {
+    const char* name;
+    const char* text;
+    int lapsKept;
+    const char* words;
+};
+
+class LapsFileFailure : public ::testing::TestWithParam<LapsFailure> {};
+
+TEST_P(LapsFileFailure, SaysWhatIsWrongAndKeepsTheRowsBefore) {
+    test::ScopedLocale c("C");
+    LapsRead r(GetParam().text);
+    ASSERT_TRUE(r.error.has_value());
+    EXPECT_TRUE(r.error->contains(QString::fromUtf8(GetParam().words))) << r.error->toStdString();
+    EXPECT_EQ(r.store->LapCount, GetParam().lapsKept);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LapsFileFailure,
+    ::testing::Values(
+        LapsFailure{"empty", "", 0, "est vide"},
+        LapsFailure{"sevenFields", "1;2;3;4;5;6;7\r\n", 0, "exactement huit champs"},
+        LapsFailure{"nineFields", "1;2;3;4;5;6;7;8;9\r\n", 0, "exactement huit champs"},
+        LapsFailure{"headerLetters", "1;2;3;x;5;6;7;8\r\n", 0, "champ 4 « x » de l'en-tête"},
+        LapsFailure{"emptyLastLine", "1;2;3;4;5;6;7;8\r\n1;a;1;1;0;10:00:00;10:01:00\r\n\r\n", 1, "ligne 3"},
+        LapsFailure{"shortRow", "1;2;3;4;5;6;7;8\r\n1;a;1;1;0;10:00:00\r\n", 0, "sept champs"},
+        LapsFailure{"badNumber", "1;2;3;4;5;6;7;8\r\n1x;a;1;1;0;10:00:00;10:01:00\r\n", 0, "numéro de tour"},
+        LapsFailure{"badTime", "1;2;3;4;5;6;7;8\r\n1;a;1;1;0;10:00:00;10:1\r\n", 0, "fin du tour"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(LapsFile, The501stRowFails) {
+    test::ScopedLocale c("C");
+    QByteArray text = "1;2;3;4;5;6;7;8\r\n";
+    for (int i = 0; i < 501; ++i)
+        text += "1;a;1;1;0;10:00:00;10:01:00\r\n";
+    LapsRead r(text);
+    ASSERT_TRUE(r.error.has_value());
+    EXPECT_TRUE(r.error->contains(QStringLiteral("500 tours"))) << r.error->toStdString();
+    EXPECT_EQ(r.store->LapCount, 500);
+}
+
+TEST(LapsFile, SecondLogRowsAreAppendedWithAnOffset) {
+    test::ScopedLocale c("C");
+    QTemporaryDir dir;
+    const QString path = test::writeFile(dir, QStringLiteral("x.resultat.txt"),
+                                         "1;2;3;4;5;6;7;8\r\n3;a;1;1;0;10:00:00;10:01:00\r\n");
+    auto store = std::make_unique<Store>();
+    ASSERT_EQ(readLapsFile(path, *store), std::nullopt);
+    ASSERT_EQ(readLapsFile(path, *store, true, 100), std::nullopt);
+    EXPECT_EQ(store->LapCount, 2);
+    EXPECT_EQ(store->LapNumber[2], 103);
+}

@@ -1,0 +1,335 @@
+// The log loader ("Charge"): start-line records, data lines, the 20 km question, the size limit,
+// the laps file beside the log and the failures.
+
+#include "commands/chargefichier.h"
+#include "files/logreader.h"
+#include "testsupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace tarvane;
+using test::Bench;
+
+namespace {
+
+constexpr const char* Laps = "0;0;0;10;0;0;0;10\r\n2;1'34''27;150;120;0;14:03:45:27;14:05:19:54\r\n"
+                             "1;1'33''00;149;121;0;14:02:11:00;14:03:45:27\r\n";
+
+// A log and its laps file in a temporary folder.
+struct LogFiles {
+    QTemporaryDir dir;
+    QString log;
+    LogFiles(const QByteArray& logText, const char* lapsText = Laps, const QString& name = QStringLiteral("run"))
+        : log(test::writeFile(dir, name + QStringLiteral(".log.txt"), logText)) {
+        if (lapsText != nullptr)
+            test::writeFile(dir, name + QStringLiteral(".resultat.txt"), lapsText);
+    }
+};
+
+LoadReport load(Bench& b, const QString& path) {
+    Context c = b.context();
+    return loadLog(c, path);
+}
+
+QByteArray dataLine(int second, double x, double y, const char* tail = "") {
+    return QStringLiteral("1;2;3;10:00:%1:00;%2;%3;100.5%4\r\n")
+        .arg(second % 60, 2, 10, QLatin1Char('0'))
+        .arg(x)
+        .arg(y)
+        .arg(QLatin1String(tail))
+        .toLatin1();
+}
+
+} // namespace
+
+TEST(LogLoader, ReadsStartRecordsDataLinesAndTheLapsFile) {
+    test::ScopedLocale c("C");
+    LogFiles files("?;?;?;ligne depart;-35.58;133.19;0\r\n"
+                   "?;?;?;ligne arrive;1;1;0\r\n"
+                   "8;322.56;120.43;03:13:17:44;91.73;62.26;120.43\r\n"
+                   "8;322.52;120.63;03:13:17:48;90.90;63.30;120.63;12;4756;13;61.27\r\n"
+                   "?;?;?;ligne depart;-25.78;161.54;0\r\n");
+    Bench b;
+    b.view.combo1Items = QStringList{QStringLiteral("old")};
+    const LoadReport report = load(b, files.log);
+    ASSERT_EQ(report.outcome, LoadOutcome::Loaded) << b.ui.messages.join('\n').toStdString();
+    const Store& s = *b.store;
+    EXPECT_EQ(s.PointCount, 2);
+    EXPECT_EQ(s.PointField1[1], 8);
+    EXPECT_EQ(s.PointField2[1], 322.56);
+    EXPECT_EQ(s.PointField3[2], 120.63);
+    EXPECT_EQ(s.PointTime[1], 3 * 3600 + 13 * 60 + 17 + 0.44);
+    EXPECT_EQ(s.PointX[2], 90.90);
+    EXPECT_EQ(s.PointY[2], 63.30);
+    EXPECT_EQ(s.PointSpeed[2], 120.63);
+    EXPECT_EQ(s.PointChannel[1][12], 0);
+    EXPECT_EQ(s.PointChannel[2][12], 4756);
+    EXPECT_EQ(s.PointChannel[2][13], 61.27);
+    EXPECT_TRUE(report.engineSpeedSeen);
+    EXPECT_TRUE(report.obdSpeedSeen);
+    // The laps file's header replaces the start line read from the log.
+    EXPECT_EQ(s.StartY2, 10);
+    EXPECT_EQ(s.FinishY2, 10);
+    ASSERT_EQ(s.LapCount, 2);
+    EXPECT_EQ(s.LapNumber[1], 2);
+    EXPECT_EQ(s.LapTimeText[1], QStringLiteral("1'34''27"));
+    EXPECT_EQ(s.LapMaxSpeed[2], 149);
+    EXPECT_EQ(s.LapAvgSpeed[2], 121);
+    EXPECT_EQ(s.LapStart[2], 50531);
+    EXPECT_EQ(s.LapEnd[2], 50625.27);
+    EXPECT_EQ(b.view.combo1Items, (QStringList{QStringLiteral("2"), QStringLiteral("1")}));
+    EXPECT_EQ(b.view.combo2Items, b.view.combo1Items);
+    EXPECT_TRUE(b.ui.messages.isEmpty());
+}
+
+TEST(LogLoader, StartLineComesFromTheFirstAndLastStartRecords) {
+    test::ScopedLocale c("C");
+    // No laps file: the start line read from the log stays.
+    LogFiles three("?;?;?;ligne depart;1;2;0\r\n?;?;?;ligne depart;3;4;0\r\n?;?;?;ligne depart;5;6;0\r\n", nullptr);
+    Bench b;
+    load(b, three.log);
+    EXPECT_EQ(b.store->StartX1, 1);
+    EXPECT_EQ(b.store->StartY1, 2);
+    EXPECT_EQ(b.store->StartX2, 5);
+    EXPECT_EQ(b.store->StartY2, 6);
+
+    LogFiles arriveOnly("?;?;?;ligne arrive;1;2;0\r\n" + dataLine(0, 50000, 0), nullptr);
+    Bench a;
+    load(a, arriveOnly.log);
+    EXPECT_EQ(a.store->StartX1, 0);
+    EXPECT_EQ(a.store->StartY2, 0);
+    EXPECT_EQ(a.store->PointCount, 1);
+    EXPECT_TRUE(a.ui.questions.isEmpty());
+}
+
+TEST(LogLoader, AsksAboutFarPointsUntilTheUserKeepsOne) {
+    test::ScopedLocale c("C");
+    QByteArray text = dataLine(0, 30000, 0); // before any start record: kept, no question
+    text += "?;?;?;ligne depart;10;10;0\r\n";
+    text += dataLine(1, 20, 20);
+    text += dataLine(2, 30000, 0); // No
+    text += dataLine(3, 0, 30000); // No
+    text += dataLine(4, 25000, 0); // Yes
+    text += dataLine(5, 26000, 0); // kept without a question
+    text += dataLine(6, 30, 30);
+    LogFiles files(text);
+    Bench b;
+    b.ui.yesNoAnswers = {Answer::No, Answer::No, Answer::Yes};
+    load(b, files.log);
+    EXPECT_EQ(b.ui.questions.size(), 3);
+    EXPECT_EQ(b.ui.questions.value(0), FarPointQuestion);
+    const Store& s = *b.store;
+    ASSERT_EQ(s.PointCount, 5);
+    EXPECT_EQ(s.PointX[1], 30000);
+    EXPECT_EQ(s.PointX[2], 20);
+    EXPECT_EQ(s.PointX[3], 25000);
+    EXPECT_EQ(s.PointX[4], 26000);
+    EXPECT_EQ(s.PointX[5], 30);
+}
+
+struct TimeCase {
+    const char* field;
+    double seconds;
+};
+
+class LogTime : public ::testing::TestWithParam<TimeCase> {};
+
+TEST_P(LogTime, ReadsHoursMinutesSecondsAndHundredths) {
+    test::ScopedLocale c("C");
+    LogFiles files(QByteArray("1;2;3;") + GetParam().field + ";0;0;0\r\n", nullptr);
+    Bench b;
+    load(b, files.log);
+    ASSERT_EQ(b.store->PointCount, 1);
+    EXPECT_EQ(b.store->PointTime[1], GetParam().seconds);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LogTime,
+                         ::testing::Values(TimeCase{"10:05:07:25", 36307.25}, TimeCase{"10:05:07", 36307},
+                                           TimeCase{"10:05:07.5", 36307}, TimeCase{"00:00:00:00", 0},
+                                           TimeCase{"23:59:59:99", 86399.99}));
+
+TEST(LogLoader, ChannelPairsInEveryForm) {
+    test::ScopedLocale c("C");
+    LogFiles files("1;2;3;10:00:00;0;0;50\r\n"                 // no pairs
+                   "1;2;3;10:00:01;0;0;50;\r\n"                // trailing ";" after the speed
+                   "1;2;3;10:00:02;0;0;50;12;3000;13;48.5\r\n" // the last value ends the line
+                   "1;2;3;10:00:03;0;0;50;12;3100;13;49;\r\n"  // trailing ";"
+                   "1;2;3;10:00:04;0;0;50;17;1;0;2;12;\r\n",    // key without a value reads 0
+                   nullptr);
+    Bench b;
+    const LoadReport report = load(b, files.log);
+    const Store& s = *b.store;
+    ASSERT_EQ(s.PointCount, 5);
+    EXPECT_EQ(s.PointSpeed[2], 50);
+    EXPECT_EQ(s.PointChannel[3][12], 3000);
+    EXPECT_EQ(s.PointChannel[3][13], 48.5);
+    EXPECT_EQ(s.PointChannel[4][13], 49);
+    EXPECT_EQ(s.PointChannel[5][17], 1);
+    EXPECT_EQ(s.PointChannel[5][0], 2);
+    EXPECT_EQ(s.PointChannel[5][12], 0);
+    EXPECT_EQ(s.PointChannel[1][13], 0);
+    EXPECT_TRUE(report.engineSpeedSeen);
+    EXPECT_TRUE(report.obdSpeedSeen);
+}
+
+TEST(LogLoader, PointAndCommaLogsReadTheSameUnderACommaLocale) {
+    test::ScopedLocale french("fr_FR.UTF-8");
+    LogFiles point("?;?;?;ligne depart;-35.58;133.19;0\r\n1.5;2.25;3;10:00:00;-12.5;7.75;100.25;12;4500.5\r\n",
+                   "0.5;1;2;3;4;5;6;7.25\r\n");
+    LogFiles comma("?;?;?;ligne depart;-35,58;133,19;0\r\n1,5;2,25;3;10:00:00;-12,5;7,75;100,25;12;4500,5\r\n",
+                   "0,5;1;2;3;4;5;6;7,25\r\n");
+    Bench p, k;
+    ASSERT_EQ(load(p, point.log).outcome, LoadOutcome::Loaded);
+    ASSERT_EQ(load(k, comma.log).outcome, LoadOutcome::Loaded) << k.ui.messages.join('\n').toStdString();
+    for (Bench* b : {&p, &k}) {
+        const Store& s = *b->store;
+        EXPECT_EQ(s.PointField1[1], 1.5);
+        EXPECT_EQ(s.PointField2[1], 2.25);
+        EXPECT_EQ(s.PointX[1], -12.5);
+        EXPECT_EQ(s.PointY[1], 7.75);
+        EXPECT_EQ(s.PointSpeed[1], 100.25);
+        EXPECT_EQ(s.PointChannel[1][12], 4500.5);
+        EXPECT_EQ(s.StartX1, 0.5);
+        EXPECT_EQ(s.FinishY2, 7.25);
+    }
+}
+
+TEST(LogLoader, StopsAtThe32766thPointWithOneMessageAndGoesOn) {
+    test::ScopedLocale c("C");
+    QByteArray text;
+    text.reserve(40000 * 40);
+    for (int i = 0; i < 40000; ++i)
+        text += QStringLiteral("1;2;3;10:%1:%2;%3;0;50\r\n")
+                    .arg(i / 60 % 60, 2, 10, QLatin1Char('0'))
+                    .arg(i % 60, 2, 10, QLatin1Char('0'))
+                    .arg(i)
+                    .toLatin1();
+    LogFiles files(text);
+    Bench b;
+    const LoadReport report = load(b, files.log);
+    EXPECT_EQ(report.outcome, LoadOutcome::Loaded);
+    EXPECT_EQ(b.ui.messages, QStringList{TooBigMessage});
+    EXPECT_EQ(b.store->PointCount, 32766);
+    EXPECT_EQ(b.store->PointX[32766], 32765);
+    EXPECT_EQ(b.store->LapCount, 2); // the laps file follows
+}
+
+TEST(LogLoader, ALoadDropsTheSecondLogAndTheSplitLines) {
+    test::ScopedLocale c("C");
+    LogFiles files(dataLine(0, 1, 1));
+    Bench b;
+    b.store->Point2Count = 40;
+    b.store->SplitCount = 3;
+    b.store->SplitX1[2] = 7;
+    load(b, files.log);
+    EXPECT_EQ(b.store->Point2Count, 0);
+    EXPECT_EQ(b.store->SplitCount, 0);
+    EXPECT_EQ(b.store->SplitX1[2], 0);
+}
+
+struct FailureCase {
+    const char* name;
+    QByteArray log;
+    int pointsKept;
+    const char* words; // a few words the description must hold
+};
+
+class LogFailure : public ::testing::TestWithParam<FailureCase> {};
+
+TEST_P(LogFailure, ShowsOneMessageAndKeepsWhatWasRead) {
+    test::ScopedLocale c("C");
+    const FailureCase& f = GetParam();
+    LogFiles files(f.log);
+    Bench b;
+    const LoadReport report = load(b, files.log);
+    EXPECT_EQ(report.outcome, LoadOutcome::Failed);
+    ASSERT_EQ(b.ui.messages.size(), 1);
+    const QString message = b.ui.messages.front();
+    EXPECT_TRUE(message.startsWith(QStringLiteral("Erreur dans charge_fichier : "))) << message.toStdString();
+    EXPECT_TRUE(message.contains(QString::fromUtf8(f.words))) << message.toStdString();
+    EXPECT_EQ(b.store->PointCount, f.pointsKept);
+    EXPECT_EQ(b.store->LapCount, 0); // the laps file is not read after a failure
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LogFailure,
+    ::testing::Values(
+        FailureCase{"letters", dataLine(0, 1, 1) + "1;2;3;10:00:01;12a;0;50\r\n", 1, "champ 5 « 12a » n'est pas un nombre"},
+        FailureCase{"truncated", dataLine(0, 1, 1) + "1;2;3;10:00:01;5", 1, "il manque le « ; » qui doit suivre le champ 5"},
+        FailureCase{"key18", dataLine(0, 1, 1, ";18;5"), 0, "hors des limites 0 à 17"},
+        FailureCase{"negativeKey", dataLine(0, 1, 1, ";-1;5"), 0, "hors des limites 0 à 17"},
+        FailureCase{"badValue", dataLine(0, 1, 1, ";12;x"), 0, "champ 9 « x » n'est pas un nombre"},
+        FailureCase{"badTime", "1;2;3;10h00;1;1;50\r\n", 0, "n'est pas une heure"},
+        FailureCase{"emptySpeed", "1;2;3;10:00:00;1;1;\r\n", 0, "le champ 7 est vide"},
+        FailureCase{"badStartRecord", "?;?;?;ligne depart;abc;1;0\r\n", 0, "n'est pas un nombre"},
+        FailureCase{"startRecordWithoutSeparator", "?;?;?;ligne depart;1;2", 0, "pas de « ; » après son Y"},
+        FailureCase{"garbage", QByteArray("\x01\xff\xfe;\x80\x81;\0\0;\x9f\n\x02\x03", 14), 0, "ligne 1"},
+        FailureCase{"emptyLine", dataLine(0, 1, 1) + "\r\n" + dataLine(1, 2, 2), 1, "ligne 2"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(LogLoader, AMissingFileEndsTheLoadBeforeAnythingIsReset) {
+    Bench b;
+    b.store->PointCount = 12;
+    b.store->StartX1 = 4;
+    const LoadReport report = load(b, QStringLiteral("/nonexistent/nowhere.log.txt"));
+    EXPECT_EQ(report.outcome, LoadOutcome::Failed);
+    ASSERT_EQ(b.ui.messages.size(), 1);
+    EXPECT_EQ(b.ui.messages.front(),
+              QStringLiteral("Erreur dans charge_fichier : le fichier « /nonexistent/nowhere.log.txt » est introuvable"));
+    EXPECT_EQ(b.store->PointCount, 12);
+    EXPECT_EQ(b.store->StartX1, 4);
+}
+
+TEST(LogLoader, AMissingLapsFileKeepsThePointsAndThePreviousSelectors) {
+    test::ScopedLocale c("C");
+    LogFiles files(dataLine(0, 1, 1) + dataLine(1, 2, 2), nullptr);
+    Bench b;
+    b.store->LapCount = 5;
+    b.view.combo1Items = QStringList{QStringLiteral("7")};
+    const LoadReport report = load(b, files.log);
+    EXPECT_EQ(report.outcome, LoadOutcome::Failed);
+    ASSERT_EQ(b.ui.messages.size(), 1);
+    EXPECT_TRUE(b.ui.messages.front().contains(QStringLiteral("run.resultat.txt")));
+    EXPECT_TRUE(b.ui.messages.front().contains(QStringLiteral("introuvable")));
+    EXPECT_EQ(b.store->PointCount, 2);
+    EXPECT_EQ(b.store->LapCount, 0);
+    EXPECT_EQ(b.view.combo1Items, QStringList{QStringLiteral("7")});
+}
+
+TEST(LogLoader, ANameWithoutDotLogLoadsThePointsThenFails) {
+    test::ScopedLocale c("C");
+    QTemporaryDir dir;
+    const QString path = test::writeFile(dir, QStringLiteral("run.txt"), dataLine(0, 1, 1));
+    Bench b;
+    const LoadReport report = load(b, path);
+    EXPECT_EQ(report.outcome, LoadOutcome::Failed);
+    EXPECT_EQ(b.store->PointCount, 1);
+    ASSERT_EQ(b.ui.messages.size(), 1);
+    EXPECT_TRUE(b.ui.messages.front().contains(QStringLiteral("ne contient pas « .log »")));
+}
+
+TEST(LogLoader, CancellingTheDialogChangesNothing) {
+    Bench b;
+    b.store->PointCount = 9;
+    b.view.combo1Items = QStringList{QStringLiteral("3")};
+    b.ui.openAnswers = {std::nullopt};
+    Context c = b.context();
+    EXPECT_EQ(charge_fichier(c).outcome, LoadOutcome::Cancelled);
+    EXPECT_EQ(b.store->PointCount, 9);
+    EXPECT_EQ(b.view.combo1Items, QStringList{QStringLiteral("3")});
+    EXPECT_TRUE(b.ui.messages.isEmpty());
+    ASSERT_EQ(b.ui.openDialogs.size(), 1u);
+    EXPECT_EQ(b.ui.openDialogs[0].filter, QStringLiteral("Log Tarvane files (*.log.txt)|*.log.txt"));
+    EXPECT_EQ(b.ui.openDialogs[0].defaultExtension, QStringLiteral("log.txt"));
+    EXPECT_EQ(b.ui.openDialogs[0].initialFolder, programFolder());
+}
+
+TEST(LogLoader, SkipLapFileStopsAfterTheLog) {
+    test::ScopedLocale c("C");
+    LogFiles files(dataLine(0, 1, 1), nullptr);
+    Bench b;
+    b.store->SkipLapFile = -1;
+    EXPECT_EQ(load(b, files.log).outcome, LoadOutcome::Loaded);
+    EXPECT_TRUE(b.ui.messages.isEmpty());
+    EXPECT_EQ(b.store->PointCount, 1);
+}
