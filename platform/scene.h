@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace tarvane {
@@ -69,6 +70,9 @@ struct Scene {
 
     // Counts changes so that the canvas knows when to repaint and rebuild its caches.
     std::uint64_t revision = 0;
+
+    // What the painter keeps between paints (its draw list); it rebuilds it when revision changes.
+    mutable std::shared_ptr<void> paintCache;
 
     std::uint32_t bringToFront() { return ++frontCounter_; }
     void touch() { ++revision; }

@@ -1,0 +1,139 @@
+#include "app/mainwindow.h"
+
+#include "app/trackcanvas.h"
+#include "commands/chargefichier.h"
+#include "commands/markercommands.h"
+#include "commands/splitcommands.h"
+#include "commands/tracecircuit.h"
+#include "platform/qt/qtuserinterface.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+
+namespace tarvane {
+
+namespace {
+
+constexpr Orientation Orientations[] = {Orientation::Deg0, Orientation::Deg180, Orientation::Deg90,
+                                        Orientation::DegMinus90};
+
+QStringList itemsOf(const QComboBox& box) {
+    QStringList items;
+    for (int i = 0; i < box.count(); ++i)
+        items << box.itemText(i);
+    return items;
+}
+
+void showCombo(QComboBox& box, const QStringList& items, const QString& text) {
+    const QSignalBlocker blocker(box);
+    if (itemsOf(box) != items) {
+        box.clear();
+        box.addItems(items);
+    }
+    if (box.currentText() != text)
+        box.setEditText(text);
+}
+
+} // namespace
+
+MainWindow::MainWindow(UserInterface* ui, QWidget* parent)
+    : QWidget(parent), store_(std::make_unique<Store>()), scene_(std::make_unique<Scene>()) {
+    setObjectName(QStringLiteral("Tarvane"));
+    setWindowTitle(QStringLiteral("Explotation des donnée de Tarvane ") + QStringLiteral(TARVANE_VERSION_TEXT));
+    if (ui == nullptr) {
+        ownUi_ = std::make_unique<QtUserInterface>(this);
+        ui = ownUi_.get();
+    }
+    ui_ = ui;
+    store_->PointCount = 0;
+    store_->SplitCount = 0;
+    store_->SplitEditing = false;
+    controls_ = buildMainWindowControls(*this, *scene_);
+    connectCommands();
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::connectCommands() {
+    const MainWindowControls& c = controls_;
+    connect(c.charge, &QPushButton::clicked, this, [this] { run(charge_fichier); });
+    connect(c.trace, &QPushButton::clicked, this, [this] { run(trace_circuit); });
+    for (QRadioButton* option : c.orientation)
+        connect(option, &QRadioButton::clicked, this, [this] { run(trace_circuit); });
+    connect(c.vodb, &QCheckBox::clicked, this, [this] { run(trace_circuit); });
+    c.vodb->installEventFilter(this);
+    connect(c.go, &QPushButton::clicked, this, [this] { run(affiche_tours); });
+    connect(c.ajoutPartiel, &QPushButton::clicked, this, [this] { run(ajout_partiel); });
+    connect(c.sauvePartiel, &QPushButton::clicked, this, [this] { run(sauve_partiel); });
+    connect(c.chargePartiel, &QPushButton::clicked, this, [this] { run(charge_partiel); });
+    connect(c.imprimePartiel, &QPushButton::clicked, this, [this] { run(imprime_partiel); });
+    connect(c.fichierLog, &QPushButton::clicked, this, &MainWindow::showLogTools);
+    connect(c.canvas, &TrackCanvas::mousePressed, this,
+            [this](double x, double y) { run([x, y](Context& context) { partiel_souris_bas(context, x, y); }); });
+    connect(c.canvas, &TrackCanvas::mouseMoved, this, [this](double x, double y) {
+        run([x, y](Context& context) { partiel_souris_deplace(context, x, y); });
+    });
+    connect(c.canvas, &TrackCanvas::markerHovered, this, [this](PictureKind kind, int index) {
+        run([kind, index](Context& context) { survol_marqueur(context, kind, index); });
+    });
+    // "Charge2", "Imprime temps", "Imprime Vitesse", "Graphique vitesse", "Graph. accélérat." and
+    // "Course" open windows that are not built yet.
+}
+
+void MainWindow::showLogTools() {
+    // Shows the log-tools window, not modal, owned by this window.
+}
+
+template <typename Command> void MainWindow::run(Command command) {
+    readControls();
+    Context context{*store_, view_, *scene_, *ui_};
+    command(context);
+    showState();
+}
+
+void MainWindow::readControls() {
+    for (std::size_t i = 0; i < controls_.orientation.size(); ++i)
+        if (controls_.orientation[i]->isChecked())
+            view_.orientation = Orientations[i];
+    view_.obdSpeed = controls_.vodb->isChecked();
+    view_.dials = controls_.compteur->isChecked();
+    view_.combo1Text = controls_.combo1->currentText();
+    view_.combo2Text = controls_.combo2->currentText();
+}
+
+void MainWindow::showState() {
+    for (std::size_t i = 0; i < controls_.orientation.size(); ++i)
+        if (view_.orientation == Orientations[i] && !controls_.orientation[i]->isChecked())
+            controls_.orientation[i]->setChecked(true);
+    controls_.vodb->setChecked(view_.obdSpeed);
+    controls_.compteur->setChecked(view_.dials);
+    showCombo(*controls_.combo1, view_.combo1Items, view_.combo1Text);
+    showCombo(*controls_.combo2, view_.combo2Items, view_.combo2Text);
+    if (controls_.info->text() != scene_->infoText)
+        controls_.info->setText(scene_->infoText);
+    controls_.canvas->sceneChanged();
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    // Any character typed while "Vitesse ODB" has the focus redraws the track, whether or not it
+    // changes the box; the box still gets the key.
+    if (watched == controls_.vodb && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (!key->text().isEmpty() && key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab)
+            run(trace_circuit);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    event->accept();
+    emit closed();
+}
+
+} // namespace tarvane

@@ -1,0 +1,56 @@
+#pragma once
+
+// The main window "Tarvane": the drawing area and the command column. Each control runs a
+// command over the store, the view state, the scene and the user interface; the window copies
+// its controls into the view state before and shows the view state and the scene after.
+
+#include "app/mainwindowlayout.h"
+#include "commands/context.h"
+
+#include <QWidget>
+
+#include <memory>
+
+namespace tarvane {
+
+class QtUserInterface;
+
+class MainWindow : public QWidget {
+    Q_OBJECT
+
+public:
+    // `ui`: who answers the commands' questions; null for the Qt dialogs. Not owned.
+    explicit MainWindow(UserInterface* ui = nullptr, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    Store& store() { return *store_; }
+    ViewState& view() { return view_; }
+    Scene& scene() { return *scene_; }
+    UserInterface& ui() { return *ui_; }
+
+    // "Fichier Log": the log-tools window.
+    void showLogTools();
+
+signals:
+    // The window was closed: the application ends.
+    void closed();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void connectCommands();
+    template <typename Command> void run(Command command);
+    void readControls();
+    void showState();
+
+    std::unique_ptr<Store> store_;
+    ViewState view_;
+    std::unique_ptr<Scene> scene_;
+    std::unique_ptr<QtUserInterface> ownUi_;
+    UserInterface* ui_;
+    MainWindowControls controls_;
+};
+
+} // namespace tarvane

@@ -1,0 +1,56 @@
+#pragma once
+
+// The controls of the main window at their designed places (twips, 15 to a logical pixel).
+
+#include "platform/scene.h"
+
+#include <QRect>
+
+#include <array>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+class QWidget;
+
+namespace tarvane {
+
+class TrackCanvas;
+
+inline constexpr int ClientWidthTwips = 11745;
+inline constexpr int ClientHeightTwips = 7995;
+
+// A designed place in twips as logical pixels.
+QRect twipsToPixels(int left, int top, int width, int height);
+
+struct MainWindowControls {
+    TrackCanvas* canvas = nullptr;
+    QPushButton* charge = nullptr;         // Command1
+    QPushButton* charge2 = nullptr;        // Command7
+    QPushButton* trace = nullptr;          // Command2
+    QPushButton* ajoutPartiel = nullptr;   // Command3
+    QPushButton* sauvePartiel = nullptr;   // Command8
+    QPushButton* chargePartiel = nullptr;  // Command10
+    QPushButton* fichierLog = nullptr;     // Command13
+    QPushButton* imprimeTemps = nullptr;   // Command6
+    QPushButton* imprimePartiel = nullptr; // Command9
+    QPushButton* imprimeVitesse = nullptr; // Command14
+    QPushButton* graphVitesse = nullptr;   // Command11
+    QPushButton* graphAccel = nullptr;     // Command12
+    QPushButton* go = nullptr;             // Command4
+    QPushButton* course = nullptr;         // Command5
+    std::array<QRadioButton*, 4> orientation{}; // Option1..Option4: 0°, 180°, 90°, -90°
+    QCheckBox* vodb = nullptr;
+    QCheckBox* compteur = nullptr; // compteurchk
+    QComboBox* combo1 = nullptr;
+    QComboBox* combo2 = nullptr;
+    QLabel* info = nullptr; // Label3
+};
+
+// Builds every control of the main window as a child of `window`, the drawing canvas behind
+// them all, and sets the window's size, colours and fonts.
+MainWindowControls buildMainWindowControls(QWidget& window, const Scene& scene);
+
+} // namespace tarvane

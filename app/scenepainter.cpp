@@ -1,0 +1,275 @@
+#include "app/scenepainter.h"
+
+#include "app/markerpictures.h"
+
+#include <QLineF>
+#include <QPainter>
+#include <QPixmap>
+
+#include <algorithm>
+#include <array>
+#include <unordered_map>
+
+namespace tarvane {
+
+namespace {
+
+enum class Pool : std::uint8_t { Split, Segment, GLat, Accel, Brake, Tick, Start, Finish, Rubber, Car1, Car2 };
+
+// A visible element, with its rank in pool order.
+struct Item {
+    std::uint32_t order;
+    std::uint32_t seq;
+    Pool pool;
+    int index;
+};
+
+enum class BatchKind : std::uint8_t { Lines, Picture, Square };
+
+struct Batch {
+    BatchKind kind;
+    std::uint64_t key;
+    Rgb colour = 0;
+    int widthPixels = 1;
+    PictureKind picture = PictureKind::Brake;
+    int first = 0; // into lines (Lines) or places (Picture, Square)
+    int count = 0;
+};
+
+struct DrawList {
+    const Scene* owner = nullptr;
+    std::uint64_t revision = 0;
+    std::vector<QLineF> lines;
+    std::vector<QPoint> places;
+    std::vector<Batch> batches;
+    std::array<QPixmap, 3> pictures;
+};
+
+constexpr std::uint32_t MarkerSeqBase = Scene::SplitLines + 1 + Scene::Segments + 1;
+constexpr std::uint32_t AfterMarkersSeq = MarkerSeqBase + 4 * (Scene::Markers + 1);
+
+const SceneLine& lineOf(const Scene& scene, const Item& item) {
+    switch (item.pool) {
+    case Pool::Split:
+        return scene.splitLines[std::size_t(item.index)];
+    case Pool::Segment:
+        return scene.segments[std::size_t(item.index)];
+    case Pool::Tick:
+        return scene.glatTicks[std::size_t(item.index)];
+    case Pool::Start:
+        return scene.startLine;
+    case Pool::Finish:
+        return scene.finishLine;
+    default:
+        return scene.rubberBand;
+    }
+}
+
+const ScenePicture& pictureOf(const Scene& scene, const Item& item) {
+    switch (item.pool) {
+    case Pool::GLat:
+        return scene.glat[std::size_t(item.index)];
+    case Pool::Accel:
+        return scene.accel[std::size_t(item.index)];
+    case Pool::Brake:
+        return scene.brake[std::size_t(item.index)];
+    case Pool::Car1:
+        return scene.car1Dot;
+    default:
+        return scene.car2Dot;
+    }
+}
+
+bool isLine(Pool pool) {
+    return pool == Pool::Split || pool == Pool::Segment || pool == Pool::Tick || pool == Pool::Start ||
+           pool == Pool::Finish || pool == Pool::Rubber;
+}
+
+PictureKind pictureKindOf(Pool pool) {
+    return pool == Pool::GLat ? PictureKind::GLat : pool == Pool::Accel ? PictureKind::Accel : PictureKind::Brake;
+}
+
+Rgb dotColour(Pool pool) { return pool == Pool::Car1 ? rgb(0, 255, 255) : rgb(255, 128, 0); }
+
+// Elements that may be drawn together share a key.
+std::uint64_t keyOf(const Scene& scene, const Item& item) {
+    if (isLine(item.pool)) {
+        const SceneLine& line = lineOf(scene, item);
+        return (std::uint64_t(BatchKind::Lines) << 56) | (std::uint64_t(std::uint8_t(line.widthPixels)) << 32) |
+               line.colour;
+    }
+    if (item.pool == Pool::Car1 || item.pool == Pool::Car2)
+        return (std::uint64_t(BatchKind::Square) << 56) | dotColour(item.pool);
+    return (std::uint64_t(BatchKind::Picture) << 56) | std::uint64_t(pictureKindOf(item.pool));
+}
+
+class DrawListBuilder {
+public:
+    DrawListBuilder(const Scene& scene, DrawList& list) : scene_(scene), list_(list) {}
+
+    void build() {
+        list_.lines.clear();
+        list_.places.clear();
+        list_.batches.clear();
+        collect();
+        // Everything never brought to front comes first, already in pool order.
+        emitRun(zero_.data(), zero_.size());
+        std::sort(raised_.begin(), raised_.end(), [](const Item& a, const Item& b) {
+            return a.order != b.order ? a.order < b.order : a.seq < b.seq;
+        });
+        for (std::size_t i = 0; i < raised_.size();) {
+            std::size_t end = i + 1;
+            while (end < raised_.size() && raised_[end].order == raised_[i].order)
+                ++end;
+            emitRun(raised_.data() + i, end - i);
+            i = end;
+        }
+    }
+
+private:
+    void add(const Item& item) { (item.order == 0 ? zero_ : raised_).push_back(item); }
+
+    void addLine(const SceneLine& line, Pool pool, int index, std::uint32_t seq) {
+        if (line.visible)
+            add({line.order, seq, pool, index});
+    }
+    void addPicture(const ScenePicture& picture, Pool pool, int index, std::uint32_t seq) {
+        if (picture.visible)
+            add({picture.order, seq, pool, index});
+    }
+
+    void collect() {
+        std::uint32_t seq = 0;
+        for (std::size_t i = 0; i < scene_.splitLines.size(); ++i)
+            addLine(scene_.splitLines[i], Pool::Split, int(i), seq++);
+        seq = Scene::SplitLines + 1;
+        for (std::size_t i = 0; i < scene_.segments.size(); ++i)
+            addLine(scene_.segments[i], Pool::Segment, int(i), seq++);
+        const std::size_t markers = std::max({scene_.glat.size(), scene_.accel.size(), scene_.brake.size(),
+                                              scene_.glatTicks.size()});
+        for (std::size_t i = 0; i < markers; ++i) {
+            const std::uint32_t base = MarkerSeqBase + 4 * std::uint32_t(i);
+            if (i < scene_.glat.size())
+                addPicture(scene_.glat[i], Pool::GLat, int(i), base);
+            if (i < scene_.accel.size())
+                addPicture(scene_.accel[i], Pool::Accel, int(i), base + 1);
+            if (i < scene_.brake.size())
+                addPicture(scene_.brake[i], Pool::Brake, int(i), base + 2);
+            if (i < scene_.glatTicks.size())
+                addLine(scene_.glatTicks[i], Pool::Tick, int(i), base + 3);
+        }
+        seq = std::max(AfterMarkersSeq, MarkerSeqBase + 4 * std::uint32_t(markers));
+        addLine(scene_.startLine, Pool::Start, 0, seq++);
+        addLine(scene_.finishLine, Pool::Finish, 0, seq++);
+        addLine(scene_.rubberBand, Pool::Rubber, 0, seq++);
+        addPicture(scene_.car1Dot, Pool::Car1, 0, seq++);
+        addPicture(scene_.car2Dot, Pool::Car2, 0, seq++);
+    }
+
+    // Items of one order: grouped by key, groups in order of first appearance.
+    void emitRun(const Item* items, std::size_t count) {
+        if (count == 1) {
+            append(items[0], keyOf(scene_, items[0]));
+            return;
+        }
+        groupOf_.clear();
+        groups_.clear();
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::uint64_t key = keyOf(scene_, items[i]);
+            const auto [it, inserted] = groupOf_.try_emplace(key, groups_.size());
+            if (inserted)
+                groups_.emplace_back(key, std::vector<const Item*>{});
+            groups_[it->second].second.push_back(&items[i]);
+        }
+        for (const auto& [key, members] : groups_)
+            for (const Item* item : members)
+                append(*item, key);
+    }
+
+    void append(const Item& item, std::uint64_t key) {
+        if (list_.batches.empty() || list_.batches.back().key != key) {
+            Batch batch;
+            batch.key = key;
+            if (isLine(item.pool)) {
+                const SceneLine& line = lineOf(scene_, item);
+                batch.kind = BatchKind::Lines;
+                batch.colour = line.colour;
+                batch.widthPixels = line.widthPixels;
+                batch.first = int(list_.lines.size());
+            } else if (item.pool == Pool::Car1 || item.pool == Pool::Car2) {
+                batch.kind = BatchKind::Square;
+                batch.colour = dotColour(item.pool);
+                batch.first = int(list_.places.size());
+            } else {
+                batch.kind = BatchKind::Picture;
+                batch.picture = pictureKindOf(item.pool);
+                batch.first = int(list_.places.size());
+            }
+            list_.batches.push_back(batch);
+        }
+        ++list_.batches.back().count;
+        if (isLine(item.pool)) {
+            const SceneLine& line = lineOf(scene_, item);
+            list_.lines.emplace_back(unitsToPixels(line.x1, line.y1), unitsToPixels(line.x2, line.y2));
+        } else {
+            const ScenePicture& picture = pictureOf(scene_, item);
+            list_.places.push_back(unitsToPixels(picture.x, picture.y).toPoint());
+        }
+    }
+
+    const Scene& scene_;
+    DrawList& list_;
+    std::vector<Item> zero_, raised_;
+    std::unordered_map<std::uint64_t, std::size_t> groupOf_;
+    std::vector<std::pair<std::uint64_t, std::vector<const Item*>>> groups_;
+};
+
+DrawList& drawListFor(const Scene& scene) {
+    auto list = std::static_pointer_cast<DrawList>(scene.paintCache);
+    if (!list) {
+        list = std::make_shared<DrawList>();
+        scene.paintCache = list;
+    }
+    if (list->owner != &scene || list->revision != scene.revision) {
+        DrawListBuilder(scene, *list).build();
+        list->owner = &scene;
+        list->revision = scene.revision;
+    }
+    return *list;
+}
+
+QColor colourOf(Rgb colour) { return QColor(redOf(colour), greenOf(colour), blueOf(colour)); }
+
+} // namespace
+
+void paintScene(QPainter& painter, const Scene& scene) {
+    DrawList& list = drawListFor(scene);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setBrush(Qt::NoBrush);
+    for (const Batch& batch : list.batches) {
+        switch (batch.kind) {
+        case BatchKind::Lines:
+            painter.setPen(QPen(colourOf(batch.colour), std::max(1, batch.widthPixels), Qt::SolidLine,
+                                Qt::RoundCap, Qt::RoundJoin));
+            painter.drawLines(list.lines.data() + batch.first, batch.count);
+            break;
+        case BatchKind::Picture: {
+            QPixmap& picture = list.pictures[std::size_t(batch.picture)];
+            if (picture.isNull())
+                picture = markerPicture(batch.picture);
+            for (int i = batch.first; i < batch.first + batch.count; ++i)
+                painter.drawPixmap(list.places[std::size_t(i)], picture);
+            break;
+        }
+        case BatchKind::Square:
+            for (int i = batch.first; i < batch.first + batch.count; ++i)
+                painter.fillRect(QRect(list.places[std::size_t(i)], QSize(ReplayDotPixels, ReplayDotPixels)),
+                                 colourOf(batch.colour));
+            break;
+        }
+    }
+    painter.restore();
+}
+
+} // namespace tarvane

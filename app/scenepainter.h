@@ -1,0 +1,37 @@
+#pragma once
+
+// The one drawing of the main window's scene: track segments, start and finish lines, split
+// lines, the rubber band, lateral-G ticks, marker pictures and the replay dots.
+
+#include "platform/scene.h"
+
+#include <QPointF>
+
+class QPainter;
+
+namespace tarvane {
+
+// Logical pixels (15 twips each) per window unit.
+inline constexpr double PixelsPerUnitX = TwipsPerUnitX / TwipsPerPixel;
+inline constexpr double PixelsPerUnitY = TwipsPerUnitY / TwipsPerPixel;
+
+// Side of the replay dots V1 and V2: 135 twips.
+inline constexpr int ReplayDotPixels = 9;
+
+inline QPointF unitsToPixels(double xUnits, double yUnits) {
+    return {xUnits * PixelsPerUnitX, yUnits * PixelsPerUnitY};
+}
+inline QPointF pixelsToUnits(QPointF pixels) {
+    return {pixels.x() / PixelsPerUnitX, pixels.y() / PixelsPerUnitY};
+}
+
+// Paints the visible elements in logical pixels of `painter`, back to front: a larger `order`
+// is in front; among equal orders, pool order (split lines, segments, then for each index the
+// lateral-G picture, acceleration picture, braking picture and lateral-G tick, then the start
+// and finish lines, the rubber band and the replay dots). Lines of one colour and width that
+// share an order are drawn together, so where such lines cross others of the same order the
+// one drawn on top may differ from strict pool order. The element list is kept in
+// `scene.paintCache` and rebuilt only when `scene.revision` changes.
+void paintScene(QPainter& painter, const Scene& scene);
+
+} // namespace tarvane

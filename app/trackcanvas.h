@@ -1,0 +1,40 @@
+#pragma once
+
+// The drawing area of the main window: one widget behind the controls that paints the scene
+// and reports the mouse in window units. The marker pictures take the mouse as separate
+// elements would: over one of them, the move is reported as a hover and not as a window move.
+
+#include "platform/scene.h"
+
+#include <QPixmap>
+#include <QWidget>
+
+namespace tarvane {
+
+class TrackCanvas : public QWidget {
+    Q_OBJECT
+
+public:
+    TrackCanvas(const Scene& scene, QWidget* parent);
+
+    // Repaints when the scene changed since the last paint.
+    void sceneChanged();
+
+signals:
+    void mousePressed(double xUnits, double yUnits);
+    void mouseMoved(double xUnits, double yUnits);
+    void markerHovered(tarvane::PictureKind kind, int index);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+
+private:
+    const Scene& scene_;
+    // The painted scene, kept so that uncovering the window costs a copy only.
+    QPixmap picture_;
+    std::uint64_t pictureRevision_ = 0;
+};
+
+} // namespace tarvane

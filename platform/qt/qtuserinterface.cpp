@@ -1,0 +1,120 @@
+#include "platform/qt/qtuserinterface.h"
+
+#include "platform/qt/gearboxdialog.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace tarvane {
+
+namespace {
+
+const QString ApplicationTitle = QStringLiteral("Tarvane");
+
+Answer ask(QWidget* parent, const QString& text, bool withCancel) {
+    QMessageBox box(QMessageBox::NoIcon, ApplicationTitle, text, QMessageBox::NoButton, parent);
+    QPushButton* yes = box.addButton(QStringLiteral("Oui"), QMessageBox::YesRole);
+    QPushButton* no = box.addButton(QStringLiteral("Non"), QMessageBox::NoRole);
+    QPushButton* cancel = withCancel ? box.addButton(QStringLiteral("Annuler"), QMessageBox::RejectRole) : nullptr;
+    box.setDefaultButton(yes);
+    // A Yes/No box cannot be dismissed; Escape answers "Cancel" only when it is offered.
+    box.setEscapeButton(withCancel ? static_cast<QAbstractButton*>(cancel) : static_cast<QAbstractButton*>(no));
+    box.exec();
+    if (box.clickedButton() == yes)
+        return Answer::Yes;
+    if (box.clickedButton() == no)
+        return Answer::No;
+    return withCancel ? Answer::Cancel : Answer::No;
+}
+
+std::optional<QString> chooseFile(QWidget* parent, const FileDialogOptions& options, bool save) {
+    QFileDialog dialog(parent, options.title);
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    // A name that does not exist is handed to the command, which reports it.
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilters(qtNameFilters(options.filter));
+    dialog.setDefaultSuffix(options.defaultExtension);
+    const QString folder = options.initialFolder.isEmpty() ? QCoreApplication::applicationDirPath()
+                                                           : options.initialFolder;
+    dialog.setDirectory(folder);
+    dialog.selectFile(QString());
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    const QStringList files = dialog.selectedFiles();
+    if (files.isEmpty() || files.first().isEmpty())
+        return std::nullopt;
+    // Native dialogs may ignore the default suffix; apply it here too.
+    return QDir::toNativeSeparators(withDefaultExtension(files.first(), options.defaultExtension));
+}
+
+} // namespace
+
+QStringList qtNameFilters(const QString& pairedFilter) {
+    QStringList filters;
+    const QStringList parts = pairedFilter.split(QLatin1Char('|'));
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QString description = parts[i].trimmed();
+        const QString patterns = parts[i + 1].trimmed().replace(QLatin1Char(';'), QLatin1Char(' '));
+        // Qt reads the patterns from the parentheses: drop those of the description, add the real ones.
+        const qsizetype open = description.lastIndexOf(QLatin1Char('('));
+        if (open > 0 && description.endsWith(QLatin1Char(')')))
+            description = description.left(open).trimmed();
+        filters << QStringLiteral("%1 (%2)").arg(description, patterns);
+    }
+    if (filters.isEmpty() && !pairedFilter.isEmpty())
+        filters << pairedFilter;
+    return filters;
+}
+
+QString withDefaultExtension(const QString& path, const QString& extension) {
+    if (extension.isEmpty() || path.isEmpty())
+        return path;
+    const QString name = QFileInfo(path).fileName();
+    if (name.contains(QLatin1Char('.')))
+        return path;
+    QString suffix = extension;
+    if (suffix.startsWith(QLatin1Char('.')))
+        suffix.remove(0, 1);
+    return path + QLatin1Char('.') + suffix;
+}
+
+void QtUserInterface::message(const QString& text) {
+    QMessageBox box(QMessageBox::NoIcon, ApplicationTitle, text, QMessageBox::Ok, parent_);
+    box.exec();
+}
+
+Answer QtUserInterface::askYesNo(const QString& text) { return ask(parent_, text, false); }
+
+Answer QtUserInterface::askYesNoCancel(const QString& text) { return ask(parent_, text, true); }
+
+std::optional<QString> QtUserInterface::input(const QString& prompt, const QString& title,
+                                              const QString& defaultText) {
+    QInputDialog dialog(parent_);
+    dialog.setWindowTitle(title.isEmpty() ? ApplicationTitle : title);
+    dialog.setLabelText(prompt);
+    dialog.setTextValue(defaultText);
+    dialog.setOkButtonText(QStringLiteral("OK"));
+    dialog.setCancelButtonText(QStringLiteral("Annuler"));
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.textValue();
+}
+
+std::optional<QString> QtUserInterface::openFile(const FileDialogOptions& options) {
+    return chooseFile(parent_, options, false);
+}
+
+std::optional<QString> QtUserInterface::saveFile(const FileDialogOptions& options) {
+    return chooseFile(parent_, options, true);
+}
+
+std::optional<UserInterface::GearboxTexts> QtUserInterface::gearboxWindow() {
+    return GearboxDialog::ask(parent_);
+}
+
+} // namespace tarvane
