@@ -14,10 +14,12 @@ struct Verb {
 };
 
 int runInfo(const QStringList& args);
+int runMarkers(const QStringList& args);
 
 // Every verb, in the order the help lists them.
 inline constexpr Verb Verbs[] = {
     {"info", "info LOG.log.txt [--keep-far yes|no]", runInfo},
+    {"markers", "markers LOG.log.txt [--obd] [--orientation 0|180|90|-90] [--keep-far yes|no]", runMarkers},
 };
 
 } // namespace tarvane::cli

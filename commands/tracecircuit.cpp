@@ -1,6 +1,7 @@
 #include "commands/tracecircuit.h"
 
 #include "commands/chargefichier.h"
+#include "track/trackview.h"
 
 namespace tarvane {
 
@@ -9,8 +10,7 @@ void trace_circuit(Context& c) {
         charge_fichier(c); // runs a complete draw of its own when it loads
     if (c.store.PointCount <= 1)
         return;
-    // The drawing of the track (bounds, scale, segments, start and finish lines, markers)
-    // plugs in here.
+    redessine_vue(c.store, c.view.orientation, c.view.obdSpeed, c.scene);
 }
 
 } // namespace tarvane

@@ -105,14 +105,17 @@ struct Store {
     std::vector<double> BrakeSpeed, BrakeX, BrakeY;
     std::vector<std::int16_t> BrakeLap;
     std::vector<std::uint8_t> BrakePlaced; // whether the slot has been given a position
+    std::vector<std::uint8_t> BrakeHasLap; // whether the slot was closed (an open slot has no lap)
     int AccelCount = 0;
     std::vector<double> AccelSpeed, AccelX, AccelY;
     std::vector<std::int16_t> AccelLap;
     std::vector<std::uint8_t> AccelPlaced;
+    std::vector<std::uint8_t> AccelHasLap;
     std::int16_t GLatCount = 0;
     std::vector<double> GLatValue, GLatX, GLatY; // m/s^2, m
     std::vector<std::int16_t> GLatLap;
     std::vector<std::uint8_t> GLatPlaced;
+    std::vector<std::uint8_t> GLatHasLap;
 
     // Split lines 1..SplitCount, m.
     int SplitCount = 0;

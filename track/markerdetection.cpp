@@ -1,0 +1,281 @@
+#include "track/markerdetection.h"
+
+#include "files/numbers.h"
+#include "geometry/geometry.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tarvane {
+
+namespace {
+
+// One marker table of the store seen as table 1..count, the last one open.
+class Slots {
+  public:
+    Slots(std::vector<double>& value, std::vector<double>& x, std::vector<double>& y,
+          std::vector<std::int16_t>& lap, std::vector<std::uint8_t>& placed,
+          std::vector<std::uint8_t>& hasLap, double startValue)
+        : value_(value), x_(x), y_(y), lap_(lap), placed_(placed), hasLap_(hasLap), startValue_(startValue) {}
+
+    int count() const { return count_; }
+    bool full() const { return full_; }
+    double& value() { return value_[std::size_t(count_)]; }
+
+    // Slot 1, at the seed point.
+    void reset(double value, double x, double y) {
+        count_ = 1;
+        full_ = false;
+        clearSlot(value);
+        place(x, y);
+    }
+
+    void place(double x, double y) {
+        x_[std::size_t(count_)] = x;
+        y_[std::size_t(count_)] = y;
+        placed_[std::size_t(count_)] = 1;
+    }
+
+    // Confirms the open slot in `lap` and opens the next one with the start value.
+    void close(int lap) {
+        lap_[std::size_t(count_)] = std::int16_t(lap);
+        hasLap_[std::size_t(count_)] = 1;
+        open(startValue_);
+    }
+
+    // Leaves the open slot as it is and opens the next one with `value`, no position, no lap.
+    // A full table takes no more table: its pass ends.
+    void open(double value) {
+        if (count_ >= capacity::Markers) {
+            full_ = true;
+            return;
+        }
+        ++count_;
+        clearSlot(value);
+    }
+
+  private:
+    void clearSlot(double value) {
+        const auto n = std::size_t(count_);
+        value_[n] = value;
+        x_[n] = 0;
+        y_[n] = 0;
+        lap_[n] = 0;
+        placed_[n] = 0;
+        hasLap_[n] = 0;
+    }
+
+    std::vector<double>& value_;
+    std::vector<double>& x_;
+    std::vector<double>& y_;
+    std::vector<std::int16_t>& lap_;
+    std::vector<std::uint8_t>& placed_;
+    std::vector<std::uint8_t>& hasLap_;
+    double startValue_;
+    int count_ = 0;
+    bool full_ = false;
+};
+
+double numberOrZero(double v) {
+    return std::isnan(v) ? 0.0 : v;
+}
+
+std::vector<double> markerSpeeds(const Store& s, bool obdSpeed) {
+    std::vector<double> v(std::size_t(s.PointCount) + 1, 0.0);
+    for (int i = 1; i <= s.PointCount; ++i)
+        v[std::size_t(i)] = vitesse_marqueur(s, i, obdSpeed);
+    return v;
+}
+
+std::vector<double> markerSpeeds2(const Store& s, bool obdSpeed) {
+    std::vector<double> v(std::size_t(s.Point2Count) + 1, 0.0);
+    for (int i = 1; i <= s.Point2Count; ++i)
+        v[std::size_t(i)] = vitesse_marqueur2(s, i, obdSpeed);
+    return v;
+}
+
+void lateralPass(Store& s, const std::vector<double>& a, Slots& g) {
+    const int n = s.PointCount;
+    const auto& t = s.PointTime;
+    for (int i = 2; i <= n - 1 && !g.full(); ++i) {
+        if (a[std::size_t(i)] > g.value()) {
+            g.value() = a[std::size_t(i)];
+            g.place(s.PointX[std::size_t(i)], s.PointY[std::size_t(i)]);
+        } else if (a[std::size_t(i)] < g.value()) {
+            // Each later point is judged by its own lateral acceleration; a higher one takes
+            // over the slot and restarts the three-second window from itself.
+            bool superseded = false;
+            for (int j = i + 1; j < n && t[std::size_t(j)] <= t[std::size_t(i)] + GLatLookAheadSeconds; ++j) {
+                if (a[std::size_t(j)] > g.value()) {
+                    g.value() = a[std::size_t(j)];
+                    g.place(s.PointX[std::size_t(j)], s.PointY[std::size_t(j)]);
+                    i = j;
+                    superseded = true;
+                }
+            }
+            if (!superseded)
+                g.close(tour_a(s, t[std::size_t(i)], 1, s.LapCount));
+        }
+    }
+}
+
+// The braking pass (peak = true) or its mirror, the acceleration pass, over the first log.
+void speedPass(Store& s, const std::vector<double>& v, Slots& table, bool peak) {
+    const int n = s.PointCount;
+    const auto& t = s.PointTime;
+    const auto beyond = [peak](double a, double b) { return peak ? a > b : a < b; };
+    for (int i = 2; i <= n - 1 && !table.full(); ++i) {
+        const double here = v[std::size_t(i)];
+        if (beyond(here, v[std::size_t(i - 1)]) && beyond(here, table.value())) {
+            table.value() = here;
+            table.place(s.PointX[std::size_t(i)], s.PointY[std::size_t(i)]);
+        }
+        // The speed has just left the running extreme: confirm it unless it is beaten soon.
+        if (v[std::size_t(i - 1)] == table.value() && beyond(table.value(), v[std::size_t(i)])) {
+            bool superseded = false;
+            for (int j = i + 1;
+                 j <= n && t[std::size_t(j)] < t[std::size_t(i)] + SpeedLookAheadSeconds && !superseded;
+                 ++j) {
+                if (beyond(v[std::size_t(j)], table.value())) {
+                    table.value() = v[std::size_t(j)];
+                    table.place(s.PointX[std::size_t(j)], s.PointY[std::size_t(j)]);
+                    i = j;
+                    superseded = true;
+                }
+            }
+            if (!superseded)
+                table.close(tour_a(s, t[std::size_t(i)], 1, s.LapCount));
+        }
+    }
+}
+
+// The second log: braking and acceleration together, point by point, its last point included.
+// A peak beaten within the look-ahead takes the higher value but keeps its place.
+void secondLogPass(Store& s, bool obdSpeed, Slots& brake, Slots& accel) {
+    const int n = s.Point2Count;
+    const auto& t = s.Point2Time;
+    const std::vector<double> u = markerSpeeds2(s, obdSpeed);
+    const int firstRow = s.LapCount1 + 1;
+    brake.open(u[1]);
+    if (!brake.full())
+        brake.place(s.Point2X[1], s.Point2Y[1]);
+    accel.open(u[1]);
+    if (!accel.full())
+        accel.place(s.Point2X[1], s.Point2Y[1]);
+
+    const auto confirm = [&](Slots& table, int i, bool peak) {
+        bool superseded = false;
+        for (int j = i + 1;
+             j <= n && t[std::size_t(j)] < t[std::size_t(i)] + SpeedLookAheadSeconds2 && !superseded; ++j) {
+            const double later = u[std::size_t(j)];
+            if (peak ? later > table.value() : later < table.value()) {
+                table.value() = later;
+                superseded = true;
+            }
+        }
+        if (!superseded)
+            table.close(tour_a(s, t[std::size_t(i)], firstRow, s.LapCount));
+    };
+
+    for (int i = 2; i <= n; ++i) {
+        const double here = u[std::size_t(i)];
+        const double before = u[std::size_t(i - 1)];
+        if (!brake.full() && here > before && here > brake.value()) {
+            brake.value() = here;
+            brake.place(s.Point2X[std::size_t(i)], s.Point2Y[std::size_t(i)]);
+        }
+        if (!accel.full() && here < before && here < accel.value()) {
+            accel.value() = here;
+            accel.place(s.Point2X[std::size_t(i)], s.Point2Y[std::size_t(i)]);
+        }
+        if (!brake.full() && brake.value() > here && before == brake.value())
+            confirm(brake, i, true);
+        if (!accel.full() && accel.value() == before && here > accel.value())
+            confirm(accel, i, false);
+    }
+}
+
+} // namespace
+
+double vitesse_marqueur(const Store& s, int point, bool obdSpeed) {
+    const auto i = std::size_t(point);
+    return numberOrZero(obdSpeed ? s.PointChannel[i][ObdSpeedKey] : s.PointSpeed[i]);
+}
+
+double vitesse_marqueur2(const Store& s, int point, bool obdSpeed) {
+    const auto i = std::size_t(point);
+    return numberOrZero(obdSpeed ? s.Point2Channel[i][ObdSpeedKey] : s.Point2Speed[i]);
+}
+
+int pas_rayon(const Store& s) {
+    const int n = s.PointCount;
+    if (n < 3)
+        return 1;
+    std::vector<double> steps;
+    steps.reserve(std::size_t(n - 1));
+    for (int i = 2; i <= n; ++i)
+        steps.push_back(s.PointTime[std::size_t(i)] - s.PointTime[std::size_t(i - 1)]);
+    const auto middle = steps.begin() + std::ptrdiff_t(steps.size() / 2);
+    std::nth_element(steps.begin(), middle, steps.end());
+    double median = *middle;
+    if (steps.size() % 2 == 0) {
+        // The mean of the two middle steps.
+        const double lower = *std::max_element(steps.begin(), middle);
+        median = (median + lower) / 2;
+    }
+    if (!(median > 0))
+        return 1;
+    const double k = roundHalfEven(1.0 / median);
+    if (!(k >= 1))
+        return 1;
+    return int(std::min<double>(k, n));
+}
+
+std::vector<double> accelerations_laterales(const Store& s, bool obdSpeed) {
+    const int n = s.PointCount;
+    std::vector<double> a(std::size_t(std::max(n, 0)) + 1, 0.0);
+    const int k = pas_rayon(s);
+    for (int i = 1 + k; i + k <= n; ++i) {
+        const auto p = std::size_t(i - k), q = std::size_t(i), r = std::size_t(i + k);
+        const double radius =
+            rayon_courbure(s.PointX[p], s.PointY[p], s.PointX[q], s.PointY[q], s.PointX[r], s.PointY[r]);
+        if (radius > MinimumRadiusM) {
+            const double speedMs = vitesse_marqueur(s, i, obdSpeed) * 1000.0 / 3600.0;
+            a[q] = speedMs * speedMs / radius;
+        }
+    }
+    return a;
+}
+
+int tour_a(const Store& s, double t, int firstRow, int lastRow) {
+    int lap = 0;
+    for (int k = std::max(firstRow, 1); k <= lastRow; ++k) {
+        if (s.LapStart[std::size_t(k)] <= t && t <= s.LapEnd[std::size_t(k)])
+            lap = s.LapNumber[std::size_t(k)];
+    }
+    return lap;
+}
+
+void detecte_marqueurs(Store& s, bool obdSpeed) {
+    if (s.PointCount < 1)
+        return;
+    const std::vector<double> v = markerSpeeds(s, obdSpeed);
+    Slots glat(s.GLatValue, s.GLatX, s.GLatY, s.GLatLap, s.GLatPlaced, s.GLatHasLap, GLatStartMs2);
+    Slots brake(s.BrakeSpeed, s.BrakeX, s.BrakeY, s.BrakeLap, s.BrakePlaced, s.BrakeHasLap, BrakeStartKmh);
+    Slots accel(s.AccelSpeed, s.AccelX, s.AccelY, s.AccelLap, s.AccelPlaced, s.AccelHasLap, AccelStartKmh);
+    glat.reset(0.0, s.PointX[1], s.PointY[1]);
+    brake.reset(v[1], s.PointX[1], s.PointY[1]);
+    accel.reset(v[1], s.PointX[1], s.PointY[1]);
+
+    lateralPass(s, accelerations_laterales(s, obdSpeed), glat);
+    speedPass(s, v, brake, true);
+    speedPass(s, v, accel, false);
+    if (s.Point2Count > 0)
+        secondLogPass(s, obdSpeed, brake, accel);
+
+    s.GLatCount = std::int16_t(glat.count());
+    s.BrakeCount = std::int16_t(brake.count());
+    s.AccelCount = accel.count();
+}
+
+} // namespace tarvane

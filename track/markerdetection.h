@@ -1,0 +1,49 @@
+#pragma once
+
+// Braking points (speed peaks before a fall), acceleration points (speed lows before a rise)
+// and lateral-acceleration peaks, found along the first log and then, for braking and
+// acceleration, along the second log, into the store's marker tables.
+
+#include "store/store.h"
+
+#include <vector>
+
+namespace tarvane {
+
+// Start values of a freshly opened slot.
+inline constexpr double BrakeStartKmh = 0.0;
+inline constexpr double AccelStartKmh = 1000.0;
+inline constexpr double GLatStartMs2 = 1.0; // a new lateral peak must exceed about 0.1 G
+
+// Look-aheads that confirm a peak: one that is beaten within them is superseded.
+inline constexpr double GLatLookAheadSeconds = 3.0;
+inline constexpr double SpeedLookAheadSeconds = 0.9;  // first log
+inline constexpr double SpeedLookAheadSeconds2 = 1.0; // second log
+
+// A radius of this or less (standing still, GPS jitter) gives no lateral acceleration.
+inline constexpr double MinimumRadiusM = 2.0;
+
+// Marker speed of a point, km/h: the OBD speed (channel 13) when obdSpeed, else the GPS speed.
+// A value that is not a number counts as 0.
+double vitesse_marqueur(const Store& s, int point, bool obdSpeed);
+double vitesse_marqueur2(const Store& s, int point, bool obdSpeed);
+
+// Spacing, in points, of the three fixes through which the radius at a point is taken: the
+// whole number nearest to one second over the median time step of the first log, at least 1,
+// so that the three fixes span about a second of travel whatever the logging rate.
+int pas_rayon(const Store& s);
+
+// Lateral acceleration a(i) of every point of the first log, m/s² (index 0..PointCount):
+// (v / 3.6)^2 / R with R the radius through points i - k, i and i + k (k = pas_rayon); 0 where
+// R <= 2 m or where i - k or i + k lies outside the log.
+std::vector<double> accelerations_laterales(const Store& s, bool obdSpeed);
+
+// The lap number of the last lap row in firstRow..lastRow whose start and end enclose t, or 0.
+int tour_a(const Store& s, double t, int firstRow, int lastRow);
+
+// Rebuilds the three marker tables from scratch for both logs. A table holds at most 8000
+// slots: when a pass would open slot 8001, that table's pass ends there (the slot it closed
+// keeps its lap; nothing more is written to the table).
+void detecte_marqueurs(Store& s, bool obdSpeed);
+
+} // namespace tarvane

@@ -1,0 +1,129 @@
+#include "track/markerplacement.h"
+
+#include "track/projection.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+#include <optional>
+#include <vector>
+
+namespace tarvane {
+
+namespace {
+
+// The first point of the first log at each exact position, found by binary search over the
+// points sorted by (X, Y, index).
+class PointFinder {
+  public:
+    explicit PointFinder(const Store& s) : s_(s), order_(std::size_t(std::max(s.PointCount, 0))) {
+        std::iota(order_.begin(), order_.end(), 1);
+        std::sort(order_.begin(), order_.end(), [this](int a, int b) { return less(a, b); });
+    }
+
+    // 0 when no point lies exactly at (x, y).
+    int first(double x, double y) const {
+        const auto it = std::lower_bound(order_.begin(), order_.end(), 0, [&](int a, int) {
+            const double ax = s_.PointX[std::size_t(a)], ay = s_.PointY[std::size_t(a)];
+            return ax < x || (ax == x && ay < y);
+        });
+        if (it == order_.end() || s_.PointX[std::size_t(*it)] != x || s_.PointY[std::size_t(*it)] != y)
+            return 0;
+        return *it;
+    }
+
+  private:
+    bool less(int a, int b) const {
+        const double ax = s_.PointX[std::size_t(a)], bx = s_.PointX[std::size_t(b)];
+        if (ax != bx)
+            return ax < bx;
+        const double ay = s_.PointY[std::size_t(a)], by = s_.PointY[std::size_t(b)];
+        if (ay != by)
+            return ay < by;
+        return a < b;
+    }
+
+    const Store& s_;
+    std::vector<int> order_;
+};
+
+// The tick of a lateral peak drawn at window point `at` with value g (m/s²), off segment k.
+void placeTick(const Scene& scene, int k, const WindowPoint& at, double g, SceneLine& tick) {
+    tick.x1 = tick.x2 = float(at.x);
+    tick.y1 = tick.y2 = float(at.y);
+    if (k <= 1 || std::size_t(k) >= scene.segments.size())
+        return; // point 1 has no segment
+    const SceneLine& segment = scene.segments[std::size_t(k)];
+    const double x1 = segment.x1, y1 = segment.y1, x2 = segment.x2, y2 = segment.y2;
+    const double d = std::sqrt((x1 - x2) * (x1 - x2) + (y1 - y2) * (y1 - y2));
+    if (d == 0)
+        return;
+    // The segment's direction mirrored about a diagonal: square to it only for horizontal and
+    // vertical segments.
+    tick.x2 = float(at.x + (y1 - y2) * g * TickUnitsPerMs2 / d);
+    tick.y2 = float(at.y + (x1 - x2) * g * TickUnitsPerMs2 / d);
+}
+
+void hideAll(std::vector<ScenePicture>& pictures) {
+    for (std::size_t n = 1; n < pictures.size(); ++n)
+        pictures[n].visible = false;
+}
+
+void showDiscs(const Store& s, Orientation orientation, int count, const std::vector<double>& xs,
+               const std::vector<double>& ys, const std::vector<std::uint8_t>& placed,
+               std::vector<ScenePicture>& pictures, Scene& scene) {
+    const int last = std::min(count, int(pictures.size()) - 1);
+    for (int n = 1; n <= last; ++n) {
+        if (!placed[std::size_t(n)])
+            continue;
+        ScenePicture& picture = pictures[std::size_t(n)];
+        place_image(s, orientation, xs[std::size_t(n)], ys[std::size_t(n)], picture);
+        picture.visible = true;
+        picture.order = scene.bringToFront();
+    }
+}
+
+} // namespace
+
+void place_image(const Store& s, Orientation orientation, double x, double y, ScenePicture& picture) {
+    const WindowPoint at = position_ecran(s, orientation, x, y);
+    picture.x = float(at.x - MarkerWidthUnits / 2);
+    picture.y = float(at.y - MarkerWidthUnits / 2);
+}
+
+void place_marqueurs(const Store& s, Orientation orientation, Scene& scene) {
+    hideAll(scene.accel);
+    hideAll(scene.brake);
+    hideAll(scene.glat);
+    for (std::size_t n = 1; n < scene.glatTicks.size(); ++n)
+        scene.glatTicks[n].visible = false;
+
+    const bool ticks = orientation == Orientation::Deg0;
+    std::optional<PointFinder> finder;
+    const int lastGLat = std::min<int>(s.GLatCount, int(scene.glat.size()) - 1);
+    for (int n = 1; n <= lastGLat; ++n) {
+        if (!s.GLatPlaced[std::size_t(n)])
+            continue;
+        const double x = s.GLatX[std::size_t(n)], y = s.GLatY[std::size_t(n)];
+        ScenePicture& disc = scene.glat[std::size_t(n)];
+        place_image(s, orientation, x, y, disc);
+        disc.order = scene.bringToFront();
+        if (!ticks) {
+            disc.visible = true;
+            continue;
+        }
+        if (!finder)
+            finder.emplace(s);
+        const int k = finder->first(x, y);
+        if (k == 0)
+            continue; // no point there: the tick stays hidden
+        SceneLine& tick = scene.glatTicks[std::size_t(n)];
+        placeTick(scene, k, position_ecran(s, orientation, x, y), s.GLatValue[std::size_t(n)], tick);
+        tick.visible = true;
+        tick.order = scene.bringToFront();
+    }
+    showDiscs(s, orientation, s.AccelCount, s.AccelX, s.AccelY, s.AccelPlaced, scene.accel, scene);
+    showDiscs(s, orientation, s.BrakeCount, s.BrakeX, s.BrakeY, s.BrakePlaced, scene.brake, scene);
+}
+
+} // namespace tarvane

@@ -1,0 +1,38 @@
+#include "track/markertext.h"
+
+#include "files/numbers.h"
+
+namespace tarvane {
+
+namespace {
+
+QString lapText(const std::vector<std::int16_t>& laps, const std::vector<std::uint8_t>& hasLap, int slot) {
+    const auto n = std::size_t(slot);
+    return hasLap[n] ? QString::number(laps[n]) : QString();
+}
+
+} // namespace
+
+QString nombre_survol(double value) {
+    return formatGeneralLocale(roundHalfEven(value * 100.0) / 100.0);
+}
+
+QString texte_marqueur(const Store& s, PictureKind kind, int slot) {
+    if (slot < 1 || slot > capacity::Markers)
+        return {};
+    const auto n = std::size_t(slot);
+    switch (kind) {
+    case PictureKind::Brake:
+        return nombre_survol(s.BrakeSpeed[n]) + QStringLiteral("km/h tour ") +
+               lapText(s.BrakeLap, s.BrakeHasLap, slot);
+    case PictureKind::Accel:
+        return nombre_survol(s.AccelSpeed[n]) + QStringLiteral("km/h tour ") +
+               lapText(s.AccelLap, s.AccelHasLap, slot);
+    case PictureKind::GLat:
+        return QStringLiteral("Tour : ") + lapText(s.GLatLap, s.GLatHasLap, slot) + QStringLiteral(" - ") +
+               nombre_survol(s.GLatValue[n] / MetresPerSecond2PerG) + QStringLiteral("G");
+    }
+    return {};
+}
+
+} // namespace tarvane

@@ -1,0 +1,130 @@
+#include "track/trackdrawing.h"
+
+#include "files/numbers.h"
+#include "track/projection.h"
+
+#include <cmath>
+
+namespace tarvane {
+
+namespace {
+
+// The drawing box: 10000 x 8000 units, from (100, 300) in the 0 degree view.
+constexpr double BoxWidth = 10000.0;
+constexpr double BoxHeight = 8000.0;
+
+bool finite(double v) {
+    return std::isfinite(v);
+}
+
+void placeLine(SceneLine& line, const WindowPoint& a, const WindowPoint& b) {
+    line.x1 = float(a.x);
+    line.y1 = float(a.y);
+    line.x2 = float(b.x);
+    line.y2 = float(b.y);
+}
+
+} // namespace
+
+std::optional<DrawingValues> valeurs_dessin(const Store& s) {
+    const int n = s.PointCount;
+    if (n < 1)
+        return std::nullopt;
+    DrawingValues v;
+    v.minX = v.maxX = s.PointX[1];
+    v.minY = v.maxY = s.PointY[1];
+    v.field3Min = v.field3Max = s.PointField3[1];
+    for (int i = 1; i <= n; ++i) {
+        const double x = s.PointX[i];
+        const double y = s.PointY[i];
+        const double f = s.PointField3[i];
+        if (x > v.maxX)
+            v.maxX = x;
+        if (x != 0 && x < v.minX)
+            v.minX = x;
+        if (y > v.maxY)
+            v.maxY = y;
+        if (y != 0 && y < v.minY)
+            v.minY = y;
+        if (f < v.field3Min)
+            v.field3Min = f;
+        if (f > v.field3Max)
+            v.field3Max = f;
+    }
+
+    const double widthM = v.maxX - v.minX;
+    const double heightM = v.maxY - v.minY;
+    if (widthM == 0 || heightM == 0)
+        return std::nullopt; // the scale would divide by zero
+    v.scale = BoxWidth / widthM;
+    if (BoxHeight / heightM < v.scale)
+        v.scale = BoxHeight / heightM;
+    // The branch follows the extents in metres, not the term that fixed the scale.
+    if (widthM > heightM) {
+        v.offsetX = 0;
+        v.offsetY = (BoxHeight - v.scale * heightM) / 2;
+    } else {
+        v.offsetX = (BoxWidth - v.scale * widthM) / 2;
+        v.offsetY = 0;
+    }
+    if (!finite(v.scale) || !finite(v.offsetX) || !finite(v.offsetY))
+        return std::nullopt;
+
+    // The base coordinates of every point must be representable too.
+    for (int i = 1; i <= n; ++i) {
+        const double bx = 100.0 + v.scale * (s.PointX[i] - v.minX);
+        const double by = 300.0 + BoxHeight - v.scale * (s.PointY[i] - v.minY);
+        if (!finite(bx) || !finite(by))
+            return std::nullopt;
+    }
+    return v;
+}
+
+void enregistre_valeurs_dessin(Store& s, const DrawingValues& v) {
+    s.MinX = v.minX;
+    s.MaxX = v.maxX;
+    s.MinY = v.minY;
+    s.MaxY = v.maxY;
+    s.Field3Min = v.field3Min;
+    s.Field3Max = v.field3Max;
+    s.Scale = v.scale;
+    s.OffsetX = v.offsetX;
+    s.OffsetY = v.offsetY;
+}
+
+Rgb teinte_segment(double field3, double field3Min, double field3Max) {
+    if (field3Max == field3Min)
+        return FlatTrackGrey;
+    const double shade = roundHalfEven(255.0 - 255.0 * (field3 - field3Min) / (field3Max - field3Min));
+    const int v = shade < 0 ? 0 : shade > 255 ? 255 : int(shade);
+    return rgb(v, v, v);
+}
+
+void dessine_piste(const Store& s, Orientation orientation, Scene& scene) {
+    const DrawingFrame frame = DrawingFrame::fromStore(s);
+    for (std::size_t i = 2; i < scene.segments.size(); ++i)
+        scene.segments[i].visible = false;
+
+    const int last = std::min(s.PointCount, int(scene.segments.size()) - 1);
+    WindowPoint previous = position_ecran(frame, orientation, s.PointX[1], s.PointY[1]);
+    for (int i = 2; i <= last; ++i) {
+        const WindowPoint here = position_ecran(frame, orientation, s.PointX[i], s.PointY[i]);
+        SceneLine& segment = scene.segments[std::size_t(i)];
+        placeLine(segment, previous, here);
+        // The shade follows the segment's end point only.
+        segment.colour = teinte_segment(s.PointField3[i], s.Field3Min, s.Field3Max);
+        // Exactly one second between the fixes keeps the segment.
+        segment.visible = !(s.PointTime[i] - s.PointTime[i - 1] > SegmentGapSeconds);
+        previous = here;
+    }
+
+    placeLine(scene.startLine, position_ecran(frame, orientation, s.StartX1, s.StartY1),
+              position_ecran(frame, orientation, s.StartX2, s.StartY2));
+    placeLine(scene.finishLine, position_ecran(frame, orientation, s.FinishX1, s.FinishY1),
+              position_ecran(frame, orientation, s.FinishX2, s.FinishY2));
+
+    for (std::size_t k = 1; k < scene.splitLines.size(); ++k)
+        scene.splitLines[k].visible = false;
+}
+
+} // namespace tarvane
