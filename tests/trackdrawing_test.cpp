@@ -1,0 +1,323 @@
+// The track view as the scene model holds it: bounds, scale and centring, segment places in
+// the four orientations, shades, hidden gaps, the start and finish lines, and the guards.
+
+#include "commands/chargefichier.h"
+#include "commands/tracecircuit.h"
+#include "testsupport.h"
+#include "track/projection.h"
+#include "track/trackdrawing.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace tarvane;
+
+namespace {
+
+struct Fix {
+    double x, y, time, field3 = 0;
+};
+
+void fill(Store& s, std::initializer_list<Fix> fixes) {
+    int n = 0;
+    for (const Fix& f : fixes) {
+        ++n;
+        s.PointX[n] = f.x;
+        s.PointY[n] = f.y;
+        s.PointTime[n] = f.time;
+        s.PointField3[n] = f.field3;
+        s.PointSpeed[n] = 50;
+    }
+    s.PointCount = n;
+}
+
+// A rectangle of `width` x `height` metres from (10, 20), one fix a second.
+void rectangle(Store& s, double width, double height) {
+    fill(s,
+         {{10, 20, 0}, {10 + width, 20, 1}, {10 + width, 20 + height, 2}, {10, 20 + height, 3}, {10, 20, 4}});
+}
+
+} // namespace
+
+struct ScaleCase {
+    double width, height;
+    double scale, offsetX, offsetY;
+};
+
+class DrawingScale : public ::testing::TestWithParam<ScaleCase> {};
+
+TEST_P(DrawingScale, FitsTheTrackInTheBox) {
+    const ScaleCase c = GetParam();
+    test::Bench b;
+    rectangle(*b.store, c.width, c.height);
+    auto context = b.context();
+    trace_circuit(context);
+    EXPECT_NEAR(b.store->Scale, c.scale, 1e-9);
+    EXPECT_NEAR(b.store->OffsetX, c.offsetX, 1e-9);
+    EXPECT_NEAR(b.store->OffsetY, c.offsetY, 1e-9);
+    EXPECT_EQ(b.store->MinX, 10);
+    EXPECT_EQ(b.store->MaxY, 20 + c.height);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DrawingScale,
+                         ::testing::Values(ScaleCase{500, 800, 10, 2500, 0},
+                                           // The branch follows the extents: drawn against the left edge.
+                                           ScaleCase{1000, 900, 8000.0 / 900, 0, 0},
+                                           ScaleCase{1000, 400, 10, 0, 2000},
+                                           ScaleCase{400, 400, 20, 1000, 0}));
+
+// A track wider than tall is centred vertically in the box (middle at y 4300) at 0 and 180
+// degrees; turned sideways, its middle lands at x 5700 (90) or 4300 (-90).
+TEST(TrackDrawing, CentresAWideTrackAcrossItsHeight) {
+    for (const Orientation o :
+         {Orientation::Deg0, Orientation::Deg180, Orientation::Deg90, Orientation::DegMinus90}) {
+        test::Bench b;
+        rectangle(*b.store, 1000, 400);
+        b.view.orientation = o;
+        auto context = b.context();
+        trace_circuit(context);
+        float lo = 1e9f, hi = -1e9f;
+        for (int i = 2; i <= 5; ++i) {
+            const SceneLine& l = b.scene->segments[i];
+            const bool sideways = o == Orientation::Deg90 || o == Orientation::DegMinus90;
+            for (const float v : {sideways ? l.x1 : l.y1, sideways ? l.x2 : l.y2}) {
+                lo = std::min(lo, v);
+                hi = std::max(hi, v);
+            }
+        }
+        const double middle = o == Orientation::Deg90 ? 5700 : 4300;
+        EXPECT_NEAR((lo + hi) / 2, middle, 1e-3) << int(o);
+        EXPECT_NEAR(hi - lo, 4000, 1e-3);
+    }
+}
+
+struct OrientationCase {
+    Orientation orientation;
+    // Window places of (10, 20) and (1010, 420) on the 1000 x 400 rectangle (scale 10, OffsetY 2000).
+    double x1, y1, x2, y2;
+};
+
+class SegmentPlaces : public ::testing::TestWithParam<OrientationCase> {};
+
+TEST_P(SegmentPlaces, FollowTheOrientation) {
+    const OrientationCase c = GetParam();
+    test::Bench b;
+    rectangle(*b.store, 1000, 400);
+    b.view.orientation = c.orientation;
+    auto context = b.context();
+    trace_circuit(context);
+    // Segment 3 joins (1010, 20) to (1010, 420); segment 5 joins (10, 420) to (10, 20).
+    const SceneLine& last = b.scene->segments[5];
+    EXPECT_FLOAT_EQ(last.x2, c.x1);
+    EXPECT_FLOAT_EQ(last.y2, c.y1);
+    const SceneLine& third = b.scene->segments[3];
+    EXPECT_FLOAT_EQ(third.x2, c.x2);
+    EXPECT_FLOAT_EQ(third.y2, c.y2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SegmentPlaces,
+                         ::testing::Values(OrientationCase{Orientation::Deg0, 100, 6300, 10100, 2300},
+                                           OrientationCase{Orientation::Deg180, 10100, 2300, 100, 6300},
+                                           OrientationCase{Orientation::Deg90, 3700, 400, 7700, 10400},
+                                           OrientationCase{Orientation::DegMinus90, 6300, 7900, 2300,
+                                                           -2100}));
+
+TEST(TrackDrawing, EachOrientationGivesItsOwnPictureWhateverCameBefore) {
+    const auto draw = [](std::initializer_list<Orientation> sequence) {
+        auto b = std::make_unique<test::Bench>();
+        rectangle(*b->store, 700, 300);
+        for (const Orientation o : sequence) {
+            b->view.orientation = o;
+            auto context = b->context();
+            trace_circuit(context);
+        }
+        return b;
+    };
+    const auto same = [](const test::Bench& a, const test::Bench& b) {
+        for (int i = 2; i <= 5; ++i) {
+            const SceneLine &p = a.scene->segments[i], &q = b.scene->segments[i];
+            if (p.x1 != q.x1 || p.y1 != q.y1 || p.x2 != q.x2 || p.y2 != q.y2)
+                return false;
+        }
+        return true;
+    };
+    EXPECT_TRUE(same(*draw({Orientation::Deg180, Orientation::Deg180}), *draw({Orientation::Deg180})));
+    EXPECT_TRUE(same(*draw({Orientation::Deg90, Orientation::DegMinus90, Orientation::Deg0}),
+                     *draw({Orientation::Deg0})));
+}
+
+TEST(TrackDrawing, HidesSegmentsAcrossGapsOfMoreThanOneSecond) {
+    test::Bench b;
+    // 10:00:00, 10:00:01 (kept), 10:00:03 (hidden), 10:00:03.5 (kept), 10:00:04.51 (hidden).
+    fill(*b.store, {{0, 0, 36000}, {10, 5, 36001}, {20, 0, 36003}, {30, 5, 36003.5}, {40, 0, 36004.51}});
+    auto context = b.context();
+    trace_circuit(context);
+    const auto& seg = b.scene->segments;
+    EXPECT_FALSE(seg[1].visible); // point 1 has no segment
+    EXPECT_TRUE(seg[2].visible);
+    EXPECT_FALSE(seg[3].visible);
+    EXPECT_TRUE(seg[4].visible);
+    EXPECT_FALSE(seg[5].visible);
+    EXPECT_FALSE(seg[6].visible);
+    // A hidden segment is still placed.
+    EXPECT_FLOAT_EQ(seg[3].x2, 5100);
+}
+
+TEST(TrackDrawing, ASecondLoadHidesTheSegmentsOfALongerLog) {
+    test::Bench b;
+    fill(*b.store, {{0, 0, 0}, {10, 5, 1}, {20, 0, 2}, {30, 5, 3}, {40, 0, 4}});
+    auto context = b.context();
+    trace_circuit(context);
+    fill(*b.store, {{0, 0, 0}, {10, 5, 1}, {20, 0, 2}});
+    trace_circuit(context);
+    EXPECT_TRUE(b.scene->segments[3].visible);
+    EXPECT_FALSE(b.scene->segments[4].visible);
+    EXPECT_FALSE(b.scene->segments[5].visible);
+}
+
+TEST(TrackDrawing, ShadesEachSegmentByItsEndPoint) {
+    test::Bench b;
+    // Shading values 0..510: the value 1 gives 254.5, which rounds to the even 254.
+    fill(*b.store,
+         {{0, 0, 0, 510}, {10, 5, 1, 0}, {20, 0, 2, 510}, {30, 5, 3, 1}, {40, 0, 4, 255}, {50, 5, 5, 3}});
+    auto context = b.context();
+    trace_circuit(context);
+    const auto grey = [&](int i) { return redOf(b.scene->segments[i].colour); };
+    EXPECT_EQ(b.scene->segments[2].colour, rgb(255, 255, 255)); // ends at the smallest value
+    EXPECT_EQ(b.scene->segments[3].colour, rgb(0, 0, 0));       // ends at the largest
+    EXPECT_EQ(grey(4), 254);
+    EXPECT_EQ(grey(5), 128); // 127.5 to even
+    EXPECT_EQ(grey(6), 254); // 253.5 to even
+    EXPECT_EQ(b.store->Field3Min, 0);
+    EXPECT_EQ(b.store->Field3Max, 510);
+}
+
+TEST(TrackDrawing, DrawsAFlatShadingInMiddleGrey) {
+    test::Bench b;
+    fill(*b.store, {{0, 0, 0, 7}, {10, 5, 1, 7}, {20, 0, 2, 7}});
+    auto context = b.context();
+    trace_circuit(context);
+    EXPECT_EQ(b.scene->segments[2].colour, FlatTrackGrey);
+    EXPECT_TRUE(b.scene->segments[3].visible);
+}
+
+TEST(TrackDrawing, APointWithoutAFixDoesNotLowerTheMinimum) {
+    test::Bench b;
+    fill(*b.store, {{100, 50, 0}, {200, 80, 1}, {0, 0, 2}, {300, 60, 3}});
+    auto context = b.context();
+    trace_circuit(context);
+    EXPECT_EQ(b.store->MinX, 100);
+    EXPECT_EQ(b.store->MinY, 50);
+    EXPECT_EQ(b.store->MaxX, 300);
+    // Its two segments reach to the left of the box.
+    EXPECT_LT(b.scene->segments[3].x2, 100);
+    EXPECT_LT(b.scene->segments[4].x1, 100);
+
+    // Point 1 seeds the minima whatever its value.
+    fill(*b.store, {{0, 50, 0}, {200, 80, 1}, {300, 60, 3}});
+    trace_circuit(context);
+    EXPECT_EQ(b.store->MinX, 0);
+    EXPECT_NEAR(b.store->Scale, 10000.0 / 300, 1e-9);
+}
+
+TEST(TrackDrawing, PlacesTheStartAndFinishLinesAndHidesTheSplitLines) {
+    test::Bench b;
+    rectangle(*b.store, 1000, 400);
+    Store& s = *b.store;
+    s.StartX1 = 10, s.StartY1 = 20, s.StartX2 = 1010, s.StartY2 = 420;
+    s.FinishX1 = 1010, s.FinishY1 = 20, s.FinishX2 = 10, s.FinishY2 = 420;
+    b.scene->finishLine.visible = false;
+    for (auto& line : b.scene->splitLines)
+        line.visible = true;
+    auto context = b.context();
+    trace_circuit(context);
+    const Scene& sc = *b.scene;
+    EXPECT_FLOAT_EQ(sc.startLine.x1, 100);
+    EXPECT_FLOAT_EQ(sc.startLine.y1, 6300);
+    EXPECT_FLOAT_EQ(sc.startLine.x2, 10100);
+    EXPECT_FLOAT_EQ(sc.startLine.y2, 2300);
+    EXPECT_FLOAT_EQ(sc.finishLine.x1, 10100);
+    EXPECT_EQ(sc.startLine.colour, rgb(255, 0, 0));
+    EXPECT_EQ(sc.finishLine.colour, rgb(0, 0, 255));
+    EXPECT_TRUE(sc.startLine.visible);
+    EXPECT_FALSE(sc.finishLine.visible); // visibility is left as it was
+    for (int k = 1; k <= 20; ++k)
+        EXPECT_FALSE(sc.splitLines[k].visible) << k;
+}
+
+TEST(TrackDrawing, LeavesEverythingAsItWasWhenTheScaleCannotBeComputed) {
+    test::Bench b;
+    rectangle(*b.store, 1000, 400);
+    auto context = b.context();
+    trace_circuit(context);
+    const double scale = b.store->Scale;
+    const SceneLine before = b.scene->segments[3];
+    const auto revision = b.scene->revision;
+
+    // Every point on one vertical line.
+    fill(*b.store, {{5, 0, 0}, {5, 10, 1}, {5, 30, 2}});
+    trace_circuit(context);
+    EXPECT_EQ(b.store->Scale, scale);
+    EXPECT_EQ(b.store->MinX, 10);
+    EXPECT_EQ(b.scene->segments[3].x2, before.x2);
+    EXPECT_TRUE(b.scene->segments[5].visible);
+    EXPECT_EQ(b.scene->revision, revision);
+}
+
+TEST(TrackDrawing, ALogOfOnePointDrawsAndHidesNothing) {
+    test::Bench b;
+    b.scene->segments[2].visible = true;
+    fill(*b.store, {{5, 5, 0}});
+    auto context = b.context();
+    trace_circuit(context);
+    EXPECT_TRUE(b.scene->segments[2].visible);
+    EXPECT_EQ(b.store->Scale, 0);
+    EXPECT_EQ(b.scene->revision, 0u);
+}
+
+TEST(TrackDrawing, WithNoLogLoadedAsksForOneAndACancelChangesNothing) {
+    test::Bench b;
+    b.ui.openAnswers.push_back(std::nullopt);
+    auto context = b.context();
+    trace_circuit(context);
+    EXPECT_EQ(b.ui.openDialogs.size(), 1u);
+    EXPECT_EQ(b.scene->revision, 0u);
+    EXPECT_EQ(b.store->PointCount, 0);
+}
+
+TEST(TrackDrawing, BringsTheInformationLineInFrontOfEverything) {
+    test::Bench b;
+    rectangle(*b.store, 1000, 400);
+    for (int i = 2; i <= 5; ++i)
+        b.store->PointSpeed[i] = 50 + 10 * (i % 2);
+    auto context = b.context();
+    trace_circuit(context);
+    const Scene& sc = *b.scene;
+    for (int n = 1; n <= Scene::Markers; ++n) {
+        ASSERT_LT(sc.brake[n].order, sc.infoOrder);
+        ASSERT_LT(sc.accel[n].order, sc.infoOrder);
+        ASSERT_LT(sc.glat[n].order, sc.infoOrder);
+        ASSERT_LT(sc.glatTicks[n].order, sc.infoOrder);
+    }
+}
+
+// The real recordings at 0 and 180 degrees lie inside the drawing box (y 300 to 8300).
+TEST(TrackDrawing, RealRecordingsFitTheBox) {
+    for (const char* name : {"grattan", "roadamerica", "tianma1", "tianma2"}) {
+        for (const Orientation o : {Orientation::Deg0, Orientation::Deg180}) {
+            test::Bench b;
+            b.view.orientation = o;
+            auto context = b.context();
+            ASSERT_EQ(loadLog(context, test::realData(QString::fromLatin1(name) + ".log.txt")).outcome,
+                      LoadOutcome::Loaded);
+            float lo = 1e9f, hi = -1e9f;
+            for (int i = 2; i <= b.store->PointCount; ++i) {
+                lo = std::min({lo, b.scene->segments[i].y1, b.scene->segments[i].y2});
+                hi = std::max({hi, b.scene->segments[i].y1, b.scene->segments[i].y2});
+            }
+            EXPECT_GE(lo, 300 - 1e-3) << name;
+            EXPECT_LE(hi, 8300 + 1e-3) << name;
+        }
+    }
+}
