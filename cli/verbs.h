@@ -15,11 +15,13 @@ struct Verb {
 
 int runInfo(const QStringList& args);
 int runMarkers(const QStringList& args);
+int runGears(const QStringList& args);
 
 // Every verb, in the order the help lists them.
 inline constexpr Verb Verbs[] = {
     {"info", "info LOG.log.txt [--keep-far yes|no]", runInfo},
     {"markers", "markers LOG.log.txt [--obd] [--orientation 0|180|90|-90] [--keep-far yes|no]", runMarkers},
+    {"gears", "gears LOG.log.txt --gearbox FILE.bvini [--keep-far yes|no]", runGears},
 };
 
 } // namespace tarvane::cli

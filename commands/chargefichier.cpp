@@ -53,8 +53,8 @@ LoadReport loadLog(Context& c, const QString& path) {
 
     trace_circuit(c);
 
-    if (log.engineSpeedSeen)
-        etape_boite(c, log.obdSpeedSeen);
+    if (log.engineSpeedSeen && etape_boite(c, log.obdSpeedSeen) == GearboxStepOutcome::Failed)
+        report.outcome = LoadOutcome::Failed;
     return report;
 }
 

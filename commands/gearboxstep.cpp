@@ -1,11 +1,88 @@
 #include "commands/gearboxstep.h"
 
+#include "files/gearboxfile.h"
+#include "files/gearinference.h"
+#include "files/numbers.h"
+
+#include <QDir>
+
+#include <cmath>
+#include <limits>
+
 namespace tarvane {
 
-void etape_boite(Context& c, bool obdSpeedSeen) {
-    // The gearbox table and the gear inference plug in here.
-    (void)c;
-    (void)obdSpeedSeen;
+namespace {
+
+// A gear whose box reads 0 gets a band (750 to 1100 km/h at 1000 rpm) that no real point reaches.
+constexpr float UnusedGearKmh = 1000.0f;
+
+float boxSpeedKmh(const QString& text, char separator) {
+    const QByteArray bytes = text.toLatin1();
+    const auto value = readLocaleNumber(std::string_view(bytes.constData(), std::size_t(bytes.size())), separator);
+    // Only digits and one separator can be typed; anything else (an empty box, a lone separator,
+    // a number beyond a float) is taken as 0, like a box left at "0".
+    if (!value || std::abs(*value) > double(std::numeric_limits<float>::max()))
+        return UnusedGearKmh;
+    if (*value == 0)
+        return UnusedGearKmh;
+    return float(*value);
+}
+
+// Saves the table under the name the user gives, in the current folder.
+void offerToSave(Context& c) {
+    if (c.ui.askYesNo(GearboxSaveQuestion) != Answer::Yes)
+        return;
+    const auto answer = c.ui.input(GearboxModelPrompt, GearboxModelTitle, QString());
+    // An empty answer is how an input box is cancelled: nothing is written.
+    if (!answer || answer->trimmed().isEmpty())
+        return;
+    const QString& model = *answer;
+    // The name names a file in the current folder and nothing else.
+    if (model.contains(QLatin1Char('/')) || model.contains(QLatin1Char('\\'))) {
+        c.ui.message(QStringLiteral("Le nom « %1 » contient un séparateur de dossier (« / » ou « \\ ») : les rapports "
+                                    "de boîte ne sont pas sauvegardés. Donnez un simple nom de modèle.")
+                         .arg(model));
+        return;
+    }
+    GearSpeedsKmh speeds;
+    for (int g = 1; g <= capacity::Gears; ++g)
+        speeds[std::size_t(g - 1)] = c.store.GearSpeed[g];
+    const QString path = QDir::current().filePath(model + QLatin1Char('.') + GearboxFileExtension);
+    if (const auto error = writeGearboxFile(path, speeds))
+        c.ui.message(QStringLiteral("Les rapports de boîte ne sont pas sauvegardés : %1").arg(*error));
+}
+
+} // namespace
+
+void valide_rapports(Context& c, const std::array<QString, 6>& boxTexts) {
+    const char separator = separateur_decimal().toLatin1();
+    for (int g = 1; g <= capacity::Gears; ++g)
+        c.store.GearSpeed[g] = boxSpeedKmh(boxTexts[std::size_t(g - 1)], separator);
+    offerToSave(c);
+}
+
+GearboxStepOutcome etape_boite(Context& c, bool obdSpeedSeen) {
+    if (c.ui.askYesNo(GearboxFileQuestion) == Answer::Yes) {
+        FileDialogOptions options;
+        options.filter = GearboxFileFilter;
+        options.defaultExtension = GearboxFileExtension;
+        options.initialFolder = programFolder();
+        const auto path = c.ui.openFile(options);
+        if (!path || path->isEmpty())
+            return GearboxStepOutcome::Cancelled;
+        const GearboxFileResult file = readGearboxFile(*path);
+        if (!file.error.isEmpty()) {
+            c.ui.message(LoadErrorPrefix + file.error);
+            return GearboxStepOutcome::Failed;
+        }
+        for (int g = 1; g <= capacity::Gears; ++g)
+            c.store.GearSpeed[g] = file.speedsKmh[std::size_t(g - 1)];
+    } else if (const auto texts = c.ui.gearboxWindow()) {
+        valide_rapports(c, *texts);
+    }
+    // A window closed without "OK" leaves the table as it was, and the gears follow it.
+    detectGears(c.store, obdSpeedSeen);
+    return GearboxStepOutcome::Done;
 }
 
 } // namespace tarvane

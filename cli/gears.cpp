@@ -1,0 +1,84 @@
+// tarvane-cli gears LOG.log.txt --gearbox FILE.bvini: loads a log like "Charge", answering Yes to
+// the gearbox question with the given file, and prints the gear inferred at every point as CSV.
+
+#include "cli/session.h"
+#include "cli/verbs.h"
+#include "commands/gearboxstep.h"
+
+#include <charconv>
+#include <cstdio>
+
+namespace tarvane::cli {
+
+namespace {
+
+// Answers the gearbox question Yes; every other question as the session's script says.
+class GearsUserInterface : public ScriptedUserInterface {
+public:
+    Answer askYesNo(const QString& text) override {
+        if (text != GearboxFileQuestion)
+            return ScriptedUserInterface::askYesNo(text);
+        transcript << QStringLiteral("yesno: ") + text;
+        questions << text;
+        return Answer::Yes;
+    }
+};
+
+// The shortest text that reads back as the same double.
+void appendNumber(QByteArray& out, double value) {
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    out.append(buffer, result.ptr - buffer);
+}
+
+const QString Usage = QStringLiteral("usage : tarvane-cli gears LOG.log.txt --gearbox FICHIER.bvini [--keep-far yes|no]");
+
+} // namespace
+
+int runGears(const QStringList& rawArgs) {
+    Arguments args;
+    if (const auto error = args.parse(rawArgs, {QStringLiteral("gearbox"), QStringLiteral("keep-far")}, {})) {
+        printError(*error);
+        return 2;
+    }
+    if (args.positional().size() != 1 || !args.has(QStringLiteral("gearbox"))) {
+        printError(Usage);
+        return 2;
+    }
+    Session session;
+    if (!session.applyKeepFar(args))
+        return 2;
+
+    GearsUserInterface ui;
+    ui.defaultYesNo = session.ui.defaultYesNo;
+    ui.onMessage = [](const QString& text) { printError(text); };
+    ui.openAnswers.push_back(args.value(QStringLiteral("gearbox")));
+    Context c{session.store(), session.view, session.scene, ui};
+    const LoadReport report = loadLog(c, args.positional().front());
+    if (report.outcome != LoadOutcome::Loaded)
+        return 1;
+    if (!report.engineSpeedSeen)
+        printError(QStringLiteral("le journal ne porte pas de régime moteur (canal 12) : aucun rapport n'est déduit, "
+                                  "le fichier de boîte n'est pas lu"));
+
+    const Store& s = session.store();
+    QByteArray out = "point,time,rpm,speed,gear\n";
+    out.reserve(qsizetype(s.PointCount) * 48);
+    for (int i = 1; i <= s.PointCount; ++i) {
+        const double speedKmh = report.obdSpeedSeen ? s.PointChannel[i][ObdSpeedKey] : s.PointSpeed[i];
+        out += QByteArray::number(i);
+        out += ',';
+        appendNumber(out, s.PointTime[i]);
+        out += ',';
+        appendNumber(out, s.PointChannel[i][EngineSpeedKey]);
+        out += ',';
+        appendNumber(out, speedKmh);
+        out += ',';
+        out += QByteArray::number(s.PointGear[i]);
+        out += '\n';
+    }
+    std::fwrite(out.constData(), 1, std::size_t(out.size()), stdout);
+    return 0;
+}
+
+} // namespace tarvane::cli
