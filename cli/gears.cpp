@@ -14,7 +14,7 @@ namespace {
 
 // Answers the gearbox question Yes; every other question as the session's script says.
 class GearsUserInterface : public ScriptedUserInterface {
-public:
+  public:
     Answer askYesNo(const QString& text) override {
         if (text != GearboxFileQuestion)
             return ScriptedUserInterface::askYesNo(text);
@@ -31,7 +31,8 @@ void appendNumber(QByteArray& out, double value) {
     out.append(buffer, result.ptr - buffer);
 }
 
-const QString Usage = QStringLiteral("usage : tarvane-cli gears LOG.log.txt --gearbox FICHIER.bvini [--keep-far yes|no]");
+const QString Usage =
+    QStringLiteral("usage : tarvane-cli gears LOG.log.txt --gearbox FICHIER.bvini [--keep-far yes|no]");
 
 } // namespace
 
@@ -58,8 +59,9 @@ int runGears(const QStringList& rawArgs) {
     if (report.outcome != LoadOutcome::Loaded)
         return 1;
     if (!report.engineSpeedSeen)
-        printError(QStringLiteral("le journal ne porte pas de régime moteur (canal 12) : aucun rapport n'est déduit, "
-                                  "le fichier de boîte n'est pas lu"));
+        printError(QStringLiteral(
+            "le journal ne porte pas de régime moteur (canal 12) : aucun rapport n'est déduit, "
+            "le fichier de boîte n'est pas lu"));
 
     const Store& s = session.store();
     QByteArray out = "point,time,rpm,speed,gear\n";

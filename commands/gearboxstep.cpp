@@ -18,7 +18,8 @@ constexpr float UnusedGearKmh = 1000.0f;
 
 float boxSpeedKmh(const QString& text, char separator) {
     const QByteArray bytes = text.toLatin1();
-    const auto value = readLocaleNumber(std::string_view(bytes.constData(), std::size_t(bytes.size())), separator);
+    const auto value =
+        readLocaleNumber(std::string_view(bytes.constData(), std::size_t(bytes.size())), separator);
     // Only digits and one separator can be typed; anything else (an empty box, a lone separator,
     // a number beyond a float) is taken as 0, like a box left at "0".
     if (!value || std::abs(*value) > double(std::numeric_limits<float>::max()))
@@ -39,9 +40,10 @@ void offerToSave(Context& c) {
     const QString& model = *answer;
     // The name names a file in the current folder and nothing else.
     if (model.contains(QLatin1Char('/')) || model.contains(QLatin1Char('\\'))) {
-        c.ui.message(QStringLiteral("Le nom « %1 » contient un séparateur de dossier (« / » ou « \\ ») : les rapports "
-                                    "de boîte ne sont pas sauvegardés. Donnez un simple nom de modèle.")
-                         .arg(model));
+        c.ui.message(
+            QStringLiteral("Le nom « %1 » contient un séparateur de dossier (« / » ou « \\ ») : les rapports "
+                           "de boîte ne sont pas sauvegardés. Donnez un simple nom de modèle.")
+                .arg(model));
         return;
     }
     GearSpeedsKmh speeds;

@@ -36,19 +36,21 @@ GearboxFileResult readGearboxFile(const QString& path) {
         const auto value = readFileNumber(line, separator);
         // A speed must also fit a 32-bit float.
         if (!value || std::abs(*value) > double(std::numeric_limits<float>::max())) {
-            result.error = QStringLiteral("ligne %1 du fichier des rapports de boîte « %2 » : %3 n'est pas un nombre")
-                               .arg(reader.lineNumber())
-                               .arg(path, quoteField(line));
+            result.error =
+                QStringLiteral("ligne %1 du fichier des rapports de boîte « %2 » : %3 n'est pas un nombre")
+                    .arg(reader.lineNumber())
+                    .arg(path, quoteField(line));
             return result;
         }
         result.speedsKmh[count++] = float(*value);
     }
     if (count < result.speedsKmh.size()) {
-        result.error = QStringLiteral("le fichier des rapports de boîte « %1 » ne contient que %2 nombre%3 : il en faut "
-                                      "six, un par rapport")
-                           .arg(path)
-                           .arg(count)
-                           .arg(count > 1 ? QStringLiteral("s") : QString());
+        result.error =
+            QStringLiteral("le fichier des rapports de boîte « %1 » ne contient que %2 nombre%3 : il en faut "
+                           "six, un par rapport")
+                .arg(path)
+                .arg(count)
+                .arg(count > 1 ? QStringLiteral("s") : QString());
     }
     return result;
 }

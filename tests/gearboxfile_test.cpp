@@ -21,7 +21,8 @@ TEST(GearboxFile, WritesSixShortLinesWithAPointAndReadsThemBack) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("civic.bvini"));
     // An older, longer file of that name is replaced whole.
-    test::writeFile(dir, QStringLiteral("civic.bvini"), QByteArray("1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n"));
+    test::writeFile(dir, QStringLiteral("civic.bvini"),
+                    QByteArray("1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n"));
     const GearSpeedsKmh speeds{7.5f, 16.29f, 1000.0f, 26.64f, 1.0f / 3.0f, 123456.7f};
     ASSERT_FALSE(writeGearboxFile(path, speeds).has_value());
     EXPECT_EQ(contents(path), QByteArray("7.5\r\n16.29\r\n1000\r\n26.64\r\n0.3333333\r\n123456.7\r\n"));
@@ -64,20 +65,33 @@ TEST_P(GearboxFileRead, TakesTheFirstSixNumbers) {
         EXPECT_EQ(read.speedsKmh[g], c.expected[g]) << "gear " << g + 1;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, GearboxFileRead,
-    ::testing::Values(
-        ReadCase{"PointUnderAPointLocale", "C", "16.29\r\n20.71\r\n23.63\r\n26.64\r\n30.1\r\n34.2\r\n",
-                 {16.29f, 20.71f, 23.63f, 26.64f, 30.1f, 34.2f}},
-        ReadCase{"PointUnderACommaLocale", "fr_FR.UTF-8", "16.29\r\n20.71\r\n23.63\r\n26.64\r\n30.1\r\n34.2\r\n",
-                 {16.29f, 20.71f, 23.63f, 26.64f, 30.1f, 34.2f}},
-        ReadCase{"CommaUnderACommaLocale", "fr_FR.UTF-8", "7,5\r\n8\r\n9\r\n10\r\n11\r\n12,25\r\n",
-                 {7.5f, 8, 9, 10, 11, 12.25f}},
-        ReadCase{"LineFeedsBlankLinesAndBlanksAround", "C", "\n 7.5 \n\n8\n9\n\t10\n11\n12", {7.5f, 8, 9, 10, 11, 12}},
-        ReadCase{"WhatFollowsTheSixthNumberIsNotRead", "C", "1\r\n2\r\n3\r\n4\r\n5\r\n6\r\nmodel: civic\r\n",
-                 {1, 2, 3, 4, 5, 6}},
-        ReadCase{"ByteOrderMarkOfAnEditor", "C", "\xEF\xBB\xBF" "1\n2\n3\n4\n5\n6\n", {1, 2, 3, 4, 5, 6}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, GearboxFileRead,
+                         ::testing::Values(ReadCase{"PointUnderAPointLocale",
+                                                    "C",
+                                                    "16.29\r\n20.71\r\n23.63\r\n26.64\r\n30.1\r\n34.2\r\n",
+                                                    {16.29f, 20.71f, 23.63f, 26.64f, 30.1f, 34.2f}},
+                                           ReadCase{"PointUnderACommaLocale",
+                                                    "fr_FR.UTF-8",
+                                                    "16.29\r\n20.71\r\n23.63\r\n26.64\r\n30.1\r\n34.2\r\n",
+                                                    {16.29f, 20.71f, 23.63f, 26.64f, 30.1f, 34.2f}},
+                                           ReadCase{"CommaUnderACommaLocale",
+                                                    "fr_FR.UTF-8",
+                                                    "7,5\r\n8\r\n9\r\n10\r\n11\r\n12,25\r\n",
+                                                    {7.5f, 8, 9, 10, 11, 12.25f}},
+                                           ReadCase{"LineFeedsBlankLinesAndBlanksAround",
+                                                    "C",
+                                                    "\n 7.5 \n\n8\n9\n\t10\n11\n12",
+                                                    {7.5f, 8, 9, 10, 11, 12}},
+                                           ReadCase{"WhatFollowsTheSixthNumberIsNotRead",
+                                                    "C",
+                                                    "1\r\n2\r\n3\r\n4\r\n5\r\n6\r\nmodel: civic\r\n",
+                                                    {1, 2, 3, 4, 5, 6}},
+                                           ReadCase{"ByteOrderMarkOfAnEditor",
+                                                    "C",
+                                                    "\xEF\xBB\xBF"
+                                                    "1\n2\n3\n4\n5\n6\n",
+                                                    {1, 2, 3, 4, 5, 6}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct ErrorCase {
     const char* name;
@@ -105,6 +119,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ErrorCase{"FiveNumbers", "1\r\n2\r\n3\r\n4\r\n5\r\n\r\n", "ne contient que 5 nombres"},
                       ErrorCase{"TextInPlaceOfANumber", "1\r\n2\r\ntroisième\r\n4\r\n5\r\n6\r\n",
                                 "ligne 3 du fichier des rapports de boîte"},
-                      ErrorCase{"TwoNumbersOnALine", "1\r\n2 3\r\n4\r\n5\r\n6\r\n7\r\n", "« 2 3 » n'est pas un nombre"},
+                      ErrorCase{"TwoNumbersOnALine", "1\r\n2 3\r\n4\r\n5\r\n6\r\n7\r\n",
+                                "« 2 3 » n'est pas un nombre"},
                       ErrorCase{"BeyondAFloat", "1\r\n2\r\n3\r\n1e39\r\n5\r\n6\r\n", "ligne 4"}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -43,13 +43,23 @@ INSTANTIATE_TEST_SUITE_P(
         TopGearCase{"EngineOffAndStillIsTopGear", {0, 10, 20, 30, 35, 40, 45}, 0, 0, 6},
         TopGearCase{"EngineOffButMovingFitsNothing", {0, 10, 20, 30, 35, 40, 45}, 0, 50, 0},
         // A box left at 0 gives 750 to 1100 km/h at 1000 rpm.
-        TopGearCase{"UnusedGearBandAt1000Rpm", {0, Unused, Unused, Unused, Unused, Unused, Unused}, 1000, 750, 6},
-        TopGearCase{"UnusedGearFitsNoRealSpeed", {0, Unused, Unused, Unused, Unused, Unused, Unused}, 7000, 300, 0},
+        TopGearCase{
+            "UnusedGearBandAt1000Rpm", {0, Unused, Unused, Unused, Unused, Unused, Unused}, 1000, 750, 6},
+        TopGearCase{
+            "UnusedGearFitsNoRealSpeed", {0, Unused, Unused, Unused, Unused, Unused, Unused}, 7000, 300, 0},
         // The expected speed is a 32-bit float: 30 x 1002 / 1000 = 30.06 becomes 30.0599995, whose
         // upper bound 33.0659994 lies below 33.066; 30 x 1004 / 1000 = 30.12 becomes 30.1200008,
         // whose lower bound 22.5900006 lies above 22.59. In double arithmetic both would fit.
-        TopGearCase{"FloatExpectedSpeedAtTheUpperBound", {0, Unused, Unused, 30, Unused, Unused, Unused}, 1002, 33.066, 0},
-        TopGearCase{"FloatExpectedSpeedAtTheLowerBound", {0, Unused, Unused, 30, Unused, Unused, Unused}, 1004, 22.59, 0},
+        TopGearCase{"FloatExpectedSpeedAtTheUpperBound",
+                    {0, Unused, Unused, 30, Unused, Unused, Unused},
+                    1002,
+                    33.066,
+                    0},
+        TopGearCase{"FloatExpectedSpeedAtTheLowerBound",
+                    {0, Unused, Unused, 30, Unused, Unused, Unused},
+                    1004,
+                    22.59,
+                    0},
         // An absurd engine speed overflows no conversion.
         TopGearCase{"HugeEngineSpeed", {0, 10, 20, 30, 35, 40, 45}, 1e300, 100, 0}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -59,7 +69,9 @@ namespace {
 // Gears 10, 20, 40, ... km/h at 1000 rpm: bands that never overlap, so at 1000 rpm a speed of
 // SpeedOf(g) fits gear g alone, and a speed of 0 fits none.
 constexpr Table Spaced{0, 10, 20, 40, 80, 160, 320};
-double speedOf(int gear) { return gear == 0 ? 0.0 : double(Spaced[gear]); }
+double speedOf(int gear) {
+    return gear == 0 ? 0.0 : double(Spaced[gear]);
+}
 
 struct Run {
     int topGear;
@@ -98,7 +110,7 @@ std::vector<int> expand(const std::vector<Run>& runs) {
 
 struct HoldCase {
     const char* name;
-    std::vector<Run> tops;      // the top gear of the points, run by run
+    std::vector<Run> tops;     // the top gear of the points, run by run
     std::vector<Run> expected; // PointGear, run by run (gaps unused)
 };
 
@@ -117,7 +129,8 @@ TEST_P(GearHold, ANewTopGearCountsOnlyWhenItHoldsTwoSeconds) {
         store->PointGear[i] = 9; // overwritten
     }
     detectGears(*store, false);
-    const std::vector<int> gears(store->PointGear.begin() + 1, store->PointGear.begin() + 1 + store->PointCount);
+    const std::vector<int> gears(store->PointGear.begin() + 1,
+                                 store->PointGear.begin() + 1 + store->PointCount);
     EXPECT_EQ(gears, expand(c.expected));
 }
 
@@ -127,7 +140,8 @@ INSTANTIATE_TEST_SUITE_P(
         HoldCase{"BurstOfOneAndAHalfSecondsKeepsTheGear", {{4, 20}, {5, 6}, {4, 20}}, {{4, 46}}},
         HoldCase{"BurstsOfSeveralGearsKeepTheGear", {{3, 20}, {5, 4}, {4, 4}, {3, 20}}, {{3, 48}}},
         // 9 points span exactly 2 s: the look-ahead of the first stops at the last of them.
-        HoldCase{"HeldExactlyTwoSecondsIsTakenFromItsFirstPoint", {{3, 20}, {4, 9}, {3, 20}},
+        HoldCase{"HeldExactlyTwoSecondsIsTakenFromItsFirstPoint",
+                 {{3, 20}, {4, 9}, {3, 20}},
                  {{3, 20}, {4, 9}, {3, 20}}},
         HoldCase{"HeldJustUnderTwoSecondsIsNot", {{3, 20}, {4, 8}, {3, 20}}, {{3, 48}}},
         HoldCase{"NoGearBeforeTheFirstHeldGear", {{2, 4}, {3, 20}}, {{0, 4}, {3, 20}}},
@@ -136,7 +150,8 @@ INSTANTIATE_TEST_SUITE_P(
         // The look-ahead ends with the log, so a short gear at its end is taken.
         HoldCase{"ShortGearAtTheEndOfTheLog", {{4, 20}, {5, 3}}, {{4, 20}, {5, 3}}},
         // The look-ahead stops at the first point more than 2 s later.
-        HoldCase{"GapOfMoreThanTwoSecondsEndsTheLookAhead", {{4, 20}, {5, 2}, {4, 20, 3.0}},
+        HoldCase{"GapOfMoreThanTwoSecondsEndsTheLookAhead",
+                 {{4, 20}, {5, 2}, {4, 20, 3.0}},
                  {{4, 20}, {5, 2}, {4, 20}}},
         HoldCase{"SinglePoint", {{2, 1}}, {{2, 1}}}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -149,7 +164,7 @@ TEST(GearDetection, UsesTheOBDSpeedWhenAsked) {
     for (int i = 1; i <= 3; ++i) {
         store->PointTime[i] = times[i];
         store->PointChannel[i][EngineSpeedKey] = 1000;
-        store->PointSpeed[i] = 40;             // gear 3 by GPS
+        store->PointSpeed[i] = 40;                // gear 3 by GPS
         store->PointChannel[i][ObdSpeedKey] = 80; // gear 4 by OBD
     }
     store->PointChannel[3][ObdSpeedKey] = 0; // a line without the OBD speed
