@@ -259,6 +259,12 @@ int tour_a(const Store& s, double t, int firstRow, int lastRow) {
 void detecte_marqueurs(Store& s, bool obdSpeed) {
     if (s.PointCount < 1)
         return;
+    detecte_marqueurs(s, obdSpeed, accelerations_laterales(s, obdSpeed));
+}
+
+void detecte_marqueurs(Store& s, bool obdSpeed, const std::vector<double>& lateral) {
+    if (s.PointCount < 1 || lateral.size() < std::size_t(s.PointCount) + 1)
+        return;
     const std::vector<double> v = markerSpeeds(s, obdSpeed);
     Slots glat(s.GLatValue, s.GLatX, s.GLatY, s.GLatLap, s.GLatPlaced, s.GLatHasLap, GLatStartMs2);
     Slots brake(s.BrakeSpeed, s.BrakeX, s.BrakeY, s.BrakeLap, s.BrakePlaced, s.BrakeHasLap, BrakeStartKmh);
@@ -267,7 +273,7 @@ void detecte_marqueurs(Store& s, bool obdSpeed) {
     brake.reset(v[1], s.PointX[1], s.PointY[1]);
     accel.reset(v[1], s.PointX[1], s.PointY[1]);
 
-    lateralPass(s, accelerations_laterales(s, obdSpeed), glat);
+    lateralPass(s, lateral, glat);
     speedPass(s, v, brake, true);
     speedPass(s, v, accel, false);
     if (s.Point2Count > 0)

@@ -46,4 +46,7 @@ int tour_a(const Store& s, double t, int firstRow, int lastRow);
 // keeps its lap; nothing more is written to the table).
 void detecte_marqueurs(Store& s, bool obdSpeed);
 
+// The same with the lateral accelerations of the first log given (index 0..PointCount).
+void detecte_marqueurs(Store& s, bool obdSpeed, const std::vector<double>& lateral);
+
 } // namespace tarvane

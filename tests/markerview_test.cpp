@@ -1,0 +1,328 @@
+// Markers on the main window: placement in the four orientations, the 0 degree ticks, the
+// order of bringing to the front, hover texts and "Go!".
+
+#include "commands/chargefichier.h"
+#include "commands/markercommands.h"
+#include "commands/tracecircuit.h"
+#include "testsupport.h"
+#include "track/markerplacement.h"
+#include "track/projection.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace tarvane;
+
+namespace {
+
+// A 1000 x 400 m rectangle from (10, 20) (scale 10, OffsetY 2000), drawn in `o`.
+void drawRectangle(test::Bench& b, Orientation o) {
+    Store& s = *b.store;
+    const double xs[] = {10, 1010, 1010, 10, 10}, ys[] = {20, 20, 420, 420, 20};
+    s.PointCount = 5;
+    for (int i = 1; i <= 5; ++i) {
+        s.PointX[i] = xs[i - 1];
+        s.PointY[i] = ys[i - 1];
+        s.PointTime[i] = i;
+        s.PointSpeed[i] = 100;
+    }
+    b.view.orientation = o;
+    auto context = b.context();
+    trace_circuit(context);
+}
+
+struct Slot {
+    double value, x, y;
+    int lap;
+    bool placed = true;
+    bool hasLap = true;
+};
+
+void setTable(int& count, std::vector<double>& value, std::vector<double>& xs, std::vector<double>& ys,
+              std::vector<std::int16_t>& laps, std::vector<std::uint8_t>& placed,
+              std::vector<std::uint8_t>& hasLap, std::initializer_list<Slot> entries) {
+    count = 0;
+    for (const Slot& slot : entries) {
+        const int n = ++count;
+        value[n] = slot.value;
+        xs[n] = slot.x;
+        ys[n] = slot.y;
+        laps[n] = std::int16_t(slot.lap);
+        placed[n] = slot.placed;
+        hasLap[n] = slot.hasLap;
+    }
+}
+
+void brakes(Store& s, std::initializer_list<Slot> entries) {
+    int count = 0;
+    setTable(count, s.BrakeSpeed, s.BrakeX, s.BrakeY, s.BrakeLap, s.BrakePlaced, s.BrakeHasLap, entries);
+    s.BrakeCount = std::int16_t(count);
+}
+void accels(Store& s, std::initializer_list<Slot> entries) {
+    setTable(s.AccelCount, s.AccelSpeed, s.AccelX, s.AccelY, s.AccelLap, s.AccelPlaced, s.AccelHasLap,
+             entries);
+}
+void glats(Store& s, std::initializer_list<Slot> entries) {
+    int count = 0;
+    setTable(count, s.GLatValue, s.GLatX, s.GLatY, s.GLatLap, s.GLatPlaced, s.GLatHasLap, entries);
+    s.GLatCount = std::int16_t(count);
+}
+
+constexpr Orientation AllOrientations[] = {Orientation::Deg0, Orientation::Deg180, Orientation::Deg90,
+                                           Orientation::DegMinus90};
+
+} // namespace
+
+TEST(MarkerPlacement, CentresEachDiscOnItsPointInEveryOrientation) {
+    for (const Orientation o : AllOrientations) {
+        test::Bench b;
+        drawRectangle(b, o);
+        Store& s = *b.store;
+        brakes(s, {{150, 1010, 420, 1}, {140, 510, 20, 1}});
+        accels(s, {{60, 10, 420, 1}});
+        glats(s, {{8, 1010, 20, 1}});
+        place_marqueurs(s, o, *b.scene);
+        const auto check = [&](const ScenePicture& p, double x, double y) {
+            const WindowPoint at = position_ecran(s, o, x, y);
+            EXPECT_FLOAT_EQ(p.x, float(at.x - MarkerWidthUnits / 2)) << int(o);
+            EXPECT_FLOAT_EQ(p.y, float(at.y - MarkerWidthUnits / 2)) << int(o);
+        };
+        check(b.scene->brake[1], 1010, 420);
+        check(b.scene->brake[2], 510, 20);
+        check(b.scene->accel[1], 10, 420);
+        check(b.scene->glat[1], 1010, 20); // placed even where it stays hidden
+        EXPECT_TRUE(b.scene->brake[2].visible);
+        EXPECT_TRUE(b.scene->accel[1].visible);
+        EXPECT_EQ(b.scene->glat[1].visible, o != Orientation::Deg0);
+        EXPECT_EQ(b.scene->glatTicks[1].visible, o == Orientation::Deg0);
+    }
+}
+
+TEST(MarkerPlacement, TheRectangleCornerLandsWhereTheProjectionSays) {
+    test::Bench b;
+    drawRectangle(b, Orientation::Deg0);
+    brakes(*b.store, {{150, 1010, 420, 1}});
+    place_marqueurs(*b.store, Orientation::Deg0, *b.scene);
+    EXPECT_FLOAT_EQ(b.scene->brake[1].x, float(10100 - MarkerWidthUnits / 2));
+    EXPECT_FLOAT_EQ(b.scene->brake[1].y, float(2300 - MarkerWidthUnits / 2));
+}
+
+TEST(MarkerPlacement, TicksFollowTheSegmentEndingAtThePeak) {
+    test::Bench b;
+    drawRectangle(b, Orientation::Deg0);
+    Store& s = *b.store;
+    // Point 2 ends a segment drawn left to right; point 3 one drawn upwards; point 1 has none;
+    // (500, 20) is no point of the log.
+    glats(s, {{2, 1010, 20, 1}, {1, 1010, 420, 1}, {3, 10, 20, 1}, {4, 500, 20, 1}});
+    place_marqueurs(s, Orientation::Deg0, *b.scene);
+    const auto& t = b.scene->glatTicks;
+    EXPECT_FLOAT_EQ(t[1].x1, 10100);
+    EXPECT_FLOAT_EQ(t[1].y1, 6300);
+    EXPECT_FLOAT_EQ(t[1].x2, 10100);
+    EXPECT_FLOAT_EQ(t[1].y2, 6300 - 30); // 15 units per m/s²
+    EXPECT_FLOAT_EQ(t[2].x2, 10100 + 15);
+    EXPECT_FLOAT_EQ(t[2].y2, 2300);
+    EXPECT_TRUE(t[3].visible); // point 1: a tick of no length
+    EXPECT_EQ(t[3].x1, t[3].x2);
+    EXPECT_EQ(t[3].y1, t[3].y2);
+    EXPECT_FALSE(t[4].visible);
+    EXPECT_EQ(t[1].colour, rgb(192, 0, 192));
+}
+
+TEST(MarkerPlacement, TickOffADiagonalSegmentRunsAlongIt) {
+    test::Bench b;
+    Store& s = *b.store;
+    const double xs[] = {0, 100, 200}, ys[] = {0, 100, 0};
+    s.PointCount = 3;
+    for (int i = 1; i <= 3; ++i) {
+        s.PointX[i] = xs[i - 1];
+        s.PointY[i] = ys[i - 1];
+        s.PointTime[i] = i;
+    }
+    auto context = b.context();
+    trace_circuit(context);
+    glats(s, {{2, 100, 100, 1}});
+    place_marqueurs(s, Orientation::Deg0, *b.scene);
+    const SceneLine& seg = b.scene->segments[2];
+    const SceneLine& tick = b.scene->glatTicks[1];
+    const double segX = seg.x2 - seg.x1, segY = seg.y2 - seg.y1;
+    const double tickX = tick.x2 - tick.x1, tickY = tick.y2 - tick.y1;
+    EXPECT_NEAR(std::hypot(tickX, tickY), 30, 1e-3);
+    // The segment runs up to the right; the tick too (mirrored about the diagonal).
+    EXPECT_NEAR((tickX * segY - tickY * segX) / std::hypot(tickX, tickY) / std::hypot(segX, segY), 0, 1e-5);
+    EXPECT_GT(tickX * segX + tickY * segY, 0);
+}
+
+TEST(MarkerPlacement, BringsBrakingInFrontOfAccelerationInFrontOfLateral) {
+    for (const Orientation o : {Orientation::Deg0, Orientation::Deg90}) {
+        test::Bench b;
+        drawRectangle(b, o);
+        Store& s = *b.store;
+        brakes(s, {{150, 1010, 420, 1}, {140, 510, 20, 1, false}, {130, 10, 420, 2}});
+        accels(s, {{60, 10, 420, 1}, {70, 1010, 20, 1}});
+        glats(s, {{8, 1010, 20, 1}, {9, 1010, 420, 2}});
+        place_marqueurs(s, o, *b.scene);
+        b.scene->infoOrder = b.scene->bringToFront();
+        const Scene& sc = *b.scene;
+        EXPECT_FALSE(sc.brake[2].visible); // a slot without a position is never drawn
+        const std::uint32_t lateralTop =
+            std::max({sc.glat[1].order, sc.glat[2].order, sc.glatTicks[1].order, sc.glatTicks[2].order});
+        EXPECT_LT(lateralTop, std::min(sc.accel[1].order, sc.accel[2].order));
+        EXPECT_LT(std::max(sc.accel[1].order, sc.accel[2].order),
+                  std::min(sc.brake[1].order, sc.brake[3].order));
+        EXPECT_LT(sc.brake[3].order, sc.infoOrder);
+    }
+}
+
+TEST(MarkerPlacement, ADrawHidesTheMarkersOfThePreviousOne) {
+    test::Bench b;
+    drawRectangle(b, Orientation::Deg90);
+    for (int n = 1; n <= 50; ++n)
+        b.scene->brake[n].visible = b.scene->glat[n].visible = b.scene->glatTicks[n].visible = true;
+    brakes(*b.store, {{150, 1010, 420, 1}});
+    accels(*b.store, {});
+    glats(*b.store, {});
+    place_marqueurs(*b.store, Orientation::Deg90, *b.scene);
+    EXPECT_TRUE(b.scene->brake[1].visible);
+    for (int n = 2; n <= 50; ++n)
+        ASSERT_FALSE(b.scene->brake[n].visible || b.scene->glat[n].visible || b.scene->glatTicks[n].visible)
+            << n;
+}
+
+struct HoverCase {
+    const char* locale;
+    PictureKind kind;
+    Slot slot;
+    const char* text;
+};
+
+class HoverText : public ::testing::TestWithParam<HoverCase> {};
+
+TEST_P(HoverText, IsWrittenInTheInformationLine) {
+    const HoverCase& c = GetParam();
+    test::ScopedLocale locale(c.locale);
+    test::Bench b;
+    b.store->PointCount = 2;
+    brakes(*b.store, {c.slot, c.slot});
+    accels(*b.store, {c.slot, c.slot});
+    glats(*b.store, {c.slot, c.slot});
+    auto context = b.context();
+    survol_marqueur(context, c.kind, 2);
+    EXPECT_EQ(b.scene->infoText, QString::fromUtf8(c.text));
+    EXPECT_GT(b.scene->revision, 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HoverText,
+    ::testing::Values(HoverCase{"fr_FR.UTF-8", PictureKind::Brake, {118.254, 0, 0, 3}, "118,25km/h tour 3"},
+                      HoverCase{"C", PictureKind::Brake, {118.254, 0, 0, 3}, "118.25km/h tour 3"},
+                      HoverCase{"fr_FR.UTF-8", PictureKind::GLat, {10.976, 0, 0, 3}, "Tour : 3 - 1,12G"},
+                      HoverCase{"C", PictureKind::GLat, {19.6, 0, 0, 12}, "Tour : 12 - 2G"},
+                      HoverCase{"fr_FR.UTF-8", PictureKind::Accel, {80, 0, 0, 102}, "80km/h tour 102"},
+                      // Halves to even.
+                      HoverCase{"fr_FR.UTF-8", PictureKind::Accel, {64.125, 0, 0, 1}, "64,12km/h tour 1"},
+                      HoverCase{"fr_FR.UTF-8", PictureKind::Brake, {64.375, 0, 0, 1}, "64,38km/h tour 1"},
+                      HoverCase{"fr_FR.UTF-8", PictureKind::Brake, {99.999, 0, 0, 0}, "100km/h tour 0"},
+                      // A slot that was never closed has no lap.
+                      HoverCase{
+                          "fr_FR.UTF-8", PictureKind::Brake, {130, 0, 0, 0, true, false}, "130km/h tour "},
+                      HoverCase{"C", PictureKind::GLat, {4.9, 0, 0, 0, true, false}, "Tour :  - 0.5G"}));
+
+TEST(HoverText, TheLegendPicturesShowNothing) {
+    test::Bench b;
+    b.scene->infoText = QStringLiteral("avant");
+    auto context = b.context();
+    survol_marqueur(context, PictureKind::Brake, 0);
+    EXPECT_EQ(b.scene->infoText, QStringLiteral("avant"));
+}
+
+TEST(HoverText, ARealBrakingPointReadsItsSpeedAndLap) {
+    test::ScopedLocale french("fr_FR.UTF-8");
+    test::Bench b;
+    b.view.orientation = Orientation::Deg90;
+    auto context = b.context();
+    ASSERT_EQ(loadLog(context, test::realData("tianma1.log.txt")).outcome, LoadOutcome::Loaded);
+    const Store& s = *b.store;
+    int n = 1;
+    while (n < s.BrakeCount && !(s.BrakeHasLap[n] && s.BrakeLap[n] > 0 && s.BrakePlaced[n]))
+        ++n;
+    ASSERT_LT(n, s.BrakeCount);
+    survol_marqueur(context, PictureKind::Brake, n);
+    EXPECT_TRUE(b.scene->infoText.endsWith(QStringLiteral("km/h tour ") + QString::number(s.BrakeLap[n])));
+    EXPECT_FALSE(b.scene->infoText.contains(QLatin1Char('.')));
+}
+
+// "Go!" on a drawn rectangle with markers in laps 1, 2 and 0 (none).
+class LapDisplay : public ::testing::Test {
+  protected:
+    void prepare(Orientation o) {
+        drawRectangle(b, o);
+        Store& s = *b.store;
+        brakes(s, {{150, 1010, 420, 1}, {140, 510, 20, 2}, {130, 10, 420, 0}, {120, 10, 20, 1, true, false}});
+        accels(s, {{60, 10, 420, 2}, {70, 1010, 20, 1, false}, {80, 1010, 20, 1, true, false}});
+        glats(s, {{8, 1010, 20, 1}, {9, 1010, 420, 2}, {9, 10, 420, 0}, {1, 10, 20, 2}});
+        place_marqueurs(s, o, *b.scene);
+    }
+    std::vector<int> visibleBrakes() const {
+        std::vector<int> v;
+        for (int n = 1; n <= 10; ++n)
+            if (b.scene->brake[n].visible)
+                v.push_back(n);
+        return v;
+    }
+    void go(const char* lap1, const char* lap2) {
+        b.view.combo1Text = QString::fromLatin1(lap1);
+        b.view.combo2Text = QString::fromLatin1(lap2);
+        auto context = b.context();
+        affiche_tours(context);
+    }
+    test::Bench b;
+};
+
+TEST_F(LapDisplay, KeepsOnlyTheChosenLapsMarkers) {
+    prepare(Orientation::Deg0);
+    go("1", "1");
+    EXPECT_EQ(visibleBrakes(), std::vector<int>{1}); // slot 4 is the open one
+    EXPECT_FALSE(b.scene->accel[1].visible);
+    EXPECT_FALSE(b.scene->accel[2].visible); // no position
+    EXPECT_TRUE(b.scene->glat[1].visible);
+    EXPECT_TRUE(b.scene->glatTicks[1].visible);
+    EXPECT_FALSE(b.scene->glat[2].visible);
+    EXPECT_FALSE(b.scene->glat[4].visible);
+
+    go("2", "1");
+    EXPECT_EQ(visibleBrakes(), (std::vector<int>{1, 2}));
+    EXPECT_TRUE(b.scene->accel[1].visible);
+    EXPECT_TRUE(b.scene->glat[2].visible);
+
+    go("0", "7");
+    EXPECT_EQ(visibleBrakes(), std::vector<int>{3});
+    EXPECT_TRUE(b.ui.messages.isEmpty());
+}
+
+TEST_F(LapDisplay, ShowsNoTicksOutsideTheZeroDegreeView) {
+    prepare(Orientation::Deg180);
+    go("1", "2");
+    EXPECT_TRUE(b.scene->glat[1].visible);
+    EXPECT_TRUE(b.scene->glat[2].visible);
+    for (int n = 1; n <= 4; ++n)
+        EXPECT_FALSE(b.scene->glatTicks[n].visible) << n;
+}
+
+TEST_F(LapDisplay, AsksForTheLapsWhenASelectorIsEmpty) {
+    prepare(Orientation::Deg0);
+    const auto revision = b.scene->revision;
+    go("1", "");
+    EXPECT_EQ(b.ui.messages, QStringList{QStringLiteral("vous devez choir les tours")});
+    EXPECT_EQ(visibleBrakes(), (std::vector<int>{1, 2, 3, 4}));
+    EXPECT_EQ(b.scene->revision, revision);
+    go("abc", "1");
+    EXPECT_EQ(b.ui.messages.size(), 2);
+    EXPECT_EQ(visibleBrakes(), (std::vector<int>{1, 2, 3, 4}));
+}
+
+TEST_F(LapDisplay, DoesNothingWithoutALog) {
+    go("", "");
+    EXPECT_TRUE(b.ui.messages.isEmpty());
+}
