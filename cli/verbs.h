@@ -16,12 +16,14 @@ struct Verb {
 int runInfo(const QStringList& args);
 int runMarkers(const QStringList& args);
 int runGears(const QStringList& args);
+int runSplits(const QStringList& args);
 
 // Every verb, in the order the help lists them.
 inline constexpr Verb Verbs[] = {
     {"info", "info LOG.log.txt [--keep-far yes|no]", runInfo},
     {"markers", "markers LOG.log.txt [--obd] [--orientation 0|180|90|-90] [--keep-far yes|no]", runMarkers},
     {"gears", "gears LOG.log.txt --gearbox FILE.bvini [--keep-far yes|no]", runGears},
+    {"splits", "splits LOG.log.txt --splits FILE.ini [--obd] [--format csv|json]", runSplits},
 };
 
 } // namespace tarvane::cli

@@ -1,13 +1,55 @@
 #include "commands/splitcommands.h"
 
+#include "analysis/splittiming.h"
+#include "commands/spliteditor.h"
+#include "files/splitlinefile.h"
+
+#include <QDir>
+
 namespace tarvane {
 
-// The split-line editor, its file and the split timing plug in here.
-void ajout_partiel(Context&) {}
-void sauve_partiel(Context&) {}
-void charge_partiel(Context&) {}
-void imprime_partiel(Context&) {}
-void partiel_souris_bas(Context&, double, double) {}
-void partiel_souris_deplace(Context&, double, double) {}
+void ajout_partiel(Context& c) { SplitEditor(c).start(); }
+void partiel_souris_bas(Context& c, double x, double y) { SplitEditor(c).mouseDown(x, y); }
+void partiel_souris_deplace(Context& c, double x, double y) { SplitEditor(c).mouseMove(x, y); }
+
+void sauve_partiel(Context& c) {
+    const auto answer = c.ui.input(QStringLiteral("Nom du circuit"), QStringLiteral("Impression"), c.store.CircuitName);
+    c.store.CircuitName = answer.value_or(QString());
+    const QString& name = c.store.CircuitName;
+    if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\'))) {
+        c.ui.message(QStringLiteral("Le nom du circuit « %1 » contient un séparateur de dossier (/ ou \\) : les "
+                                    "partiels sont enregistrés dans le dossier courant sous le nom du circuit. "
+                                    "Rien n'a été enregistré.")
+                         .arg(name));
+        return;
+    }
+    const QString path = QDir::current().filePath(name + QStringLiteral(".ini"));
+    if (const auto error = writeSplitLineFile(path, c.store))
+        c.ui.message(QStringLiteral("Les partiels n'ont pas été enregistrés : %1").arg(*error));
+}
+
+bool loadSplitLines(Context& c, const QString& path) {
+    if (const auto error = readSplitLineFile(path, c.store)) {
+        c.ui.message(LoadErrorPrefix + *error);
+        return false;
+    }
+    return true;
+}
+
+void charge_partiel(Context& c) {
+    FileDialogOptions options;
+    options.filter = SplitLineFileFilter;
+    options.defaultExtension = QStringLiteral("ini");
+    options.initialFolder = programFolder();
+    const auto path = c.ui.openFile(options);
+    if (!path || path->isEmpty())
+        return;
+    loadSplitLines(c, *path);
+}
+
+void imprime_partiel(Context& c) {
+    calcul_partiels(c.store, c.view.obdSpeed);
+    // The split times report opens here once it exists.
+}
 
 } // namespace tarvane

@@ -1,0 +1,22 @@
+#pragma once
+
+// The best split times of one car, as the split times report shows them: for each position the
+// lap row with the smallest positive time (ties keep the earlier row; row 1, which starts at the
+// first line crossed, never counts), and the best theoretical lap, the sum of those times.
+
+#include "store/store.h"
+
+#include <array>
+
+namespace tarvane {
+
+struct BestSplits {
+    std::array<int, capacity::Splits + 1> lapRow{}; // [position]; 0 when no row has a time
+    std::array<double, capacity::Splits + 1> time{}; // [position], s; 0 when none
+    double theoreticalLap = 0;                       // s
+};
+
+// `car` is 1 or 2; its last lap row is SplitLapCount1 or SplitLapCount2.
+BestSplits bestSplits(const Store& store, int car);
+
+} // namespace tarvane

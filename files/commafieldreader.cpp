@@ -1,0 +1,58 @@
+#include "files/commafieldreader.h"
+
+namespace tarvane {
+
+namespace {
+bool isBlank(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); }
+bool isLineEnd(QChar c) { return c == QLatin1Char('\r') || c == QLatin1Char('\n'); }
+} // namespace
+
+bool CommaFieldReader::atEnd() const {
+    for (qsizetype i = position_; i < text_.size(); ++i) {
+        if (!isBlank(text_[i]) && !isLineEnd(text_[i]))
+            return false;
+    }
+    return true;
+}
+
+std::optional<CommaFieldReader::Field> CommaFieldReader::next() {
+    const qsizetype size = text_.size();
+    if (position_ >= size)
+        return std::nullopt;
+    Field field;
+    field.line = line_;
+    while (position_ < size && isBlank(text_[position_]))
+        ++position_;
+
+    if (position_ < size && text_[position_] == QLatin1Char('"')) {
+        const qsizetype begin = ++position_;
+        while (position_ < size && text_[position_] != QLatin1Char('"') && !isLineEnd(text_[position_]))
+            ++position_;
+        field.text = text_.mid(begin, position_ - begin);
+        if (position_ < size && text_[position_] == QLatin1Char('"'))
+            ++position_;
+        // Whatever follows the closing quote up to the field's end is dropped.
+        while (position_ < size && text_[position_] != QLatin1Char(',') && !isLineEnd(text_[position_]))
+            ++position_;
+    } else {
+        const qsizetype begin = position_;
+        while (position_ < size && text_[position_] != QLatin1Char(',') && !isLineEnd(text_[position_]))
+            ++position_;
+        field.text = text_.mid(begin, position_ - begin).trimmed();
+    }
+
+    if (position_ < size) {
+        if (text_[position_] == QLatin1Char(',')) {
+            ++position_;
+        } else {
+            // CR LF, a bare LF or a bare CR ends the line.
+            if (text_[position_] == QLatin1Char('\r') && position_ + 1 < size && text_[position_ + 1] == QLatin1Char('\n'))
+                ++position_;
+            ++position_;
+            ++line_;
+        }
+    }
+    return field;
+}
+
+} // namespace tarvane

@@ -1,0 +1,62 @@
+#include "files/splitlinefile.h"
+
+#include "files/commafieldreader.h"
+#include "files/numbers.h"
+#include "files/textfile.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace tarvane {
+
+QStringList splitLineFileLines(const Store& s) {
+    QStringList lines;
+    lines.reserve(1 + 4 * s.SplitCount);
+    lines << s.CircuitName;
+    for (int i = 1; i <= s.SplitCount; ++i) {
+        for (const double value : {s.SplitX1[i], s.SplitY1[i], s.SplitX2[i], s.SplitY2[i]})
+            lines << formatGeneral(value, 15);
+    }
+    return lines;
+}
+
+std::optional<QString> writeSplitLineFile(const QString& path, const Store& store) {
+    return writeTextFileAtomically(path, splitLineFileLines(store));
+}
+
+std::optional<QString> readSplitLineFile(const QString& path, Store& s) {
+    QFile file(path);
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
+        return describeOpenFailure(path);
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return QStringLiteral("le fichier « %1 » ne peut pas être lu : %2").arg(path, file.errorString());
+    if (bytes.isEmpty())
+        return QStringLiteral("le fichier « %1 » est vide : il n'y a pas de nom de circuit").arg(path);
+
+    CommaFieldReader reader(fromAnsi(std::string_view(bytes.constData(), std::size_t(bytes.size()))));
+    s.CircuitName = reader.next()->text; // a non-empty text holds at least one field
+    s.SplitCount = 0;
+    while (!reader.atEnd()) {
+        if (s.SplitCount == capacity::Splits)
+            return QStringLiteral("le fichier contient plus de %1 partiels : seuls les %1 premiers sont chargés")
+                .arg(capacity::Splits);
+        const int i = ++s.SplitCount;
+        for (std::vector<double>* table : {&s.SplitX1, &s.SplitY1, &s.SplitX2, &s.SplitY2}) {
+            const auto field = reader.next();
+            if (!field)
+                return QStringLiteral("fin du fichier au milieu du partiel %1 : il manque des coordonnées").arg(i);
+            const QByteArray latin = field->text.toLatin1();
+            const auto value = readLocaleNumber(std::string_view(latin.constData(), std::size_t(latin.size())), '.');
+            if (!value)
+                return QStringLiteral("ligne %1 : « %2 » n'est pas un nombre (partiel %3)")
+                    .arg(field->line)
+                    .arg(field->text)
+                    .arg(i);
+            (*table)[std::size_t(i)] = *value;
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace tarvane
