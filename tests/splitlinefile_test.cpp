@@ -1,0 +1,293 @@
+#include "commands/splitcommands.h"
+#include "files/splitlinefile.h"
+#include "testsupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <vector>
+
+using namespace tarvane;
+
+namespace {
+
+QByteArray readAll(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return "<missing>";
+    return file.readAll();
+}
+
+// Runs a test body with the process's current folder set to a fresh temporary folder.
+class InTemporaryFolder {
+public:
+    InTemporaryFolder() : previous_(QDir::currentPath()) { QDir::setCurrent(dir.path()); }
+    ~InTemporaryFolder() { QDir::setCurrent(previous_); }
+    QString path(const QString& name) const { return dir.filePath(name); }
+    QTemporaryDir dir;
+
+private:
+    QString previous_;
+};
+
+struct SplitLine {
+    double x1, y1, x2, y2;
+};
+
+void setLines(Store& s, const std::vector<SplitLine>& lines) {
+    s.SplitCount = int(lines.size());
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        s.SplitX1[i + 1] = lines[i].x1;
+        s.SplitY1[i + 1] = lines[i].y1;
+        s.SplitX2[i + 1] = lines[i].x2;
+        s.SplitY2[i + 1] = lines[i].y2;
+    }
+}
+
+} // namespace
+
+// The file is the same bytes under a comma locale and a point locale, and reads back the same.
+class SplitLineFileRoundTrip : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(SplitLineFileRoundTrip, SaveThenLoadGivesTheSameLinesAndName) {
+    test::ScopedLocale locale(GetParam());
+    InTemporaryFolder folder;
+    test::Bench b;
+    Context c = b.context();
+    setLines(*b.store, {{-1234.56789012345, 0.1 + 0.2, 98.17, -0.5},
+                        {123456.789, 1e-7, -7, 42},
+                        {61.48, 55.07, 57.02, 84.74}});
+    b.ui.inputAnswers.push_back(QStringLiteral("Grattan été"));
+    sauve_partiel(c);
+
+    EXPECT_EQ(b.ui.transcript.value(0), QStringLiteral("input: Nom du circuit | Impression | "));
+    EXPECT_TRUE(b.ui.messages.isEmpty()) << b.ui.messages.join('\n').toStdString();
+    const QByteArray expected = "Grattan \xE9t\xE9\r\n"
+                                "-1234.56789012345\r\n0.3\r\n98.17\r\n-0.5\r\n"
+                                "123456.789\r\n1E-07\r\n-7\r\n42\r\n"
+                                "61.48\r\n55.07\r\n57.02\r\n84.74\r\n";
+    EXPECT_EQ(readAll(folder.path(QStringLiteral("Grattan été.ini"))), expected);
+
+    test::Bench other;
+    Context c2 = other.context();
+    other.store->SplitEditing = true;
+    other.ui.openAnswers.push_back(folder.path(QStringLiteral("Grattan été.ini")));
+    charge_partiel(c2);
+    EXPECT_TRUE(other.ui.messages.isEmpty()) << other.ui.messages.join('\n').toStdString();
+    const Store& s = *other.store;
+    EXPECT_EQ(s.CircuitName, QStringLiteral("Grattan été"));
+    ASSERT_EQ(s.SplitCount, 3);
+    EXPECT_EQ(s.SplitX1[1], -1234.56789012345);
+    EXPECT_EQ(s.SplitY1[1], 0.3); // 15 significant digits
+    EXPECT_EQ(s.SplitY2[1], -0.5);
+    EXPECT_EQ(s.SplitX1[2], 123456.789);
+    EXPECT_EQ(s.SplitY1[2], 1e-7);
+    EXPECT_EQ(s.SplitY2[3], 84.74);
+    // Loading neither ends the drawing of a line nor shows the loaded lines.
+    EXPECT_TRUE(s.SplitEditing);
+    for (int i = 1; i <= 20; ++i)
+        EXPECT_FALSE(other.scene->splitLines[std::size_t(i)].visible);
+}
+
+INSTANTIATE_TEST_SUITE_P(Locales, SplitLineFileRoundTrip, ::testing::Values("fr_FR.UTF-8", "C"),
+                         [](const auto& info) { return std::string(info.index == 0 ? "comma" : "point"); });
+
+TEST(SauvePartiel, EmptyOrCancelledNameWritesDotIniAndNoLineGivesTheNameAlone) {
+    InTemporaryFolder folder;
+    test::Bench b;
+    Context c = b.context();
+    b.store->CircuitName = QStringLiteral("Ancien");
+    b.ui.inputAnswers.push_back(std::nullopt); // cancelled
+    sauve_partiel(c);
+    EXPECT_EQ(b.store->CircuitName, QString());
+    EXPECT_EQ(readAll(folder.path(QStringLiteral(".ini"))), QByteArray("\r\n"));
+    EXPECT_EQ(b.ui.transcript.value(0), QStringLiteral("input: Nom du circuit | Impression | Ancien"));
+
+    test::Bench other;
+    other.store->SplitCount = 5;
+    Context c2 = other.context();
+    ASSERT_TRUE(loadSplitLines(c2, folder.path(QStringLiteral(".ini"))));
+    EXPECT_EQ(other.store->SplitCount, 0);
+    EXPECT_EQ(other.store->CircuitName, QString());
+}
+
+TEST(SauvePartiel, ReplacesAnExistingFileWhole) {
+    InTemporaryFolder folder;
+    const QString path = test::writeFile(folder.dir, QStringLiteral("Spa.ini"), QByteArray(5000, 'x'));
+    test::Bench b;
+    Context c = b.context();
+    setLines(*b.store, {{1, 2, 3, 4}});
+    b.ui.inputAnswers.push_back(QStringLiteral("Spa"));
+    sauve_partiel(c);
+    EXPECT_EQ(readAll(path), QByteArray("Spa\r\n1\r\n2\r\n3\r\n4\r\n"));
+}
+
+struct RefusedName {
+    const char* name;
+    const char* messagePart;
+};
+
+class SauvePartielRefuses : public ::testing::TestWithParam<RefusedName> {};
+
+TEST_P(SauvePartielRefuses, ExplainsInFrenchAndWritesNothing) {
+    InTemporaryFolder folder;
+    QDir(folder.dir.path()).mkdir(QStringLiteral("Dossier.ini")); // a folder where the file would go
+    test::Bench b;
+    Context c = b.context();
+    setLines(*b.store, {{1, 2, 3, 4}});
+    b.ui.inputAnswers.push_back(QString::fromUtf8(GetParam().name));
+    sauve_partiel(c);
+    ASSERT_EQ(b.ui.messages.size(), 1);
+    EXPECT_TRUE(b.ui.messages[0].contains(QString::fromUtf8(GetParam().messagePart)))
+        << b.ui.messages[0].toStdString();
+    QStringList entries = QDir(folder.dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    EXPECT_EQ(entries, QStringList{QStringLiteral("Dossier.ini")});
+    EXPECT_TRUE(QFileInfo(folder.path(QStringLiteral("Dossier.ini"))).isDir());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, SauvePartielRefuses,
+    ::testing::Values(RefusedName{"sous/Spa", "séparateur de dossier"}, RefusedName{"..\\Spa", "séparateur de dossier"},
+                      RefusedName{"/tmp/Spa", "séparateur de dossier"},
+                      RefusedName{"Dossier", "n'ont pas été enregistrés"},
+                      // 300 characters: longer than a file name may be.
+                      RefusedName{"LLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLL"
+                                  "LLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLL"
+                                  "LLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLL",
+                                  "n'ont pas été enregistrés"}),
+    [](const auto& info) { return std::to_string(info.index); });
+
+struct ReadCase {
+    const char* name;
+    QByteArray content;
+    const char* circuit;
+    int count;
+    std::vector<double> values; // the coordinates of lines 1..count, 4 each
+};
+
+class ReadSplitLineFile : public ::testing::TestWithParam<ReadCase> {};
+
+TEST_P(ReadSplitLineFile, FollowsTheFieldRules) {
+    const ReadCase& rc = GetParam();
+    QTemporaryDir dir;
+    const QString path = test::writeFile(dir, QStringLiteral("t.ini"), rc.content);
+    Store s;
+    s.SplitCount = 7;
+    EXPECT_EQ(readSplitLineFile(path, s), std::nullopt);
+    EXPECT_EQ(s.CircuitName, QString::fromUtf8(rc.circuit));
+    ASSERT_EQ(s.SplitCount, rc.count);
+    for (int i = 1; i <= rc.count; ++i) {
+        const auto at = std::size_t(4 * (i - 1));
+        EXPECT_EQ(s.SplitX1[i], rc.values[at]) << i;
+        EXPECT_EQ(s.SplitY1[i], rc.values[at + 1]) << i;
+        EXPECT_EQ(s.SplitX2[i], rc.values[at + 2]) << i;
+        EXPECT_EQ(s.SplitY2[i], rc.values[at + 3]) << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReadSplitLineFile,
+    ::testing::Values(
+        ReadCase{"one_line_crlf", "Spa\r\n1.5\r\n-2\r\n3\r\n4\r\n", "Spa", 1, {1.5, -2, 3, 4}},
+        ReadCase{"bare_lf_and_no_final_line_end", "Spa\n1.5\n-2\n3\n4", "Spa", 1, {1.5, -2, 3, 4}},
+        ReadCase{"commas_and_blanks", "  Spa  \r\n 1.5 , -2,3\t\r\n4\r\n", "Spa", 1, {1.5, -2, 3, 4}},
+        ReadCase{"quotes_keep_a_comma", "\"Le Mans, Bugatti\"\r\n\"1.5\"\r\n2\r\n3\r\n4\r\n", "Le Mans, Bugatti", 1,
+                 {1.5, 2, 3, 4}},
+        ReadCase{"empty_lines_at_the_end", "Spa\r\n1\r\n2\r\n3\r\n4\r\n\r\n  \r\n", "Spa", 1, {1, 2, 3, 4}},
+        ReadCase{"name_alone", "Spa\r\n", "Spa", 0, {}},
+        ReadCase{"exponent", "Spa\r\n1E-07\r\n2e3\r\n-0\r\n4\r\n", "Spa", 1, {1e-7, 2000, 0, 4}},
+        ReadCase{"windows_1252_name", "N\xFCrburgring \x80\r\n", "Nürburgring €", 0, {}},
+        ReadCase{"two_lines_on_few_text_lines", "Spa\r\n1,2,3,4\r\n5,6,7,8\r\n", "Spa", 2, {1, 2, 3, 4, 5, 6, 7, 8}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ReadSplitLineFile, ANameWithACommaLosesItsSecondPart) {
+    QTemporaryDir dir;
+    const QString path = test::writeFile(dir, QStringLiteral("t.ini"), "Spa, 2024\r\n1\r\n2\r\n3\r\n4\r\n");
+    Store s;
+    const auto error = readSplitLineFile(path, s);
+    EXPECT_EQ(s.CircuitName, QStringLiteral("Spa"));
+    EXPECT_EQ(s.SplitX1[1], 2024);
+    EXPECT_EQ(s.SplitY2[1], 3);
+    // The fifth number starts a second line that the file cannot complete.
+    EXPECT_EQ(s.SplitCount, 2);
+    EXPECT_EQ(s.SplitX1[2], 4);
+    ASSERT_TRUE(error);
+    EXPECT_TRUE(error->contains(QStringLiteral("partiel 2"))) << error->toStdString();
+}
+
+TEST(ChargePartiel, MoreThanTwentyLinesKeepsTheFirstTwentyAndSaysSo) {
+    QTemporaryDir dir;
+    QByteArray content = "Vingt et un\r\n";
+    for (int i = 1; i <= 21; ++i)
+        for (int k = 0; k < 4; ++k)
+            content += QByteArray::number(i * 10 + k) + "\r\n";
+    const QString path = test::writeFile(dir, QStringLiteral("t.ini"), content);
+    test::Bench b;
+    Context c = b.context();
+    b.ui.openAnswers.push_back(path);
+    charge_partiel(c);
+    ASSERT_EQ(b.ui.messages.size(), 1);
+    EXPECT_TRUE(b.ui.messages[0].startsWith(QStringLiteral("Erreur dans charge_fichier : ")));
+    EXPECT_TRUE(b.ui.messages[0].contains(QStringLiteral("plus de 20 partiels")));
+    EXPECT_EQ(b.store->SplitCount, 20);
+    EXPECT_EQ(b.store->SplitX1[20], 200);
+    EXPECT_EQ(b.store->SplitY2[20], 203);
+    EXPECT_EQ(b.store->SplitX1[0], 0); // nothing of the 21st line lands anywhere
+}
+
+TEST(ChargePartiel, ABadFieldKeepsWhatWasReadBeforeIt) {
+    QTemporaryDir dir;
+    const QString path = test::writeFile(dir, QStringLiteral("t.ini"), "Spa\r\n1\r\n2\r\n3\r\n4\r\n5\r\n6,7\r\nabc\r\n");
+    test::Bench b;
+    Context c = b.context();
+    b.store->SplitY2[2] = -99;
+    b.ui.openAnswers.push_back(path);
+    charge_partiel(c);
+    ASSERT_EQ(b.ui.messages.size(), 1);
+    EXPECT_EQ(b.ui.messages[0], QStringLiteral("Erreur dans charge_fichier : ligne 8 : « abc » n'est pas un nombre "
+                                               "(partiel 2)"));
+    EXPECT_EQ(b.store->CircuitName, QStringLiteral("Spa"));
+    EXPECT_EQ(b.store->SplitCount, 2);
+    EXPECT_EQ(b.store->SplitX1[2], 5);
+    EXPECT_EQ(b.store->SplitX2[2], 7);
+    EXPECT_EQ(b.store->SplitY2[2], -99);
+}
+
+TEST(ChargePartiel, AsksWithItsDialogAndCancelChangesNothing) {
+    test::Bench b;
+    Context c = b.context();
+    b.store->CircuitName = QStringLiteral("Avant");
+    b.store->SplitCount = 3;
+    b.ui.openAnswers.push_back(std::nullopt);
+    b.ui.openAnswers.push_back(QString());
+    charge_partiel(c);
+    charge_partiel(c);
+    ASSERT_EQ(b.ui.openDialogs.size(), 2u);
+    EXPECT_EQ(b.ui.openDialogs[0].filter, QStringLiteral("Log Tarvane files (*.ini)|*.ini"));
+    EXPECT_EQ(b.ui.openDialogs[0].defaultExtension, QStringLiteral("ini"));
+    EXPECT_EQ(b.ui.openDialogs[0].initialFolder, programFolder());
+    EXPECT_TRUE(b.ui.messages.isEmpty());
+    EXPECT_EQ(b.store->SplitCount, 3);
+    EXPECT_EQ(b.store->CircuitName, QStringLiteral("Avant"));
+}
+
+TEST(ChargePartiel, MissingOrEmptyFileIsAnError) {
+    QTemporaryDir dir;
+    const QString empty = test::writeFile(dir, QStringLiteral("vide.ini"), "");
+    test::Bench b;
+    Context c = b.context();
+    b.store->CircuitName = QStringLiteral("Avant");
+    b.store->SplitCount = 3;
+    b.ui.openAnswers.push_back(dir.filePath(QStringLiteral("absent.ini")));
+    b.ui.openAnswers.push_back(empty);
+    charge_partiel(c);
+    charge_partiel(c);
+    ASSERT_EQ(b.ui.messages.size(), 2);
+    for (const QString& m : b.ui.messages)
+        EXPECT_TRUE(m.startsWith(QStringLiteral("Erreur dans charge_fichier : "))) << m.toStdString();
+    EXPECT_EQ(b.store->SplitCount, 3);
+    EXPECT_EQ(b.store->CircuitName, QStringLiteral("Avant"));
+}
