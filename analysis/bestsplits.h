@@ -11,7 +11,7 @@
 namespace tarvane {
 
 struct BestSplits {
-    std::array<int, capacity::Splits + 1> lapRow{}; // [position]; 0 when no row has a time
+    std::array<int, capacity::Splits + 1> lapRow{};  // [position]; 0 when no row has a time
     std::array<double, capacity::Splits + 1> time{}; // [position], s; 0 when none
     double theoreticalLap = 0;                       // s
 };

@@ -20,8 +20,12 @@ struct CarLog {
     const ChannelRow* channels = nullptr;
 };
 
-double lapStartOrZero(const Store& s, int row) { return row >= 1 && row <= s.LapCount ? s.LapStart[row] : 0.0; }
-double lapEndOrZero(const Store& s, int row) { return row >= 1 && row <= s.LapCount ? s.LapEnd[row] : 0.0; }
+double lapStartOrZero(const Store& s, int row) {
+    return row >= 1 && row <= s.LapCount ? s.LapStart[row] : 0.0;
+}
+double lapEndOrZero(const Store& s, int row) {
+    return row >= 1 && row <= s.LapCount ? s.LapEnd[row] : 0.0;
+}
 
 // The first lap row whose previous lap (the next row: laps files list the newest lap first)
 // ended at the very moment it began; LapCount + 1 when there is none.
@@ -34,8 +38,8 @@ int referenceLapRow(const Store& s) {
 }
 
 bool stepCrossesLine(Store& s, int step, int line) {
-    return coupe_segments(s.PointX[step], s.PointY[step], s.PointX[step + 1], s.PointY[step + 1], s.SplitX1[line],
-                          s.SplitY1[line], s.SplitX2[line], s.SplitY2[line]);
+    return coupe_segments(s.PointX[step], s.PointY[step], s.PointX[step + 1], s.PointY[step + 1],
+                          s.SplitX1[line], s.SplitY1[line], s.SplitX2[line], s.SplitY2[line]);
 }
 
 // Track order, from the first crossing of split line 1 after the lap before the reference lap
@@ -82,14 +86,16 @@ int timeCar(Store& s, int car, const CarLog& log, const SplitOrder& order, bool 
         for (int k = 1; k <= lines; ++k) {
             const auto line = std::size_t(order[std::size_t(k)]);
             double fromX = log.x[j]; // the car's positions are passed as copies
-            crossed[std::size_t(k)] = coupe_segments(fromX, log.y[j], log.x[j - 1], log.y[j - 1], s.SplitX1[line],
-                                                     s.SplitY1[line], s.SplitX2[line], s.SplitY2[line]);
+            crossed[std::size_t(k)] =
+                coupe_segments(fromX, log.y[j], log.x[j - 1], log.y[j - 1], s.SplitX1[line], s.SplitY1[line],
+                               s.SplitX2[line], s.SplitY2[line]);
             if (!crossed[std::size_t(k)])
                 continue;
             double stepX = log.x[j - 1];
             // Share of the step that lies before the line.
-            const double f = instant_passage(stepX, log.y[j - 1], log.x[j], log.y[j], s.SplitX1[line], s.SplitY1[line],
-                                             s.SplitX2[line], s.SplitY2[line], log.speedKmh[j - 1], log.speedKmh[j]);
+            const double f =
+                instant_passage(stepX, log.y[j - 1], log.x[j], log.y[j], s.SplitX1[line], s.SplitY1[line],
+                                s.SplitX2[line], s.SplitY2[line], log.speedKmh[j - 1], log.speedKmh[j]);
             if (position != 0)
                 s.SplitTime(car, position, row) += f * dt;
             if (position == lines) {
@@ -147,12 +153,12 @@ SplitOrder calcul_partiels(Store& s, bool obdSpeed) {
         }
     }
 
-    const CarLog car1{s.PointCount, s.PointX.data(), s.PointY.data(), s.PointSpeed.data(), s.PointTime.data(),
-                      s.PointChannel.data()};
+    const CarLog car1{s.PointCount,        s.PointX.data(),    s.PointY.data(),
+                      s.PointSpeed.data(), s.PointTime.data(), s.PointChannel.data()};
     s.SplitLapCount1 = std::int16_t(timeCar(s, 1, car1, order, obdSpeed));
     if (s.Point2Count > 0) {
-        const CarLog car2{s.Point2Count, s.Point2X.data(), s.Point2Y.data(), s.Point2Speed.data(),
-                          s.Point2Time.data(), s.Point2Channel.data()};
+        const CarLog car2{s.Point2Count,        s.Point2X.data(),    s.Point2Y.data(),
+                          s.Point2Speed.data(), s.Point2Time.data(), s.Point2Channel.data()};
         s.SplitLapCount2 = std::int16_t(timeCar(s, 2, car2, order, obdSpeed));
     }
     return order;

@@ -25,7 +25,9 @@ QByteArray fullPrecision(double value) {
     return QByteArray(buffer, int(result.ptr - buffer));
 }
 
-int lastRow(const Store& s, int car) { return car == 1 ? s.SplitLapCount1 : s.SplitLapCount2; }
+int lastRow(const Store& s, int car) {
+    return car == 1 ? s.SplitLapCount1 : s.SplitLapCount2;
+}
 
 void printCsv(const Store& s, const SplitOrder& order, int cars) {
     QByteArray out;
@@ -37,15 +39,16 @@ void printCsv(const Store& s, const SplitOrder& order, int cars) {
     out += "\ncar,position,line\n";
     for (int car = 1; car <= cars; ++car) {
         for (int p = 1; p <= s.SplitCount; ++p)
-            out += QByteArray::number(car) + ',' + QByteArray::number(p) + ',' + QByteArray::number(order[p]) + '\n';
+            out += QByteArray::number(car) + ',' + QByteArray::number(p) + ',' +
+                   QByteArray::number(order[p]) + '\n';
     }
 
     out += "\ncar,row,position,line,time,vmax,gmax\n";
     for (int car = 1; car <= cars; ++car) {
         for (int row = 1; row <= lastRow(s, car); ++row) {
             for (int p = 1; p <= s.SplitCount; ++p) {
-                out += QByteArray::number(car) + ',' + QByteArray::number(row) + ',' + QByteArray::number(p) + ',' +
-                       QByteArray::number(order[p]) + ',' + number(s.SplitTime(car, p, row)) + ',' +
+                out += QByteArray::number(car) + ',' + QByteArray::number(row) + ',' + QByteArray::number(p) +
+                       ',' + QByteArray::number(order[p]) + ',' + number(s.SplitTime(car, p, row)) + ',' +
                        number(s.SplitVmax(car, p, row)) + ',' + number(s.SplitGmax(car, p, row)) + '\n';
             }
         }
@@ -55,8 +58,9 @@ void printCsv(const Store& s, const SplitOrder& order, int cars) {
     for (int car = 1; car <= cars; ++car) {
         const BestSplits best = bestSplits(s, car);
         for (int p = 1; p <= s.SplitCount; ++p)
-            out += QByteArray::number(car) + ',' + QByteArray::number(p) + ',' + QByteArray::number(order[p]) + ',' +
-                   QByteArray::number(best.lapRow[p]) + ',' + number(best.time[p]) + '\n';
+            out += QByteArray::number(car) + ',' + QByteArray::number(p) + ',' +
+                   QByteArray::number(order[p]) + ',' + QByteArray::number(best.lapRow[p]) + ',' +
+                   number(best.time[p]) + '\n';
     }
 
     out += "\ncar,bestTheoreticalLap\n";
@@ -94,23 +98,20 @@ QJsonObject carJson(const Store& s, const SplitOrder& order, int car) {
         });
     }
     return QJsonObject{
-        {QStringLiteral("car"), car},
-        {QStringLiteral("SplitLapCount"), lastRow(s, car)},
-        {QStringLiteral("order"), orderJson},
-        {QStringLiteral("rows"), rows},
-        {QStringLiteral("best"), bests},
-        {QStringLiteral("bestTheoreticalLap"), best.theoreticalLap},
+        {QStringLiteral("car"), car},         {QStringLiteral("SplitLapCount"), lastRow(s, car)},
+        {QStringLiteral("order"), orderJson}, {QStringLiteral("rows"), rows},
+        {QStringLiteral("best"), bests},      {QStringLiteral("bestTheoreticalLap"), best.theoreticalLap},
     };
 }
 
 } // namespace
 
 int runSplits(const QStringList& rawArgs) {
-    const QString usage =
-        QStringLiteral("usage : tarvane-cli splits LOG.log.txt --splits FILE.ini [--obd] [--format csv|json]");
+    const QString usage = QStringLiteral(
+        "usage : tarvane-cli splits LOG.log.txt --splits FILE.ini [--obd] [--format csv|json]");
     Arguments args;
-    if (const auto error =
-            args.parse(rawArgs, {QStringLiteral("splits"), QStringLiteral("format")}, {QStringLiteral("obd")})) {
+    if (const auto error = args.parse(rawArgs, {QStringLiteral("splits"), QStringLiteral("format")},
+                                      {QStringLiteral("obd")})) {
         printError(*error);
         return 2;
     }

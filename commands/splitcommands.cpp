@@ -8,19 +8,27 @@
 
 namespace tarvane {
 
-void ajout_partiel(Context& c) { SplitEditor(c).start(); }
-void partiel_souris_bas(Context& c, double x, double y) { SplitEditor(c).mouseDown(x, y); }
-void partiel_souris_deplace(Context& c, double x, double y) { SplitEditor(c).mouseMove(x, y); }
+void ajout_partiel(Context& c) {
+    SplitEditor(c).start();
+}
+void partiel_souris_bas(Context& c, double x, double y) {
+    SplitEditor(c).mouseDown(x, y);
+}
+void partiel_souris_deplace(Context& c, double x, double y) {
+    SplitEditor(c).mouseMove(x, y);
+}
 
 void sauve_partiel(Context& c) {
-    const auto answer = c.ui.input(QStringLiteral("Nom du circuit"), QStringLiteral("Impression"), c.store.CircuitName);
+    const auto answer =
+        c.ui.input(QStringLiteral("Nom du circuit"), QStringLiteral("Impression"), c.store.CircuitName);
     c.store.CircuitName = answer.value_or(QString());
     const QString& name = c.store.CircuitName;
     if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\'))) {
-        c.ui.message(QStringLiteral("Le nom du circuit « %1 » contient un séparateur de dossier (/ ou \\) : les "
-                                    "partiels sont enregistrés dans le dossier courant sous le nom du circuit. "
-                                    "Rien n'a été enregistré.")
-                         .arg(name));
+        c.ui.message(
+            QStringLiteral("Le nom du circuit « %1 » contient un séparateur de dossier (/ ou \\) : les "
+                           "partiels sont enregistrés dans le dossier courant sous le nom du circuit. "
+                           "Rien n'a été enregistré.")
+                .arg(name));
         return;
     }
     const QString path = QDir::current().filePath(name + QStringLiteral(".ini"));

@@ -8,9 +8,9 @@ namespace tarvane {
 
 inline const QString SplitLineFileFilter = QStringLiteral("Log Tarvane files (*.ini)|*.ini");
 
-void ajout_partiel(Context& c);  // "Ajout partiel": start drawing a new split line
-void sauve_partiel(Context& c);  // "Sauve partiel": NAME.ini in the current folder
-void charge_partiel(Context& c); // "Charge partiel"
+void ajout_partiel(Context& c);   // "Ajout partiel": start drawing a new split line
+void sauve_partiel(Context& c);   // "Sauve partiel": NAME.ini in the current folder
+void charge_partiel(Context& c);  // "Charge partiel"
 void imprime_partiel(Context& c); // "Imprime partiel": computes the split tables
 
 // Mouse on the drawing area, in window units.

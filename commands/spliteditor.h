@@ -15,13 +15,13 @@ namespace tarvane {
 
 inline const QString SplitAlreadyEditingMessage = QStringLiteral("partiel dejà en cours de définition");
 inline const QString SplitMaximumMessage = QStringLiteral("nombre maximum de partiel attend");
-inline const QString SplitStartLineQuestion =
-    QStringLiteral("Ce premier partiel sera pris comme ligne de départ, voulez vous utiliser la ligne de départ "
-                   "comme 1er partiel ?");
+inline const QString SplitStartLineQuestion = QStringLiteral(
+    "Ce premier partiel sera pris comme ligne de départ, voulez vous utiliser la ligne de départ "
+    "comme 1er partiel ?");
 inline const QString SplitAcceptQuestion = QStringLiteral("Validé vous ce partiel ?");
 
 class SplitEditor {
-public:
+  public:
     enum class State { Idle, WaitingFirstEnd, WaitingSecondEnd };
 
     explicit SplitEditor(Context& c) : c_(c) {}
@@ -32,7 +32,7 @@ public:
     void mouseDown(double xUnits, double yUnits); // any button
     void mouseMove(double xUnits, double yUnits);
 
-private:
+  private:
     void showEnd(int slot, bool first, double xUnits, double yUnits);
 
     Context& c_;

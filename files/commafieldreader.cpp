@@ -3,8 +3,12 @@
 namespace tarvane {
 
 namespace {
-bool isBlank(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); }
-bool isLineEnd(QChar c) { return c == QLatin1Char('\r') || c == QLatin1Char('\n'); }
+bool isBlank(QChar c) {
+    return c == QLatin1Char(' ') || c == QLatin1Char('\t');
+}
+bool isLineEnd(QChar c) {
+    return c == QLatin1Char('\r') || c == QLatin1Char('\n');
+}
 } // namespace
 
 bool CommaFieldReader::atEnd() const {
@@ -46,7 +50,8 @@ std::optional<CommaFieldReader::Field> CommaFieldReader::next() {
             ++position_;
         } else {
             // CR LF, a bare LF or a bare CR ends the line.
-            if (text_[position_] == QLatin1Char('\r') && position_ + 1 < size && text_[position_ + 1] == QLatin1Char('\n'))
+            if (text_[position_] == QLatin1Char('\r') && position_ + 1 < size &&
+                text_[position_ + 1] == QLatin1Char('\n'))
                 ++position_;
             ++position_;
             ++line_;

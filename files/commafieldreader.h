@@ -11,7 +11,7 @@
 namespace tarvane {
 
 class CommaFieldReader {
-public:
+  public:
     explicit CommaFieldReader(QString text) : text_(std::move(text)) {}
 
     struct Field {
@@ -25,7 +25,7 @@ public:
     // True when only blanks and line ends remain: a file may end with empty lines.
     bool atEnd() const;
 
-private:
+  private:
     QString text_;
     qsizetype position_ = 0;
     int line_ = 1;

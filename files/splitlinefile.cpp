@@ -39,15 +39,18 @@ std::optional<QString> readSplitLineFile(const QString& path, Store& s) {
     s.SplitCount = 0;
     while (!reader.atEnd()) {
         if (s.SplitCount == capacity::Splits)
-            return QStringLiteral("le fichier contient plus de %1 partiels : seuls les %1 premiers sont chargés")
+            return QStringLiteral(
+                       "le fichier contient plus de %1 partiels : seuls les %1 premiers sont chargés")
                 .arg(capacity::Splits);
         const int i = ++s.SplitCount;
         for (std::vector<double>* table : {&s.SplitX1, &s.SplitY1, &s.SplitX2, &s.SplitY2}) {
             const auto field = reader.next();
             if (!field)
-                return QStringLiteral("fin du fichier au milieu du partiel %1 : il manque des coordonnées").arg(i);
+                return QStringLiteral("fin du fichier au milieu du partiel %1 : il manque des coordonnées")
+                    .arg(i);
             const QByteArray latin = field->text.toLatin1();
-            const auto value = readLocaleNumber(std::string_view(latin.constData(), std::size_t(latin.size())), '.');
+            const auto value =
+                readLocaleNumber(std::string_view(latin.constData(), std::size_t(latin.size())), '.');
             if (!value)
                 return QStringLiteral("ligne %1 : « %2 » n'est pas un nombre (partiel %3)")
                     .arg(field->line)

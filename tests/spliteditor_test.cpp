@@ -1,5 +1,5 @@
-#include "commands/spliteditor.h"
 #include "commands/splitcommands.h"
+#include "commands/spliteditor.h"
 #include "testsupport.h"
 #include "track/projection.h"
 
@@ -112,8 +112,9 @@ TEST(SplitEditor, ClickMoveClickNoThenYes) {
 
     b.ui.yesNoAnswers = {Answer::No};
     ajout_partiel(c);
-    EXPECT_EQ(b.ui.questions, QStringList{QStringLiteral("Ce premier partiel sera pris comme ligne de départ, voulez "
-                                                         "vous utiliser la ligne de départ comme 1er partiel ?")});
+    EXPECT_EQ(b.ui.questions,
+              QStringList{QStringLiteral("Ce premier partiel sera pris comme ligne de départ, voulez "
+                                         "vous utiliser la ligne de départ comme 1er partiel ?")});
     EXPECT_EQ(s.SplitCount, 1);
     EXPECT_EQ(editor.state(), State::WaitingFirstEnd);
     partiel_souris_deplace(c, 700, 700); // no first end yet: the line does not follow

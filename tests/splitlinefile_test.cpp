@@ -23,13 +23,13 @@ QByteArray readAll(const QString& path) {
 
 // Runs a test body with the process's current folder set to a fresh temporary folder.
 class InTemporaryFolder {
-public:
+  public:
     InTemporaryFolder() : previous_(QDir::currentPath()) { QDir::setCurrent(dir.path()); }
     ~InTemporaryFolder() { QDir::setCurrent(previous_); }
     QString path(const QString& name) const { return dir.filePath(name); }
     QTemporaryDir dir;
 
-private:
+  private:
     QString previous_;
 };
 
@@ -143,22 +143,26 @@ TEST_P(SauvePartielRefuses, ExplainsInFrenchAndWritesNothing) {
     ASSERT_EQ(b.ui.messages.size(), 1);
     EXPECT_TRUE(b.ui.messages[0].contains(QString::fromUtf8(GetParam().messagePart)))
         << b.ui.messages[0].toStdString();
-    QStringList entries = QDir(folder.dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    QStringList entries =
+        QDir(folder.dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
     EXPECT_EQ(entries, QStringList{QStringLiteral("Dossier.ini")});
     EXPECT_TRUE(QFileInfo(folder.path(QStringLiteral("Dossier.ini"))).isDir());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Names, SauvePartielRefuses,
-    ::testing::Values(RefusedName{"sous/Spa", "séparateur de dossier"}, RefusedName{"..\\Spa", "séparateur de dossier"},
-                      RefusedName{"/tmp/Spa", "séparateur de dossier"},
-                      RefusedName{"Dossier", "n'ont pas été enregistrés"},
-                      // 300 characters: longer than a file name may be.
-                      RefusedName{"LLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLL"
-                                  "LLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLL"
-                                  "LLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLL",
-                                  "n'ont pas été enregistrés"}),
-    [](const auto& info) { return std::to_string(info.index); });
+INSTANTIATE_TEST_SUITE_P(Names, SauvePartielRefuses,
+                         ::testing::Values(RefusedName{"sous/Spa", "séparateur de dossier"},
+                                           RefusedName{"..\\Spa", "séparateur de dossier"},
+                                           RefusedName{"/tmp/Spa", "séparateur de dossier"},
+                                           RefusedName{"Dossier", "n'ont pas été enregistrés"},
+                                           // 300 characters: longer than a file name may be.
+                                           RefusedName{"LLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLL"
+                                                       "LLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLL"
+                                                       "LLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLL"
+                                                       "LLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLL"
+                                                       "LLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLL"
+                                                       "LLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLL",
+                                                       "n'ont pas été enregistrés"}),
+                         [](const auto& info) { return std::to_string(info.index); });
 
 struct ReadCase {
     const char* name;
@@ -194,13 +198,20 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"one_line_crlf", "Spa\r\n1.5\r\n-2\r\n3\r\n4\r\n", "Spa", 1, {1.5, -2, 3, 4}},
         ReadCase{"bare_lf_and_no_final_line_end", "Spa\n1.5\n-2\n3\n4", "Spa", 1, {1.5, -2, 3, 4}},
         ReadCase{"commas_and_blanks", "  Spa  \r\n 1.5 , -2,3\t\r\n4\r\n", "Spa", 1, {1.5, -2, 3, 4}},
-        ReadCase{"quotes_keep_a_comma", "\"Le Mans, Bugatti\"\r\n\"1.5\"\r\n2\r\n3\r\n4\r\n", "Le Mans, Bugatti", 1,
+        ReadCase{"quotes_keep_a_comma",
+                 "\"Le Mans, Bugatti\"\r\n\"1.5\"\r\n2\r\n3\r\n4\r\n",
+                 "Le Mans, Bugatti",
+                 1,
                  {1.5, 2, 3, 4}},
         ReadCase{"empty_lines_at_the_end", "Spa\r\n1\r\n2\r\n3\r\n4\r\n\r\n  \r\n", "Spa", 1, {1, 2, 3, 4}},
         ReadCase{"name_alone", "Spa\r\n", "Spa", 0, {}},
         ReadCase{"exponent", "Spa\r\n1E-07\r\n2e3\r\n-0\r\n4\r\n", "Spa", 1, {1e-7, 2000, 0, 4}},
         ReadCase{"windows_1252_name", "N\xFCrburgring \x80\r\n", "Nürburgring €", 0, {}},
-        ReadCase{"two_lines_on_few_text_lines", "Spa\r\n1,2,3,4\r\n5,6,7,8\r\n", "Spa", 2, {1, 2, 3, 4, 5, 6, 7, 8}}),
+        ReadCase{"two_lines_on_few_text_lines",
+                 "Spa\r\n1,2,3,4\r\n5,6,7,8\r\n",
+                 "Spa",
+                 2,
+                 {1, 2, 3, 4, 5, 6, 7, 8}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ReadSplitLineFile, ANameWithACommaLosesItsSecondPart) {
@@ -240,15 +251,17 @@ TEST(ChargePartiel, MoreThanTwentyLinesKeepsTheFirstTwentyAndSaysSo) {
 
 TEST(ChargePartiel, ABadFieldKeepsWhatWasReadBeforeIt) {
     QTemporaryDir dir;
-    const QString path = test::writeFile(dir, QStringLiteral("t.ini"), "Spa\r\n1\r\n2\r\n3\r\n4\r\n5\r\n6,7\r\nabc\r\n");
+    const QString path =
+        test::writeFile(dir, QStringLiteral("t.ini"), "Spa\r\n1\r\n2\r\n3\r\n4\r\n5\r\n6,7\r\nabc\r\n");
     test::Bench b;
     Context c = b.context();
     b.store->SplitY2[2] = -99;
     b.ui.openAnswers.push_back(path);
     charge_partiel(c);
     ASSERT_EQ(b.ui.messages.size(), 1);
-    EXPECT_EQ(b.ui.messages[0], QStringLiteral("Erreur dans charge_fichier : ligne 8 : « abc » n'est pas un nombre "
-                                               "(partiel 2)"));
+    EXPECT_EQ(b.ui.messages[0],
+              QStringLiteral("Erreur dans charge_fichier : ligne 8 : « abc » n'est pas un nombre "
+                             "(partiel 2)"));
     EXPECT_EQ(b.store->CircuitName, QStringLiteral("Spa"));
     EXPECT_EQ(b.store->SplitCount, 2);
     EXPECT_EQ(b.store->SplitX1[2], 5);

@@ -84,11 +84,14 @@ void addThreeLines(Store& s) {
     addLine(s, 305);
 }
 
-std::unique_ptr<Store> newStore() { return std::make_unique<Store>(); }
+std::unique_ptr<Store> newStore() {
+    return std::make_unique<Store>();
+}
 
 void expectRow(const Store& s, int car, int row, std::vector<double> times) {
     for (std::size_t p = 0; p < times.size(); ++p)
-        EXPECT_NEAR(s.SplitTime(car, int(p) + 1, row), times[p], 1e-6) << "car " << car << " row " << row << " position " << p + 1;
+        EXPECT_NEAR(s.SplitTime(car, int(p) + 1, row), times[p], 1e-6)
+            << "car " << car << " row " << row << " position " << p + 1;
 }
 
 } // namespace
@@ -133,7 +136,7 @@ TEST(CalculPartiels, AGapOfMoreThanTwoSecondsDiscardsTheSplitAndStartsANewRow) {
     auto s = newStore();
     addThreeLines(*s);
     Car car{*s};
-    car.drive(0, 1150, T0);     // row 2 position 2 runs from 1105 m
+    car.drive(0, 1150, T0);          // row 2 position 2 runs from 1105 m
     car.drive(1180, 2000, T0 + 118); // the step 1150 -> 1180 m lasts 3 s
     calcul_partiels(*s, false);
     expectRow(*s, 1, 1, {Split1, Split2, Split3});
@@ -151,7 +154,7 @@ TEST(CalculPartiels, TheObdBoxChoosesTheTopSpeedOnlyAndDecelerationComesFromGps)
         car.drive(0, 900, T0);
         car.add(910, T0 + 91, SpeedKmh, 40); // row 2, position 1: OBD 40 km/h
         car.drive(920, 1500, T0 + 92);
-        car.add(1510, T0 + 151, 18, 90);     // row 2, position 3: GPS 36 -> 18 km/h in 1 s
+        car.add(1510, T0 + 151, 18, 90); // row 2, position 3: GPS 36 -> 18 km/h in 1 s
         car.drive(1520, 2000, T0 + 152);
         calcul_partiels(*s, obd);
         EXPECT_EQ(s->SplitVmax(1, 1, 2), obd ? 40 : SpeedKmh) << obd;
@@ -217,7 +220,7 @@ TEST_P(TrackOrder, StartsAtTheLapBeforeTheReferenceLap) {
     auto s = newStore();
     addThreeLines(*s);
     Car car{*s};
-    car.drive(2 * LapMetres, 0, T0);    // backwards, T0 .. T0 + 160
+    car.drive(2 * LapMetres, 0, T0);       // backwards, T0 .. T0 + 160
     car.drive(0, 2 * LapMetres, T0 + 200); // forwards after a gap
     s->LapCount = int(GetParam().laps.size());
     for (int r = 1; r <= s->LapCount; ++r) {
@@ -235,7 +238,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ReferenceCase{"previous_lap_ends_when_row_1_begins",
                                     {{T0 + 290, T0 + 370}, {T0 + 210, T0 + 290}},
                                     {0, 1, 3, 2}},
-                      ReferenceCase{"row_2_qualifies", {{T0 + 500, T0 + 580}, {T0 + 290, T0 + 370}, {T0 + 210, T0 + 290}},
+                      ReferenceCase{"row_2_qualifies",
+                                    {{T0 + 500, T0 + 580}, {T0 + 290, T0 + 370}, {T0 + 210, T0 + 290}},
                                     {0, 1, 3, 2}},
                       ReferenceCase{"no_row_qualifies_from_the_start",
                                     {{T0 + 290, T0 + 370}, {T0 + 210, T0 + 280}},
