@@ -22,17 +22,17 @@ using State = SplitEditor::State;
 
 } // namespace
 
-struct OrientationCase {
+struct EditorOrientationCase {
     Orientation orientation;
     bool wideTrack;
 };
 
-std::string orientationCaseName(const ::testing::TestParamInfo<OrientationCase>& info) {
+std::string orientationCaseName(const ::testing::TestParamInfo<EditorOrientationCase>& info) {
     static const char* const names[] = {"deg0", "deg180", "deg90", "degMinus90"};
     return std::string(names[int(info.param.orientation)]) + (info.param.wideTrack ? "_wide" : "_tall");
 }
 
-class SplitEditorOrientation : public ::testing::TestWithParam<OrientationCase> {};
+class SplitEditorOrientation : public ::testing::TestWithParam<EditorOrientationCase> {};
 
 // A click on a drawn point gives that point's coordinates back, in every orientation.
 TEST_P(SplitEditorOrientation, AClickOnADrawnPointGivesItsMetresBack) {
@@ -90,14 +90,14 @@ TEST_P(SplitEditorOrientation, TheCentreOfTheBoxIsTheCentreOfTheTrack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Orientations, SplitEditorOrientation,
-                         ::testing::Values(OrientationCase{Orientation::Deg0, true},
-                                           OrientationCase{Orientation::Deg180, true},
-                                           OrientationCase{Orientation::Deg90, true},
-                                           OrientationCase{Orientation::DegMinus90, true},
-                                           OrientationCase{Orientation::Deg0, false},
-                                           OrientationCase{Orientation::Deg180, false},
-                                           OrientationCase{Orientation::Deg90, false},
-                                           OrientationCase{Orientation::DegMinus90, false}),
+                         ::testing::Values(EditorOrientationCase{Orientation::Deg0, true},
+                                           EditorOrientationCase{Orientation::Deg180, true},
+                                           EditorOrientationCase{Orientation::Deg90, true},
+                                           EditorOrientationCase{Orientation::DegMinus90, true},
+                                           EditorOrientationCase{Orientation::Deg0, false},
+                                           EditorOrientationCase{Orientation::Deg180, false},
+                                           EditorOrientationCase{Orientation::Deg90, false},
+                                           EditorOrientationCase{Orientation::DegMinus90, false}),
                          orientationCaseName);
 
 TEST(SplitEditor, ClickMoveClickNoThenYes) {

@@ -125,12 +125,12 @@ TEST(SauvePartiel, ReplacesAnExistingFileWhole) {
     EXPECT_EQ(readAll(path), QByteArray("Spa\r\n1\r\n2\r\n3\r\n4\r\n"));
 }
 
-struct RefusedName {
+struct RefusedCircuitName {
     const char* name;
     const char* messagePart;
 };
 
-class SauvePartielRefuses : public ::testing::TestWithParam<RefusedName> {};
+class SauvePartielRefuses : public ::testing::TestWithParam<RefusedCircuitName> {};
 
 TEST_P(SauvePartielRefuses, ExplainsInFrenchAndWritesNothing) {
     InTemporaryFolder folder;
@@ -150,12 +150,12 @@ TEST_P(SauvePartielRefuses, ExplainsInFrenchAndWritesNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, SauvePartielRefuses,
-                         ::testing::Values(RefusedName{"sous/Spa", "séparateur de dossier"},
-                                           RefusedName{"..\\Spa", "séparateur de dossier"},
-                                           RefusedName{"/tmp/Spa", "séparateur de dossier"},
-                                           RefusedName{"Dossier", "n'ont pas été enregistrés"},
+                         ::testing::Values(RefusedCircuitName{"sous/Spa", "séparateur de dossier"},
+                                           RefusedCircuitName{"..\\Spa", "séparateur de dossier"},
+                                           RefusedCircuitName{"/tmp/Spa", "séparateur de dossier"},
+                                           RefusedCircuitName{"Dossier", "n'ont pas été enregistrés"},
                                            // 300 characters: longer than a file name may be.
-                                           RefusedName{"LLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLL"
+                                           RefusedCircuitName{"LLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLL"
                                                        "LLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLL"
                                                        "LLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLL"
                                                        "LLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLL"
@@ -164,7 +164,7 @@ INSTANTIATE_TEST_SUITE_P(Names, SauvePartielRefuses,
                                                        "n'ont pas été enregistrés"}),
                          [](const auto& info) { return std::to_string(info.index); });
 
-struct ReadCase {
+struct SplitFileReadCase {
     const char* name;
     QByteArray content;
     const char* circuit;
@@ -172,10 +172,10 @@ struct ReadCase {
     std::vector<double> values; // the coordinates of lines 1..count, 4 each
 };
 
-class ReadSplitLineFile : public ::testing::TestWithParam<ReadCase> {};
+class ReadSplitLineFile : public ::testing::TestWithParam<SplitFileReadCase> {};
 
 TEST_P(ReadSplitLineFile, FollowsTheFieldRules) {
-    const ReadCase& rc = GetParam();
+    const SplitFileReadCase& rc = GetParam();
     QTemporaryDir dir;
     const QString path = test::writeFile(dir, QStringLiteral("t.ini"), rc.content);
     Store s;
@@ -195,19 +195,19 @@ TEST_P(ReadSplitLineFile, FollowsTheFieldRules) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, ReadSplitLineFile,
     ::testing::Values(
-        ReadCase{"one_line_crlf", "Spa\r\n1.5\r\n-2\r\n3\r\n4\r\n", "Spa", 1, {1.5, -2, 3, 4}},
-        ReadCase{"bare_lf_and_no_final_line_end", "Spa\n1.5\n-2\n3\n4", "Spa", 1, {1.5, -2, 3, 4}},
-        ReadCase{"commas_and_blanks", "  Spa  \r\n 1.5 , -2,3\t\r\n4\r\n", "Spa", 1, {1.5, -2, 3, 4}},
-        ReadCase{"quotes_keep_a_comma",
+        SplitFileReadCase{"one_line_crlf", "Spa\r\n1.5\r\n-2\r\n3\r\n4\r\n", "Spa", 1, {1.5, -2, 3, 4}},
+        SplitFileReadCase{"bare_lf_and_no_final_line_end", "Spa\n1.5\n-2\n3\n4", "Spa", 1, {1.5, -2, 3, 4}},
+        SplitFileReadCase{"commas_and_blanks", "  Spa  \r\n 1.5 , -2,3\t\r\n4\r\n", "Spa", 1, {1.5, -2, 3, 4}},
+        SplitFileReadCase{"quotes_keep_a_comma",
                  "\"Le Mans, Bugatti\"\r\n\"1.5\"\r\n2\r\n3\r\n4\r\n",
                  "Le Mans, Bugatti",
                  1,
                  {1.5, 2, 3, 4}},
-        ReadCase{"empty_lines_at_the_end", "Spa\r\n1\r\n2\r\n3\r\n4\r\n\r\n  \r\n", "Spa", 1, {1, 2, 3, 4}},
-        ReadCase{"name_alone", "Spa\r\n", "Spa", 0, {}},
-        ReadCase{"exponent", "Spa\r\n1E-07\r\n2e3\r\n-0\r\n4\r\n", "Spa", 1, {1e-7, 2000, 0, 4}},
-        ReadCase{"windows_1252_name", "N\xFCrburgring \x80\r\n", "Nürburgring €", 0, {}},
-        ReadCase{"two_lines_on_few_text_lines",
+        SplitFileReadCase{"empty_lines_at_the_end", "Spa\r\n1\r\n2\r\n3\r\n4\r\n\r\n  \r\n", "Spa", 1, {1, 2, 3, 4}},
+        SplitFileReadCase{"name_alone", "Spa\r\n", "Spa", 0, {}},
+        SplitFileReadCase{"exponent", "Spa\r\n1E-07\r\n2e3\r\n-0\r\n4\r\n", "Spa", 1, {1e-7, 2000, 0, 4}},
+        SplitFileReadCase{"windows_1252_name", "N\xFCrburgring \x80\r\n", "Nürburgring €", 0, {}},
+        SplitFileReadCase{"two_lines_on_few_text_lines",
                  "Spa\r\n1,2,3,4\r\n5,6,7,8\r\n",
                  "Spa",
                  2,

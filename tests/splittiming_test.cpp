@@ -208,13 +208,13 @@ TEST(CalculPartiels, WithoutSplitLinesTheTablesKeepTheirValues) {
 // The track order is read from the lap before the reference lap on: the first lap row whose
 // previous lap (the next row) ended when it began. Before that the car drove the circuit the
 // wrong way round, which would give the order 1, 2, 3.
-struct ReferenceCase {
+struct ReferenceLapCase {
     const char* name;
     std::vector<std::array<double, 2>> laps; // start, end (time of day)
     std::array<int, 4> order;
 };
 
-class TrackOrder : public ::testing::TestWithParam<ReferenceCase> {};
+class TrackOrder : public ::testing::TestWithParam<ReferenceLapCase> {};
 
 TEST_P(TrackOrder, StartsAtTheLapBeforeTheReferenceLap) {
     auto s = newStore();
@@ -234,14 +234,14 @@ TEST_P(TrackOrder, StartsAtTheLapBeforeTheReferenceLap) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TrackOrder,
-    ::testing::Values(ReferenceCase{"no_laps_from_the_start", {}, {0, 1, 2, 3}},
-                      ReferenceCase{"previous_lap_ends_when_row_1_begins",
+    ::testing::Values(ReferenceLapCase{"no_laps_from_the_start", {}, {0, 1, 2, 3}},
+                      ReferenceLapCase{"previous_lap_ends_when_row_1_begins",
                                     {{T0 + 290, T0 + 370}, {T0 + 210, T0 + 290}},
                                     {0, 1, 3, 2}},
-                      ReferenceCase{"row_2_qualifies",
+                      ReferenceLapCase{"row_2_qualifies",
                                     {{T0 + 500, T0 + 580}, {T0 + 290, T0 + 370}, {T0 + 210, T0 + 290}},
                                     {0, 1, 3, 2}},
-                      ReferenceCase{"no_row_qualifies_from_the_start",
+                      ReferenceLapCase{"no_row_qualifies_from_the_start",
                                     {{T0 + 290, T0 + 370}, {T0 + 210, T0 + 280}},
                                     {0, 1, 2, 3}}),
     [](const auto& info) { return std::string(info.param.name); });
