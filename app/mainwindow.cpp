@@ -45,7 +45,8 @@ void showCombo(QComboBox& box, const QStringList& items, const QString& text) {
 MainWindow::MainWindow(UserInterface* ui, QWidget* parent)
     : QWidget(parent), store_(std::make_unique<Store>()), scene_(std::make_unique<Scene>()) {
     setObjectName(QStringLiteral("Tarvane"));
-    setWindowTitle(QStringLiteral("Explotation des donnée de Tarvane ") + QStringLiteral(TARVANE_VERSION_TEXT));
+    setWindowTitle(QStringLiteral("Explotation des donnée de Tarvane ") +
+                   QStringLiteral(TARVANE_VERSION_TEXT));
     if (ui == nullptr) {
         ownUi_ = std::make_unique<QtUserInterface>(this);
         ui = ownUi_.get();
@@ -74,8 +75,9 @@ void MainWindow::connectCommands() {
     connect(c.chargePartiel, &QPushButton::clicked, this, [this] { run(charge_partiel); });
     connect(c.imprimePartiel, &QPushButton::clicked, this, [this] { run(imprime_partiel); });
     connect(c.fichierLog, &QPushButton::clicked, this, &MainWindow::showLogTools);
-    connect(c.canvas, &TrackCanvas::mousePressed, this,
-            [this](double x, double y) { run([x, y](Context& context) { partiel_souris_bas(context, x, y); }); });
+    connect(c.canvas, &TrackCanvas::mousePressed, this, [this](double x, double y) {
+        run([x, y](Context& context) { partiel_souris_bas(context, x, y); });
+    });
     connect(c.canvas, &TrackCanvas::mouseMoved, this, [this](double x, double y) {
         run([x, y](Context& context) { partiel_souris_deplace(context, x, y); });
     });

@@ -18,7 +18,7 @@ class QtUserInterface;
 class MainWindow : public QWidget {
     Q_OBJECT
 
-public:
+  public:
     // `ui`: who answers the commands' questions; null for the Qt dialogs. Not owned.
     explicit MainWindow(UserInterface* ui = nullptr, QWidget* parent = nullptr);
     ~MainWindow() override;
@@ -31,15 +31,15 @@ public:
     // "Fichier Log": the log-tools window.
     void showLogTools();
 
-signals:
+  signals:
     // The window was closed: the application ends.
     void closed();
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
     void connectCommands();
     template <typename Command> void run(Command command);
     void readControls();

@@ -19,7 +19,9 @@ namespace {
 
 const QColor WindowColour(128, 255, 128);
 
-int twips(int value) { return int(std::lround(value / TwipsPerPixel)); }
+int twips(int value) {
+    return int(std::lround(value / TwipsPerPixel));
+}
 
 template <typename Control> Control* place(Control* control, const char* name, QRect rect) {
     control->setObjectName(QLatin1String(name));
@@ -82,14 +84,15 @@ void setWindowLook(QWidget& window) {
     window.setAutoFillBackground(true);
     QFont font;
     font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
-                      QStringLiteral("Nimbus Sans"), QStringLiteral("Liberation Sans"), QStringLiteral("Arial"),
-                      QStringLiteral("DejaVu Sans")});
+                      QStringLiteral("Nimbus Sans"), QStringLiteral("Liberation Sans"),
+                      QStringLiteral("Arial"), QStringLiteral("DejaVu Sans")});
     font.setPointSize(8);
     window.setFont(font);
 }
 
 QLabel* titleLabel(QWidget* parent) {
-    QLabel* control = label(parent, "Label5", QStringLiteral("Tarvane"), twipsToPixels(9360, 3240, 2295, 495));
+    QLabel* control =
+        label(parent, "Label5", QStringLiteral("Tarvane"), twipsToPixels(9360, 3240, 2295, 495));
     // The designed font "Present" is a script face; a chancery or a serif italic stands in for it.
     QFont font;
     font.setFamilies({QStringLiteral("Present"), QStringLiteral("Z003"), QStringLiteral("URW Chancery L"),

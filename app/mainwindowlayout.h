@@ -27,20 +27,20 @@ QRect twipsToPixels(int left, int top, int width, int height);
 
 struct MainWindowControls {
     TrackCanvas* canvas = nullptr;
-    QPushButton* charge = nullptr;         // Command1
-    QPushButton* charge2 = nullptr;        // Command7
-    QPushButton* trace = nullptr;          // Command2
-    QPushButton* ajoutPartiel = nullptr;   // Command3
-    QPushButton* sauvePartiel = nullptr;   // Command8
-    QPushButton* chargePartiel = nullptr;  // Command10
-    QPushButton* fichierLog = nullptr;     // Command13
-    QPushButton* imprimeTemps = nullptr;   // Command6
-    QPushButton* imprimePartiel = nullptr; // Command9
-    QPushButton* imprimeVitesse = nullptr; // Command14
-    QPushButton* graphVitesse = nullptr;   // Command11
-    QPushButton* graphAccel = nullptr;     // Command12
-    QPushButton* go = nullptr;             // Command4
-    QPushButton* course = nullptr;         // Command5
+    QPushButton* charge = nullptr;              // Command1
+    QPushButton* charge2 = nullptr;             // Command7
+    QPushButton* trace = nullptr;               // Command2
+    QPushButton* ajoutPartiel = nullptr;        // Command3
+    QPushButton* sauvePartiel = nullptr;        // Command8
+    QPushButton* chargePartiel = nullptr;       // Command10
+    QPushButton* fichierLog = nullptr;          // Command13
+    QPushButton* imprimeTemps = nullptr;        // Command6
+    QPushButton* imprimePartiel = nullptr;      // Command9
+    QPushButton* imprimeVitesse = nullptr;      // Command14
+    QPushButton* graphVitesse = nullptr;        // Command11
+    QPushButton* graphAccel = nullptr;          // Command12
+    QPushButton* go = nullptr;                  // Command4
+    QPushButton* course = nullptr;              // Command5
     std::array<QRadioButton*, 4> orientation{}; // Option1..Option4: 0°, 180°, 90°, -90°
     QCheckBox* vodb = nullptr;
     QCheckBox* compteur = nullptr; // compteurchk

@@ -14,7 +14,19 @@ namespace tarvane {
 
 namespace {
 
-enum class Pool : std::uint8_t { Split, Segment, GLat, Accel, Brake, Tick, Start, Finish, Rubber, Car1, Car2 };
+enum class Pool : std::uint8_t {
+    Split,
+    Segment,
+    GLat,
+    Accel,
+    Brake,
+    Tick,
+    Start,
+    Finish,
+    Rubber,
+    Car1,
+    Car2
+};
 
 // A visible element, with its rank in pool order.
 struct Item {
@@ -86,17 +98,21 @@ bool isLine(Pool pool) {
 }
 
 PictureKind pictureKindOf(Pool pool) {
-    return pool == Pool::GLat ? PictureKind::GLat : pool == Pool::Accel ? PictureKind::Accel : PictureKind::Brake;
+    return pool == Pool::GLat    ? PictureKind::GLat
+           : pool == Pool::Accel ? PictureKind::Accel
+                                 : PictureKind::Brake;
 }
 
-Rgb dotColour(Pool pool) { return pool == Pool::Car1 ? rgb(0, 255, 255) : rgb(255, 128, 0); }
+Rgb dotColour(Pool pool) {
+    return pool == Pool::Car1 ? rgb(0, 255, 255) : rgb(255, 128, 0);
+}
 
 // Elements that may be drawn together share a key.
 std::uint64_t keyOf(const Scene& scene, const Item& item) {
     if (isLine(item.pool)) {
         const SceneLine& line = lineOf(scene, item);
-        return (std::uint64_t(BatchKind::Lines) << 56) | (std::uint64_t(std::uint8_t(line.widthPixels)) << 32) |
-               line.colour;
+        return (std::uint64_t(BatchKind::Lines) << 56) |
+               (std::uint64_t(std::uint8_t(line.widthPixels)) << 32) | line.colour;
     }
     if (item.pool == Pool::Car1 || item.pool == Pool::Car2)
         return (std::uint64_t(BatchKind::Square) << 56) | dotColour(item.pool);
@@ -104,7 +120,7 @@ std::uint64_t keyOf(const Scene& scene, const Item& item) {
 }
 
 class DrawListBuilder {
-public:
+  public:
     DrawListBuilder(const Scene& scene, DrawList& list) : scene_(scene), list_(list) {}
 
     void build() {
@@ -126,7 +142,7 @@ public:
         }
     }
 
-private:
+  private:
     void add(const Item& item) { (item.order == 0 ? zero_ : raised_).push_back(item); }
 
     void addLine(const SceneLine& line, Pool pool, int index, std::uint32_t seq) {
@@ -145,8 +161,8 @@ private:
         seq = Scene::SplitLines + 1;
         for (std::size_t i = 0; i < scene_.segments.size(); ++i)
             addLine(scene_.segments[i], Pool::Segment, int(i), seq++);
-        const std::size_t markers = std::max({scene_.glat.size(), scene_.accel.size(), scene_.brake.size(),
-                                              scene_.glatTicks.size()});
+        const std::size_t markers =
+            std::max({scene_.glat.size(), scene_.accel.size(), scene_.brake.size(), scene_.glatTicks.size()});
         for (std::size_t i = 0; i < markers; ++i) {
             const std::uint32_t base = MarkerSeqBase + 4 * std::uint32_t(i);
             if (i < scene_.glat.size())
@@ -238,7 +254,9 @@ DrawList& drawListFor(const Scene& scene) {
     return *list;
 }
 
-QColor colourOf(Rgb colour) { return QColor(redOf(colour), greenOf(colour), blueOf(colour)); }
+QColor colourOf(Rgb colour) {
+    return QColor(redOf(colour), greenOf(colour), blueOf(colour));
+}
 
 } // namespace
 
@@ -251,7 +269,7 @@ void paintScene(QPainter& painter, const Scene& scene) {
         switch (batch.kind) {
         case BatchKind::Lines:
             painter.setPen(QPen(colourOf(batch.colour), std::max(1, batch.widthPixels), Qt::SolidLine,
-                                Qt::RoundCap, Qt::RoundJoin));
+                                Qt::SquareCap, Qt::MiterJoin));
             painter.drawLines(list.lines.data() + batch.first, batch.count);
             break;
         case BatchKind::Picture: {

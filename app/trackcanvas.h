@@ -14,23 +14,23 @@ namespace tarvane {
 class TrackCanvas : public QWidget {
     Q_OBJECT
 
-public:
+  public:
     TrackCanvas(const Scene& scene, QWidget* parent);
 
     // Repaints when the scene changed since the last paint.
     void sceneChanged();
 
-signals:
+  signals:
     void mousePressed(double xUnits, double yUnits);
     void mouseMoved(double xUnits, double yUnits);
     void markerHovered(tarvane::PictureKind kind, int index);
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
 
-private:
+  private:
     const Scene& scene_;
     // The painted scene, kept so that uncovering the window costs a copy only.
     QPixmap picture_;

@@ -20,10 +20,12 @@ Answer ask(QWidget* parent, const QString& text, bool withCancel) {
     QMessageBox box(QMessageBox::NoIcon, ApplicationTitle, text, QMessageBox::NoButton, parent);
     QPushButton* yes = box.addButton(QStringLiteral("Oui"), QMessageBox::YesRole);
     QPushButton* no = box.addButton(QStringLiteral("Non"), QMessageBox::NoRole);
-    QPushButton* cancel = withCancel ? box.addButton(QStringLiteral("Annuler"), QMessageBox::RejectRole) : nullptr;
+    QPushButton* cancel =
+        withCancel ? box.addButton(QStringLiteral("Annuler"), QMessageBox::RejectRole) : nullptr;
     box.setDefaultButton(yes);
     // A Yes/No box cannot be dismissed; Escape answers "Cancel" only when it is offered.
-    box.setEscapeButton(withCancel ? static_cast<QAbstractButton*>(cancel) : static_cast<QAbstractButton*>(no));
+    box.setEscapeButton(withCancel ? static_cast<QAbstractButton*>(cancel)
+                                   : static_cast<QAbstractButton*>(no));
     box.exec();
     if (box.clickedButton() == yes)
         return Answer::Yes;
@@ -39,8 +41,8 @@ std::optional<QString> chooseFile(QWidget* parent, const FileDialogOptions& opti
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilters(qtNameFilters(options.filter));
     dialog.setDefaultSuffix(options.defaultExtension);
-    const QString folder = options.initialFolder.isEmpty() ? QCoreApplication::applicationDirPath()
-                                                           : options.initialFolder;
+    const QString folder =
+        options.initialFolder.isEmpty() ? QCoreApplication::applicationDirPath() : options.initialFolder;
     dialog.setDirectory(folder);
     dialog.selectFile(QString());
     if (dialog.exec() != QDialog::Accepted)
@@ -88,9 +90,13 @@ void QtUserInterface::message(const QString& text) {
     box.exec();
 }
 
-Answer QtUserInterface::askYesNo(const QString& text) { return ask(parent_, text, false); }
+Answer QtUserInterface::askYesNo(const QString& text) {
+    return ask(parent_, text, false);
+}
 
-Answer QtUserInterface::askYesNoCancel(const QString& text) { return ask(parent_, text, true); }
+Answer QtUserInterface::askYesNoCancel(const QString& text) {
+    return ask(parent_, text, true);
+}
 
 std::optional<QString> QtUserInterface::input(const QString& prompt, const QString& title,
                                               const QString& defaultText) {

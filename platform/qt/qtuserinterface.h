@@ -9,7 +9,7 @@ class QWidget;
 namespace tarvane {
 
 class QtUserInterface : public UserInterface {
-public:
+  public:
     // `parent`: the window the dialogs are modal to (may be null).
     explicit QtUserInterface(QWidget* parent = nullptr) : parent_(parent) {}
 
@@ -22,7 +22,7 @@ public:
     std::optional<QString> saveFile(const FileDialogOptions& options) override;
     std::optional<GearboxTexts> gearboxWindow() override;
 
-private:
+  private:
     QWidget* parent_;
 };
 

@@ -1,0 +1,148 @@
+// The Qt answers to the commands' questions: message boxes, questions, the input box and the
+// file dialogs, driven offscreen by finding the open dialog.
+
+#include "platform/qt/qtuserinterface.h"
+#include "tests/testsupport.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace tarvane;
+
+namespace {
+
+// Runs `answer` on the modal dialog once it is shown.
+template <typename Dialog> void whenShown(std::function<void(Dialog&)> answer) {
+    QTimer::singleShot(0, [answer] {
+        auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        answer(*dialog);
+    });
+}
+
+QAbstractButton* buttonWithText(QMessageBox& box, const QString& text) {
+    for (QAbstractButton* button : box.buttons())
+        if (button->text() == text)
+            return button;
+    return nullptr;
+}
+
+} // namespace
+
+TEST(QtUserInterface, FilterPairsBecomeQtNameFilters) {
+    const struct {
+        const char* paired;
+        QStringList expected;
+    } cases[] = {
+        {"Log Tarvane files (*.log.txt)|*.log.txt", {"Log Tarvane files (*.log.txt)"}},
+        {"Partiels (*.ini)|*.ini|Tous (*.*)|*.*", {"Partiels (*.ini)", "Tous (*.*)"}},
+        {"Boîte|*.bvini", {"Boîte (*.bvini)"}},
+        {"Textes (*.txt)|*.txt;*.log", {"Textes (*.txt *.log)"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(qtNameFilters(QString::fromUtf8(c.paired)), c.expected) << c.paired;
+}
+
+TEST(QtUserInterface, DefaultExtensionOnlyForANameWithoutOne) {
+    const struct {
+        const char *path, *extension, *expected;
+    } cases[] = {
+        {"/tmp/run", "log.txt", "/tmp/run.log.txt"}, {"/tmp/run.log.txt", "log.txt", "/tmp/run.log.txt"},
+        {"/tmp/run.ini", "log.txt", "/tmp/run.ini"}, {"/tmp/a.folder/run", "ini", "/tmp/a.folder/run.ini"},
+        {"/tmp/run", ".srt", "/tmp/run.srt"},        {"/tmp/run", "", "/tmp/run"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(withDefaultExtension(QString::fromUtf8(c.path), QString::fromUtf8(c.extension)),
+                  QString::fromUtf8(c.expected))
+            << c.path;
+}
+
+TEST(QtUserInterface, MessageBoxesCarryTheTitleAndTheirButtons) {
+    QtUserInterface ui;
+    bool shown = false;
+    whenShown<QMessageBox>([&](QMessageBox& box) {
+        shown = true;
+        EXPECT_EQ(box.windowTitle(), QStringLiteral("Tarvane"));
+        EXPECT_EQ(box.text(), QStringLiteral("fichier log trop gros, diminuez sa taille"));
+        EXPECT_EQ(box.buttons().size(), 1);
+        box.buttons().first()->click();
+    });
+    ui.message(QStringLiteral("fichier log trop gros, diminuez sa taille"));
+    EXPECT_TRUE(shown);
+
+    const struct {
+        bool withCancel;
+        const char* press;
+        Answer expected;
+    } questions[] = {{false, "Oui", Answer::Yes},
+                     {false, "Non", Answer::No},
+                     {true, "Oui", Answer::Yes},
+                     {true, "Non", Answer::No},
+                     {true, "Annuler", Answer::Cancel}};
+    for (const auto& q : questions) {
+        whenShown<QMessageBox>([&](QMessageBox& box) {
+            EXPECT_EQ(box.windowTitle(), QStringLiteral("Tarvane"));
+            EXPECT_EQ(box.buttons().size(), q.withCancel ? 3 : 2);
+            QAbstractButton* button = buttonWithText(box, QString::fromUtf8(q.press));
+            ASSERT_NE(button, nullptr);
+            button->click();
+        });
+        const Answer answer = q.withCancel ? ui.askYesNoCancel(QStringLiteral("Validé vous ce partiel ?"))
+                                           : ui.askYesNo(QStringLiteral("Validé vous ce partiel ?"));
+        EXPECT_EQ(answer, q.expected) << q.press << (q.withCancel ? " with cancel" : "");
+    }
+}
+
+TEST(QtUserInterface, InputBoxGivesTheTextOrNothingOnCancel) {
+    QtUserInterface ui;
+    whenShown<QInputDialog>([](QInputDialog& box) {
+        EXPECT_EQ(box.windowTitle(), QStringLiteral("Circuit"));
+        EXPECT_EQ(box.labelText(), QStringLiteral("Nom du circuit"));
+        EXPECT_EQ(box.textValue(), QStringLiteral("Tianma"));
+        box.setTextValue(QStringLiteral("Magny-Cours"));
+        box.accept();
+    });
+    EXPECT_EQ(ui.input(QStringLiteral("Nom du circuit"), QStringLiteral("Circuit"), QStringLiteral("Tianma")),
+              QStringLiteral("Magny-Cours"));
+    whenShown<QInputDialog>([](QInputDialog& box) { box.reject(); });
+    EXPECT_EQ(ui.input(QStringLiteral("Nom du circuit"), QString(), QString()), std::nullopt);
+}
+
+TEST(QtUserInterface, FileDialogStartsInTheFolderWithTheFilterAndAddsTheExtension) {
+    QTemporaryDir dir;
+    test::writeFile(dir, QStringLiteral("run.log.txt"), "x");
+    FileDialogOptions options;
+    options.filter = QStringLiteral("Log Tarvane files (*.log.txt)|*.log.txt");
+    options.defaultExtension = QStringLiteral("log.txt");
+    options.initialFolder = dir.path();
+    QtUserInterface ui;
+
+    whenShown<QFileDialog>([&](QFileDialog& dialog) {
+        EXPECT_EQ(QDir(dialog.directory()).canonicalPath(), QDir(dir.path()).canonicalPath());
+        EXPECT_EQ(dialog.nameFilters(), QStringList{QStringLiteral("Log Tarvane files (*.log.txt)")});
+        EXPECT_EQ(dialog.acceptMode(), QFileDialog::AcceptOpen);
+        dialog.selectFile(QStringLiteral("run"));
+        static_cast<QDialog&>(dialog).accept(); // as the "Open" button does
+    });
+    EXPECT_EQ(ui.openFile(options), QDir(dir.path()).filePath(QStringLiteral("run.log.txt")));
+
+    whenShown<QFileDialog>([&](QFileDialog& dialog) {
+        EXPECT_EQ(dialog.acceptMode(), QFileDialog::AcceptSave);
+        dialog.selectFile(QStringLiteral("partiels"));
+        static_cast<QDialog&>(dialog).accept(); // as the "Open" button does
+    });
+    options.defaultExtension = QStringLiteral("ini");
+    EXPECT_EQ(ui.saveFile(options), QDir(dir.path()).filePath(QStringLiteral("partiels.ini")));
+
+    whenShown<QFileDialog>([](QFileDialog& dialog) { dialog.reject(); });
+    EXPECT_EQ(ui.openFile(options), std::nullopt);
+}
