@@ -331,3 +331,19 @@ TEST(MarkerTables, AFullTableTakesNoMoreSlots) {
     detecte_marqueurs(*s, false, a);
     EXPECT_EQ(s->BrakeCount, capacity::Markers);
 }
+
+TEST(BrakingPass, APeakExactlyNineTenthsOfASecondLaterIsBeyondTheLookAhead) {
+    auto s = std::make_unique<Store>();
+    std::vector<double> v{100, 120, 110, 100, 95, 95, 95, 95, 100, 110, 115, 125, 110, 100, 90, 80, 70, 60, 50};
+    speeds(*s, v);
+    // Times as the log reader makes them (whole seconds plus hundredths): the fall from 120
+    // is at 13:56:39.98, the 125 km/h point at 13:56:40.88.
+    for (int i = 1; i <= s->PointCount; ++i) {
+        const int hundredths = 5019978 + 10 * (i - 1);
+        s->PointTime[i] = double(hundredths / 100) + (hundredths % 100) / 100.0;
+    }
+    detecte_marqueurs(*s, false, noLateral(*s));
+    ASSERT_EQ(s->BrakeCount, 3);
+    EXPECT_EQ(s->BrakeSpeed[1], 120);
+    EXPECT_EQ(s->BrakeSpeed[2], 125);
+}

@@ -164,6 +164,19 @@ TEST(TrackDrawing, HidesSegmentsAcrossGapsOfMoreThanOneSecond) {
     EXPECT_FLOAT_EQ(seg[3].x2, 5100);
 }
 
+TEST(TrackDrawing, KeepsAStepOfExactlyOneSecondWhateverItsRounding) {
+    test::Bench b;
+    // 18:12:15.02 and 18:12:16.02 as the log reader makes them (whole seconds plus hundredths):
+    // across 65536 s the two hundredths round differently, and the doubles are 1.000000000007 s
+    // apart.
+    fill(*b.store, {{0, 0, 65535 + 2 / 100.0}, {10, 5, 65536 + 2 / 100.0}, {20, 0, 65537 + 2 / 100.0}});
+    ASSERT_GT(b.store->PointTime[2] - b.store->PointTime[1], 1.0);
+    auto context = b.context();
+    trace_circuit(context);
+    EXPECT_TRUE(b.scene->segments[2].visible);
+    EXPECT_TRUE(b.scene->segments[3].visible);
+}
+
 TEST(TrackDrawing, ASecondLoadHidesTheSegmentsOfALongerLog) {
     test::Bench b;
     fill(*b.store, {{0, 0, 0}, {10, 5, 1}, {20, 0, 2}, {30, 5, 3}, {40, 0, 4}});

@@ -114,7 +114,7 @@ void dessine_piste(const Store& s, Orientation orientation, Scene& scene) {
         // The shade follows the segment's end point only.
         segment.colour = teinte_segment(s.PointField3[i], s.Field3Min, s.Field3Max);
         // Exactly one second between the fixes keeps the segment.
-        segment.visible = !(s.PointTime[i] - s.PointTime[i - 1] > SegmentGapSeconds);
+        segment.visible = !(s.PointTime[i] - s.PointTime[i - 1] > SegmentGapSeconds + TimeMarginSeconds);
         previous = here;
     }
 

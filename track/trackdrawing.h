@@ -38,6 +38,11 @@ inline constexpr Rgb FlatTrackGrey = rgb(128, 128, 128);
 // A segment is hidden across a gap of more than this in the recording.
 inline constexpr double SegmentGapSeconds = 1.0;
 
+// Times of day carry hundredths, which a double holds only to about 1e-11 s: two times are
+// compared with this margin, so that a step of exactly one second (or a look-ahead ending
+// exactly 0.9 s or 3 s later) is judged as the recording means it, not by a rounding error.
+inline constexpr double TimeMarginSeconds = 1e-6;
+
 // Places segments 2..PointCount (hiding the rest of the pool), the start and finish lines, and
 // hides the split lines, with the drawing values already in the store.
 void dessine_piste(const Store& s, Orientation orientation, Scene& scene);
