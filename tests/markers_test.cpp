@@ -334,7 +334,8 @@ TEST(MarkerTables, AFullTableTakesNoMoreSlots) {
 
 TEST(BrakingPass, APeakExactlyNineTenthsOfASecondLaterIsBeyondTheLookAhead) {
     auto s = std::make_unique<Store>();
-    std::vector<double> v{100, 120, 110, 100, 95, 95, 95, 95, 100, 110, 115, 125, 110, 100, 90, 80, 70, 60, 50};
+    std::vector<double> v{100, 120, 110, 100, 95, 95, 95, 95, 100, 110,
+                          115, 125, 110, 100, 90, 80, 70, 60, 50};
     speeds(*s, v);
     // Times as the log reader makes them (whole seconds plus hundredths): the fall from 120
     // is at 13:56:39.98, the 125 km/h point at 13:56:40.88.

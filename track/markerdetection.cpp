@@ -106,7 +106,9 @@ void lateralPass(Store& s, const std::vector<double>& a, Slots& g) {
             // Each later point is judged by its own lateral acceleration; a higher one takes
             // over the slot and restarts the three-second window from itself.
             bool superseded = false;
-            for (int j = i + 1; j < n && t[std::size_t(j)] <= t[std::size_t(i)] + GLatLookAheadSeconds + TimeMarginSeconds; ++j) {
+            for (int j = i + 1;
+                 j < n && t[std::size_t(j)] <= t[std::size_t(i)] + GLatLookAheadSeconds + TimeMarginSeconds;
+                 ++j) {
                 if (a[std::size_t(j)] > g.value()) {
                     g.value() = a[std::size_t(j)];
                     g.place(s.PointX[std::size_t(j)], s.PointY[std::size_t(j)]);
@@ -135,7 +137,9 @@ void speedPass(Store& s, const std::vector<double>& v, Slots& table, bool peak) 
         if (v[std::size_t(i - 1)] == table.value() && beyond(table.value(), v[std::size_t(i)])) {
             bool superseded = false;
             for (int j = i + 1;
-                 j <= n && t[std::size_t(j)] < t[std::size_t(i)] + SpeedLookAheadSeconds - TimeMarginSeconds && !superseded;
+                 j <= n &&
+                 t[std::size_t(j)] < t[std::size_t(i)] + SpeedLookAheadSeconds - TimeMarginSeconds &&
+                 !superseded;
                  ++j) {
                 if (beyond(v[std::size_t(j)], table.value())) {
                     table.value() = v[std::size_t(j)];
@@ -167,7 +171,9 @@ void secondLogPass(Store& s, bool obdSpeed, Slots& brake, Slots& accel) {
     const auto confirm = [&](Slots& table, int i, bool peak) {
         bool superseded = false;
         for (int j = i + 1;
-             j <= n && t[std::size_t(j)] < t[std::size_t(i)] + SpeedLookAheadSeconds2 - TimeMarginSeconds && !superseded; ++j) {
+             j <= n && t[std::size_t(j)] < t[std::size_t(i)] + SpeedLookAheadSeconds2 - TimeMarginSeconds &&
+             !superseded;
+             ++j) {
             const double later = u[std::size_t(j)];
             if (peak ? later > table.value() : later < table.value()) {
                 table.value() = later;
