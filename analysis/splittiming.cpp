@@ -2,6 +2,8 @@
 
 #include "geometry/geometry.h"
 
+#include <algorithm>
+
 namespace tarvane {
 
 namespace {
@@ -37,9 +39,20 @@ int referenceLapRow(const Store& s) {
     return s.LapCount + 1;
 }
 
+// coupe_segments, skipping the call when the two segments' extents cannot overlap. Only segments
+// with a zero horizontal extent are nudged by the call, and those are always passed on, so the
+// result and every stored nudge are the same as calling it each time.
+bool crosses(double& x1, double y1, double x2, double y2, double& x3, double y3, double x4, double y4) {
+    if (x1 != x2 && x3 != x4 &&
+        (std::max(x1, x2) < std::min(x3, x4) || std::min(x1, x2) > std::max(x3, x4) ||
+         std::max(y1, y2) < std::min(y3, y4) || std::min(y1, y2) > std::max(y3, y4)))
+        return false;
+    return coupe_segments(x1, y1, x2, y2, x3, y3, x4, y4);
+}
+
 bool stepCrossesLine(Store& s, int step, int line) {
-    return coupe_segments(s.PointX[step], s.PointY[step], s.PointX[step + 1], s.PointY[step + 1],
-                          s.SplitX1[line], s.SplitY1[line], s.SplitX2[line], s.SplitY2[line]);
+    return crosses(s.PointX[step], s.PointY[step], s.PointX[step + 1], s.PointY[step + 1], s.SplitX1[line],
+                   s.SplitY1[line], s.SplitX2[line], s.SplitY2[line]);
 }
 
 // Track order, from the first crossing of split line 1 after the lap before the reference lap
@@ -86,9 +99,8 @@ int timeCar(Store& s, int car, const CarLog& log, const SplitOrder& order, bool 
         for (int k = 1; k <= lines; ++k) {
             const auto line = std::size_t(order[std::size_t(k)]);
             double fromX = log.x[j]; // the car's positions are passed as copies
-            crossed[std::size_t(k)] =
-                coupe_segments(fromX, log.y[j], log.x[j - 1], log.y[j - 1], s.SplitX1[line], s.SplitY1[line],
-                               s.SplitX2[line], s.SplitY2[line]);
+            crossed[std::size_t(k)] = crosses(fromX, log.y[j], log.x[j - 1], log.y[j - 1], s.SplitX1[line],
+                                              s.SplitY1[line], s.SplitX2[line], s.SplitY2[line]);
             if (!crossed[std::size_t(k)])
                 continue;
             double stepX = log.x[j - 1];

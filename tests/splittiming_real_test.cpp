@@ -27,7 +27,9 @@ namespace {
 struct Vec {
     double x, y;
 };
-double cross(Vec o, Vec a, Vec b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); }
+double cross(Vec o, Vec a, Vec b) {
+    return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+}
 
 struct Segment {
     Vec a, b;
@@ -52,7 +54,7 @@ double timeShare(Vec p, Vec q, const Segment& s, double v1Kmh, double v2Kmh) {
 }
 
 struct Tables {
-    std::vector<int> order; // [position], 1-based
+    std::vector<int> order;                                 // [position], 1-based
     std::map<std::pair<int, int>, double> time, vmax, gmax; // (position, row)
     int rows = 1;
 };
@@ -203,7 +205,8 @@ TEST_P(RealSplits, SplitTimesAgreeWithTheRecordingDevice) {
     ASSERT_TRUE(l);
     Store& s = *l->bench.store;
     calcul_partiels(s, false);
-    const QJsonArray sectors = truthOf(name)[QStringLiteral("reference")][QStringLiteral("sector_times_s")].toArray();
+    const QJsonArray sectors =
+        truthOf(name)[QStringLiteral("reference")][QStringLiteral("sector_times_s")].toArray();
     ASSERT_FALSE(sectors.isEmpty());
     // Each recording starts before its first timed lap, which is therefore lap row 1.
     ASSERT_EQ(s.SplitLapCount1, sectors.size() + 1);

@@ -236,14 +236,14 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, TrackOrder,
     ::testing::Values(ReferenceLapCase{"no_laps_from_the_start", {}, {0, 1, 2, 3}},
                       ReferenceLapCase{"previous_lap_ends_when_row_1_begins",
-                                    {{T0 + 290, T0 + 370}, {T0 + 210, T0 + 290}},
-                                    {0, 1, 3, 2}},
+                                       {{T0 + 290, T0 + 370}, {T0 + 210, T0 + 290}},
+                                       {0, 1, 3, 2}},
                       ReferenceLapCase{"row_2_qualifies",
-                                    {{T0 + 500, T0 + 580}, {T0 + 290, T0 + 370}, {T0 + 210, T0 + 290}},
-                                    {0, 1, 3, 2}},
+                                       {{T0 + 500, T0 + 580}, {T0 + 290, T0 + 370}, {T0 + 210, T0 + 290}},
+                                       {0, 1, 3, 2}},
                       ReferenceLapCase{"no_row_qualifies_from_the_start",
-                                    {{T0 + 290, T0 + 370}, {T0 + 210, T0 + 280}},
-                                    {0, 1, 2, 3}}),
+                                       {{T0 + 290, T0 + 370}, {T0 + 210, T0 + 280}},
+                                       {0, 1, 2, 3}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CalculPartiels, AVerticalLineIsRaisedOnceAndSavedRaised) {
@@ -292,4 +292,24 @@ TEST(BestSplits, SmallestPositiveTimeFromRowTwoAndTheTheoreticalLap) {
     EXPECT_EQ(best.time[2], 0);
     EXPECT_EQ(best.theoreticalLap, 11 + 29);
     EXPECT_EQ(bestSplits(*s, 2).theoreticalLap, 0); // car 2 has no rows
+}
+
+// The order scan passes log 1's X values themselves: a step with no horizontal extent has its
+// first X raised by 0.00001 for good, from the lap before the reference lap on.
+TEST(CalculPartiels, TheOrderScanRaisesTheFirstXOfVerticalStepsOfLogOne) {
+    auto s = newStore();
+    addThreeLines(*s);
+    Car{*s}.drive(0, 2 * LapMetres, T0); // point i is at (i - 1) * 10 m, time T0 + i - 1
+    s->LapCount = 2;
+    s->LapStart[1] = T0 + 130;
+    s->LapEnd[1] = T0 + 210;
+    s->LapStart[2] = T0 + 50;
+    s->LapEnd[2] = T0 + 130;
+    calcul_partiels(*s, false);
+    EXPECT_EQ(s->PointX[21], 200); // 200 m, (200, 0) at T0 + 20: before the scan starts
+    EXPECT_EQ(s->PointX[30], 200);
+    EXPECT_EQ(s->PointX[61], 1e-5); // 600 m, (0, 200) at T0 + 60: the side down to (0, 0)...
+    EXPECT_EQ(s->PointX[80], 1e-5);
+    EXPECT_EQ(s->PointX[81], 0);          // ...but not the corner, whose step is horizontal
+    EXPECT_EQ(s->PointX[101], 200.00001); // the next lap's (200, 0)
 }
