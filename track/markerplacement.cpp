@@ -4,47 +4,53 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numeric>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 namespace tarvane {
 
 namespace {
 
-// The first point of the first log at each exact position, found by binary search over the
-// points sorted by (X, Y, index).
-class PointFinder {
+// The first point of the first log at each of the lateral peaks' positions, found in one pass
+// over the points.
+class PeakPoints {
   public:
-    explicit PointFinder(const Store& s) : s_(s), order_(std::size_t(std::max(s.PointCount, 0))) {
-        std::iota(order_.begin(), order_.end(), 1);
-        std::sort(order_.begin(), order_.end(), [this](int a, int b) { return less(a, b); });
+    PeakPoints(const Store& s, int peaks) {
+        first_.reserve(std::size_t(peaks) * 2);
+        for (int n = 1; n <= peaks; ++n)
+            if (s.GLatPlaced[std::size_t(n)])
+                first_.emplace(key(s.GLatX[std::size_t(n)], s.GLatY[std::size_t(n)]), 0);
+        std::size_t missing = first_.size();
+        for (int i = 1; i <= s.PointCount && missing > 0; ++i) {
+            const auto it = first_.find(key(s.PointX[std::size_t(i)], s.PointY[std::size_t(i)]));
+            if (it != first_.end() && it->second == 0) {
+                it->second = i;
+                --missing;
+            }
+        }
     }
 
     // 0 when no point lies exactly at (x, y).
     int first(double x, double y) const {
-        const auto it = std::lower_bound(order_.begin(), order_.end(), 0, [&](int a, int) {
-            const double ax = s_.PointX[std::size_t(a)], ay = s_.PointY[std::size_t(a)];
-            return ax < x || (ax == x && ay < y);
-        });
-        if (it == order_.end() || s_.PointX[std::size_t(*it)] != x || s_.PointY[std::size_t(*it)] != y)
-            return 0;
-        return *it;
+        const auto it = first_.find(key(x, y));
+        return it == first_.end() ? 0 : it->second;
     }
 
   private:
-    bool less(int a, int b) const {
-        const double ax = s_.PointX[std::size_t(a)], bx = s_.PointX[std::size_t(b)];
-        if (ax != bx)
-            return ax < bx;
-        const double ay = s_.PointY[std::size_t(a)], by = s_.PointY[std::size_t(b)];
-        if (ay != by)
-            return ay < by;
-        return a < b;
-    }
+    struct Key {
+        double x, y;
+        bool operator==(const Key& o) const { return x == o.x && y == o.y; }
+    };
+    struct KeyHash {
+        std::size_t operator()(const Key& k) const {
+            return std::hash<double>()(k.x) * 1000003u ^ std::hash<double>()(k.y);
+        }
+    };
+    // -0 and 0 are the same place; std::hash<double> already hashes them alike.
+    static Key key(double x, double y) { return {x, y}; }
 
-    const Store& s_;
-    std::vector<int> order_;
+    std::unordered_map<Key, int, KeyHash> first_;
 };
 
 // The tick of a lateral peak drawn at window point `at` with value g (m/s²), off segment k.
@@ -99,7 +105,7 @@ void place_marqueurs(const Store& s, Orientation orientation, Scene& scene) {
         scene.glatTicks[n].visible = false;
 
     const bool ticks = orientation == Orientation::Deg0;
-    std::optional<PointFinder> finder;
+    std::optional<PeakPoints> finder;
     const int lastGLat = std::min<int>(s.GLatCount, int(scene.glat.size()) - 1);
     for (int n = 1; n <= lastGLat; ++n) {
         if (!s.GLatPlaced[std::size_t(n)])
@@ -113,7 +119,7 @@ void place_marqueurs(const Store& s, Orientation orientation, Scene& scene) {
             continue;
         }
         if (!finder)
-            finder.emplace(s);
+            finder.emplace(s, lastGLat);
         const int k = finder->first(x, y);
         if (k == 0)
             continue; // no point there: the tick stays hidden

@@ -1,0 +1,139 @@
+// The whole redraw of the track view on the largest log (drawing values, 32767 segments, the
+// three marker passes, placement) and the painting of the scene on a canvas of the main
+// window's size, beside a plain QPainter loop drawing the same lines on the same surface.
+
+#include "app/mainwindowlayout.h"
+#include "app/scenepainter.h"
+#include "benchsupport.h"
+#include "commands/chargefichier.h"
+#include "commands/tracecircuit.h"
+#include "platform/scripteduserinterface.h"
+#include "track/markerdetection.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+using namespace tarvane;
+
+namespace {
+
+// The largest log, loaded once; each benchmark redraws it.
+struct Loaded {
+    std::unique_ptr<Store> store = std::make_unique<Store>();
+    std::unique_ptr<Scene> scene = std::make_unique<Scene>();
+    ViewState view;
+    ScriptedUserInterface ui;
+    Context context() { return Context{*store, view, *scene, ui}; }
+};
+
+Loaded& loaded() {
+    static Loaded* l = [] {
+        auto* fresh = new Loaded;
+        fresh->ui.defaultYesNo = Answer::No;
+        Context c = fresh->context();
+        if (loadLog(c, bench::largeLogPath()).outcome != LoadOutcome::Loaded)
+            std::abort();
+        return fresh;
+    }();
+    return *l;
+}
+
+QImage canvas() {
+    QImage image(int(ClientWidthTwips / TwipsPerPixel), int(ClientHeightTwips / TwipsPerPixel),
+                 QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    return image;
+}
+
+// Alternates the orientation so that every redraw moves every element.
+void nextOrientation(ViewState& view) {
+    view.orientation = view.orientation == Orientation::Deg0 ? Orientation::Deg180 : Orientation::Deg0;
+}
+
+} // namespace
+
+static void BM_RedrawAndPaint(benchmark::State& state) {
+    Loaded& l = loaded();
+    QImage image = canvas();
+    for (auto _ : state) {
+        nextOrientation(l.view);
+        Context c = l.context();
+        trace_circuit(c);
+        QPainter painter(&image);
+        paintScene(painter, *l.scene);
+        painter.end();
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    state.counters["points"] = l.store->PointCount;
+    state.counters["markers"] = l.store->BrakeCount + l.store->AccelCount + l.store->GLatCount;
+}
+
+static void BM_RedrawOnly(benchmark::State& state) {
+    Loaded& l = loaded();
+    for (auto _ : state) {
+        nextOrientation(l.view);
+        Context c = l.context();
+        trace_circuit(c);
+        benchmark::DoNotOptimize(l.scene->revision);
+    }
+}
+
+static void BM_MarkerDetectionOnly(benchmark::State& state) {
+    Loaded& l = loaded();
+    for (auto _ : state) {
+        detecte_marqueurs(*l.store, false);
+        benchmark::DoNotOptimize(l.store->GLatCount);
+    }
+}
+
+static void BM_PaintOnly(benchmark::State& state) {
+    Loaded& l = loaded();
+    QImage image = canvas();
+    for (auto _ : state) {
+        l.scene->touch(); // as after a redraw: the painter's element list is rebuilt
+        QPainter painter(&image);
+        paintScene(painter, *l.scene);
+        painter.end();
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+
+// The baseline: the same segments, each with its own pen, straight onto the same surface.
+static void BM_PlainQPainterLines(benchmark::State& state) {
+    Loaded& l = loaded();
+    QImage image = canvas();
+    const Scene& scene = *l.scene;
+    for (auto _ : state) {
+        QPainter painter(&image);
+        for (std::size_t i = 0; i < scene.segments.size(); ++i) {
+            const SceneLine& line = scene.segments[i];
+            const Rgb c = line.colour;
+            painter.setPen(QPen(QColor(redOf(c), greenOf(c), blueOf(c)), line.widthPixels));
+            painter.drawLine(unitsToPixels(line.x1, line.y1), unitsToPixels(line.x2, line.y2));
+        }
+        painter.end();
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+
+BENCHMARK(BM_RedrawAndPaint)->Unit(benchmark::kMillisecond)->Repetitions(10)->ReportAggregatesOnly(true);
+BENCHMARK(BM_RedrawOnly)->Unit(benchmark::kMillisecond)->Repetitions(10)->ReportAggregatesOnly(true);
+BENCHMARK(BM_MarkerDetectionOnly)->Unit(benchmark::kMillisecond)->Repetitions(10)->ReportAggregatesOnly(true);
+BENCHMARK(BM_PaintOnly)->Unit(benchmark::kMillisecond)->Repetitions(10)->ReportAggregatesOnly(true);
+BENCHMARK(BM_PlainQPainterLines)->Unit(benchmark::kMillisecond)->Repetitions(10)->ReportAggregatesOnly(true);
+
+int main(int argc, char** argv) {
+    // Painting on an image needs a GUI application; no display is needed (offscreen).
+    qputenv("QT_QPA_PLATFORM",
+            qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
