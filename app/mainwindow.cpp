@@ -1,5 +1,6 @@
 #include "app/mainwindow.h"
 
+#include "app/applicationicon.h"
 #include "app/trackcanvas.h"
 #include "commands/chargefichier.h"
 #include "commands/markercommands.h"
@@ -49,6 +50,8 @@ MainWindow::MainWindow(UserInterface* ui, QWidget* parent)
                    QStringLiteral(TARVANE_VERSION_TEXT));
     if (ui == nullptr) {
         ownUi_ = std::make_unique<QtUserInterface>(this);
+        // Like any window, this one shows what a command did so far while a dialog waits.
+        ownUi_->setBeforeDialog([this] { showState(); });
         ui = ownUi_.get();
     }
     ui_ = ui;

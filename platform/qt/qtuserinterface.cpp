@@ -86,20 +86,24 @@ QString withDefaultExtension(const QString& path, const QString& extension) {
 }
 
 void QtUserInterface::message(const QString& text) {
+    prepare();
     QMessageBox box(QMessageBox::NoIcon, ApplicationTitle, text, QMessageBox::Ok, parent_);
     box.exec();
 }
 
 Answer QtUserInterface::askYesNo(const QString& text) {
+    prepare();
     return ask(parent_, text, false);
 }
 
 Answer QtUserInterface::askYesNoCancel(const QString& text) {
+    prepare();
     return ask(parent_, text, true);
 }
 
 std::optional<QString> QtUserInterface::input(const QString& prompt, const QString& title,
                                               const QString& defaultText) {
+    prepare();
     QInputDialog dialog(parent_);
     dialog.setWindowTitle(title.isEmpty() ? ApplicationTitle : title);
     dialog.setLabelText(prompt);
@@ -112,14 +116,17 @@ std::optional<QString> QtUserInterface::input(const QString& prompt, const QStri
 }
 
 std::optional<QString> QtUserInterface::openFile(const FileDialogOptions& options) {
+    prepare();
     return chooseFile(parent_, options, false);
 }
 
 std::optional<QString> QtUserInterface::saveFile(const FileDialogOptions& options) {
+    prepare();
     return chooseFile(parent_, options, true);
 }
 
 std::optional<UserInterface::GearboxTexts> QtUserInterface::gearboxWindow() {
+    prepare();
     return GearboxDialog::ask(parent_);
 }
 

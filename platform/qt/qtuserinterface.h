@@ -4,6 +4,8 @@
 
 #include "platform/userinterface.h"
 
+#include <functional>
+
 class QWidget;
 
 namespace tarvane {
@@ -22,8 +24,17 @@ class QtUserInterface : public UserInterface {
     std::optional<QString> saveFile(const FileDialogOptions& options) override;
     std::optional<GearboxTexts> gearboxWindow() override;
 
+    // Run before each dialog opens, so that the window shows what the command did so far.
+    void setBeforeDialog(std::function<void()> show) { beforeDialog_ = std::move(show); }
+
   private:
+    void prepare() const {
+        if (beforeDialog_)
+            beforeDialog_();
+    }
+
     QWidget* parent_;
+    std::function<void()> beforeDialog_;
 };
 
 // "Description (*.ext)|*.ext|..." as Qt's name filters ("Description (*.ext)").

@@ -2,6 +2,7 @@
 // runs (observed through a scripted user).
 
 #include "app/mainwindow.h"
+#include "app/scenepainter.h"
 #include "app/trackcanvas.h"
 #include "commands/chargefichier.h"
 #include "tests/testsupport.h"
@@ -12,6 +13,7 @@
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -321,4 +323,38 @@ TEST(MainWindow, ButtonsOfLaterWindowsDoNothingYet) {
         control<QPushButton>(window, name).click();
     EXPECT_TRUE(ui.transcript.isEmpty()) << ui.transcript.join('\n').toStdString();
     EXPECT_EQ(window.store().PointCount, 0);
+}
+
+TEST(MainWindow, HoveringAMarkerWritesItsTextInTheInformationLine) {
+    test::ScopedLocale locale("C");
+    ScriptedUserInterface ui;
+    MainWindow window(&ui);
+    Store& s = window.store();
+    s.BrakeCount = 1;
+    s.BrakeSpeed[1] = 118.254;
+    s.BrakeLap[1] = 3;
+    s.BrakeHasLap[1] = 1;
+    ScenePicture& marker = window.scene().brake[1];
+    marker.x = float(200 / PixelsPerUnitX);
+    marker.y = float(100 / PixelsPerUnitY);
+    marker.visible = true;
+    window.scene().touch();
+
+    auto& canvas = control<TrackCanvas>(window, "TrackCanvas");
+    QMouseEvent move(QEvent::MouseMove, QPointF(205, 105), canvas.mapToGlobal(QPointF(205, 105)),
+                     Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&canvas, &move);
+    const QString text = control<QLabel>(window, "Label3").text();
+    EXPECT_EQ(text, window.scene().infoText);
+    EXPECT_TRUE(text.contains(QStringLiteral("km/h tour 3"))) << text.toStdString();
+}
+
+TEST(MainWindow, ClosingItEndsTheApplication) {
+    ScriptedUserInterface ui;
+    MainWindow window(&ui);
+    bool closed = false;
+    QObject::connect(&window, &MainWindow::closed, [&] { closed = true; });
+    window.show();
+    EXPECT_TRUE(window.close());
+    EXPECT_TRUE(closed);
 }

@@ -68,6 +68,8 @@ TEST(QtUserInterface, DefaultExtensionOnlyForANameWithoutOne) {
 
 TEST(QtUserInterface, MessageBoxesCarryTheTitleAndTheirButtons) {
     QtUserInterface ui;
+    int windowShown = 0; // the window shows what the command did before each box
+    ui.setBeforeDialog([&] { ++windowShown; });
     bool shown = false;
     whenShown<QMessageBox>([&](QMessageBox& box) {
         shown = true;
@@ -78,6 +80,7 @@ TEST(QtUserInterface, MessageBoxesCarryTheTitleAndTheirButtons) {
     });
     ui.message(QStringLiteral("fichier log trop gros, diminuez sa taille"));
     EXPECT_TRUE(shown);
+    EXPECT_EQ(windowShown, 1);
 
     const struct {
         bool withCancel;
@@ -100,6 +103,7 @@ TEST(QtUserInterface, MessageBoxesCarryTheTitleAndTheirButtons) {
                                            : ui.askYesNo(QStringLiteral("Validé vous ce partiel ?"));
         EXPECT_EQ(answer, q.expected) << q.press << (q.withCancel ? " with cancel" : "");
     }
+    EXPECT_EQ(windowShown, 6);
 }
 
 TEST(QtUserInterface, InputBoxGivesTheTextOrNothingOnCancel) {
