@@ -2,6 +2,7 @@
 
 #include "platform/qt/gearboxkeyfilter.h"
 
+#include <QFont>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -33,6 +34,13 @@ GearboxDialog::GearboxDialog(QWidget* parent) : QDialog(parent) {
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setModal(true);
     resize(twips(0, 0, 2430, 2850).size());
+    // The window was designed for an 8-point sans-serif face, like the main window.
+    QFont font;
+    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
+                      QStringLiteral("Nimbus Sans"), QStringLiteral("Liberation Sans"), QStringLiteral("Arial"),
+                      QStringLiteral("DejaVu Sans")});
+    font.setPointSize(8);
+    setFont(font);
 
     addLabel(this, "Label1", QStringLiteral("Vitesse à 1000 tr/min"), twips(240, 120, 1815, 255));
     auto* filter = new GearboxKeyFilter(this);
@@ -44,6 +52,9 @@ GearboxDialog::GearboxDialog(QWidget* parent) : QDialog(parent) {
         box->setObjectName(QStringLiteral("BV%1").arg(g + 1));
         box->setGeometry(twips(960, rowTop, 855, 285));
         box->installEventFilter(filter);
+        // Text may come in only through typed keys: no input-method composition, no dropped text.
+        box->setAttribute(Qt::WA_InputMethodEnabled, false);
+        box->setAcceptDrops(false);
         boxes_[std::size_t(g)] = box;
     }
     auto* ok = new QPushButton(QStringLiteral("OK"), this);

@@ -52,6 +52,7 @@ TEST(GearboxDialog, HasTheLayoutOfTheGearboxWindow) {
         ASSERT_NE(edit, nullptr) << gear;
         EXPECT_EQ(edit->text(), QStringLiteral("0"));
         EXPECT_EQ(edit->geometry(), QRect(64, 40 + 16 * (gear - 1), 57, 19));
+        EXPECT_FALSE(edit->acceptDrops()); // dropped text would pass by the key filter
     }
     const auto* ok = dialog.findChild<QPushButton*>(QStringLiteral("Command1"));
     ASSERT_NE(ok, nullptr);
