@@ -42,7 +42,7 @@ int runGears(const QStringList& rawArgs) {
         printError(*error);
         return 2;
     }
-    if (args.positional().size() != 1 || !args.has(QStringLiteral("gearbox"))) {
+    if (args.positional().size() != 1 || args.value(QStringLiteral("gearbox")).isEmpty()) {
         printError(Usage);
         return 2;
     }
