@@ -46,17 +46,17 @@ TEST(GearboxFile, AFileThatCannotBeCreatedIsReportedAndNothingIsLeft) {
     EXPECT_FALSE(QFile::exists(path));
 }
 
-struct ReadCase {
+struct GearboxReadCase {
     const char* name;
     const char* locale;
     const char* bytes;
     GearSpeedsKmh expected;
 };
 
-class GearboxFileRead : public ::testing::TestWithParam<ReadCase> {};
+class GearboxFileRead : public ::testing::TestWithParam<GearboxReadCase> {};
 
 TEST_P(GearboxFileRead, TakesTheFirstSixNumbers) {
-    const ReadCase& c = GetParam();
+    const GearboxReadCase& c = GetParam();
     test::ScopedLocale locale(c.locale);
     QTemporaryDir dir;
     const GearboxFileResult read = readGearboxFile(test::writeFile(dir, QStringLiteral("a.bvini"), c.bytes));
@@ -65,44 +65,45 @@ TEST_P(GearboxFileRead, TakesTheFirstSixNumbers) {
         EXPECT_EQ(read.speedsKmh[g], c.expected[g]) << "gear " << g + 1;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, GearboxFileRead,
-                         ::testing::Values(ReadCase{"PointUnderAPointLocale",
-                                                    "C",
-                                                    "16.29\r\n20.71\r\n23.63\r\n26.64\r\n30.1\r\n34.2\r\n",
-                                                    {16.29f, 20.71f, 23.63f, 26.64f, 30.1f, 34.2f}},
-                                           ReadCase{"PointUnderACommaLocale",
-                                                    "fr_FR.UTF-8",
-                                                    "16.29\r\n20.71\r\n23.63\r\n26.64\r\n30.1\r\n34.2\r\n",
-                                                    {16.29f, 20.71f, 23.63f, 26.64f, 30.1f, 34.2f}},
-                                           ReadCase{"CommaUnderACommaLocale",
-                                                    "fr_FR.UTF-8",
-                                                    "7,5\r\n8\r\n9\r\n10\r\n11\r\n12,25\r\n",
-                                                    {7.5f, 8, 9, 10, 11, 12.25f}},
-                                           ReadCase{"LineFeedsBlankLinesAndBlanksAround",
-                                                    "C",
-                                                    "\n 7.5 \n\n8\n9\n\t10\n11\n12",
-                                                    {7.5f, 8, 9, 10, 11, 12}},
-                                           ReadCase{"WhatFollowsTheSixthNumberIsNotRead",
-                                                    "C",
-                                                    "1\r\n2\r\n3\r\n4\r\n5\r\n6\r\nmodel: civic\r\n",
-                                                    {1, 2, 3, 4, 5, 6}},
-                                           ReadCase{"ByteOrderMarkOfAnEditor",
-                                                    "C",
-                                                    "\xEF\xBB\xBF"
-                                                    "1\n2\n3\n4\n5\n6\n",
-                                                    {1, 2, 3, 4, 5, 6}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GearboxFileRead,
+    ::testing::Values(GearboxReadCase{"PointUnderAPointLocale",
+                                      "C",
+                                      "16.29\r\n20.71\r\n23.63\r\n26.64\r\n30.1\r\n34.2\r\n",
+                                      {16.29f, 20.71f, 23.63f, 26.64f, 30.1f, 34.2f}},
+                      GearboxReadCase{"PointUnderACommaLocale",
+                                      "fr_FR.UTF-8",
+                                      "16.29\r\n20.71\r\n23.63\r\n26.64\r\n30.1\r\n34.2\r\n",
+                                      {16.29f, 20.71f, 23.63f, 26.64f, 30.1f, 34.2f}},
+                      GearboxReadCase{"CommaUnderACommaLocale",
+                                      "fr_FR.UTF-8",
+                                      "7,5\r\n8\r\n9\r\n10\r\n11\r\n12,25\r\n",
+                                      {7.5f, 8, 9, 10, 11, 12.25f}},
+                      GearboxReadCase{"LineFeedsBlankLinesAndBlanksAround",
+                                      "C",
+                                      "\n 7.5 \n\n8\n9\n\t10\n11\n12",
+                                      {7.5f, 8, 9, 10, 11, 12}},
+                      GearboxReadCase{"WhatFollowsTheSixthNumberIsNotRead",
+                                      "C",
+                                      "1\r\n2\r\n3\r\n4\r\n5\r\n6\r\nmodel: civic\r\n",
+                                      {1, 2, 3, 4, 5, 6}},
+                      GearboxReadCase{"ByteOrderMarkOfAnEditor",
+                                      "C",
+                                      "\xEF\xBB\xBF"
+                                      "1\n2\n3\n4\n5\n6\n",
+                                      {1, 2, 3, 4, 5, 6}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
-struct ErrorCase {
+struct GearboxErrorCase {
     const char* name;
     const char* bytes; // nullptr: no file at all
     const char* expectedInError;
 };
 
-class GearboxFileError : public ::testing::TestWithParam<ErrorCase> {};
+class GearboxFileError : public ::testing::TestWithParam<GearboxErrorCase> {};
 
 TEST_P(GearboxFileError, SaysWhatIsWrongInFrench) {
-    const ErrorCase& c = GetParam();
+    const GearboxErrorCase& c = GetParam();
     test::ScopedLocale locale("C");
     QTemporaryDir dir;
     const QString path = c.bytes ? test::writeFile(dir, QStringLiteral("a.bvini"), c.bytes)
@@ -114,12 +115,13 @@ TEST_P(GearboxFileError, SaysWhatIsWrongInFrench) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, GearboxFileError,
-    ::testing::Values(ErrorCase{"Missing", nullptr, "est introuvable"},
-                      ErrorCase{"Empty", "", "ne contient que 0 nombre : il en faut six"},
-                      ErrorCase{"FiveNumbers", "1\r\n2\r\n3\r\n4\r\n5\r\n\r\n", "ne contient que 5 nombres"},
-                      ErrorCase{"TextInPlaceOfANumber", "1\r\n2\r\ntroisième\r\n4\r\n5\r\n6\r\n",
-                                "ligne 3 du fichier des rapports de boîte"},
-                      ErrorCase{"TwoNumbersOnALine", "1\r\n2 3\r\n4\r\n5\r\n6\r\n7\r\n",
-                                "« 2 3 » n'est pas un nombre"},
-                      ErrorCase{"BeyondAFloat", "1\r\n2\r\n3\r\n1e39\r\n5\r\n6\r\n", "ligne 4"}),
+    ::testing::Values(GearboxErrorCase{"Missing", nullptr, "est introuvable"},
+                      GearboxErrorCase{"Empty", "", "ne contient que 0 nombre : il en faut six"},
+                      GearboxErrorCase{"FiveNumbers", "1\r\n2\r\n3\r\n4\r\n5\r\n\r\n",
+                                       "ne contient que 5 nombres"},
+                      GearboxErrorCase{"TextInPlaceOfANumber", "1\r\n2\r\ntroisième\r\n4\r\n5\r\n6\r\n",
+                                       "ligne 3 du fichier des rapports de boîte"},
+                      GearboxErrorCase{"TwoNumbersOnALine", "1\r\n2 3\r\n4\r\n5\r\n6\r\n7\r\n",
+                                       "« 2 3 » n'est pas un nombre"},
+                      GearboxErrorCase{"BeyondAFloat", "1\r\n2\r\n3\r\n1e39\r\n5\r\n6\r\n", "ligne 4"}),
     [](const auto& info) { return std::string(info.param.name); });

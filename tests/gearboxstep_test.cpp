@@ -125,16 +125,16 @@ TEST(GearboxStep, ACancelledFileDialogEndsTheLoadWithoutGears) {
     }
 }
 
-struct BadFileCase {
+struct GearboxBadFileCase {
     const char* name;
     const char* bytes; // nullptr: the chosen file does not exist
     const char* expectedInMessage;
 };
 
-class GearboxStepBadFile : public ::testing::TestWithParam<BadFileCase> {};
+class GearboxStepBadFile : public ::testing::TestWithParam<GearboxBadFileCase> {};
 
 TEST_P(GearboxStepBadFile, EndsTheLoadWithTheLoaderMessageAndNoGears) {
-    const BadFileCase& c = GetParam();
+    const GearboxBadFileCase& c = GetParam();
     test::ScopedLocale locale("C");
     LogFolder folder(NoObd);
     const QString path =
@@ -153,13 +153,13 @@ TEST_P(GearboxStepBadFile, EndsTheLoadWithTheLoaderMessageAndNoGears) {
     EXPECT_EQ(b.store->GearSpeed, Spaced); // a bad file changes nothing
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, GearboxStepBadFile,
-                         ::testing::Values(BadFileCase{"Missing", nullptr, "absent.bvini » est introuvable"},
-                                           BadFileCase{"Short", "20\r\n30\r\n40\r\n",
-                                                       "ne contient que 3 nombres"},
-                                           BadFileCase{"NotANumber", "20\r\n30\r\nx\r\n4\r\n5\r\n6\r\n",
-                                                       "« x » n'est pas un nombre"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GearboxStepBadFile,
+    ::testing::Values(GearboxBadFileCase{"Missing", nullptr, "absent.bvini » est introuvable"},
+                      GearboxBadFileCase{"Short", "20\r\n30\r\n40\r\n", "ne contient que 3 nombres"},
+                      GearboxBadFileCase{"NotANumber", "20\r\n30\r\nx\r\n4\r\n5\r\n6\r\n",
+                                         "« x » n'est pas un nombre"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(GearboxStep, TheWindowsTextsGiveTheTableAndTheGears) {
     test::ScopedLocale french("fr_FR.UTF-8");
@@ -194,17 +194,17 @@ TEST(GearboxStep, AWindowClosedWithoutOKKeepsTheTable) {
     EXPECT_EQ(b.ui.questions, QStringList{GearboxFileQuestion}); // no save question
 }
 
-struct SaveCase {
+struct GearboxSaveCase {
     const char* name;
     std::optional<QString> model;  // the answer to "Modéle de voiture"; nullopt: cancelled
     const char* expectedFile;      // in the current folder; nullptr: no file is written
     const char* expectedInMessage; // nullptr: no message
 };
 
-class GearboxSave : public ::testing::TestWithParam<SaveCase> {};
+class GearboxSave : public ::testing::TestWithParam<GearboxSaveCase> {};
 
 TEST_P(GearboxSave, WritesModelDotBviniInTheCurrentFolderOrSaysWhyNot) {
-    const SaveCase& c = GetParam();
+    const GearboxSaveCase& c = GetParam();
     test::ScopedLocale french("fr_FR.UTF-8");
     InFolder cwd;
     QDir(cwd.dir.path()).mkdir(QStringLiteral("taken.bvini")); // a name the file system refuses
@@ -244,15 +244,16 @@ TEST_P(GearboxSave, WritesModelDotBviniInTheCurrentFolderOrSaysWhyNot) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, GearboxSave,
     ::testing::Values(
-        SaveCase{"PlainName", QStringLiteral("civic"), "civic.bvini", nullptr},
-        SaveCase{"AccentedName", QStringLiteral("Clio Mégane"), "Clio Mégane.bvini", nullptr},
-        SaveCase{"ReplacesAnExistingFileWhole", QStringLiteral("old"), "old.bvini", nullptr},
+        GearboxSaveCase{"PlainName", QStringLiteral("civic"), "civic.bvini", nullptr},
+        GearboxSaveCase{"AccentedName", QStringLiteral("Clio Mégane"), "Clio Mégane.bvini", nullptr},
+        GearboxSaveCase{"ReplacesAnExistingFileWhole", QStringLiteral("old"), "old.bvini", nullptr},
         // An empty answer is how an input box is cancelled.
-        SaveCase{"EmptyName", QString(), nullptr, nullptr},
-        SaveCase{"BlankName", QStringLiteral("  "), nullptr, nullptr},
-        SaveCase{"Cancelled", std::nullopt, nullptr, nullptr},
-        SaveCase{"NameWithAFolder", QStringLiteral("../civic"), nullptr, "séparateur de dossier"},
-        SaveCase{"NameWithABackslash", QStringLiteral("cars\\civic"), nullptr, "séparateur de dossier"},
-        SaveCase{"NameTheFileSystemRefuses", QStringLiteral("taken"), nullptr,
-                 "Les rapports de boîte ne sont pas sauvegardés"}),
+        GearboxSaveCase{"EmptyName", QString(), nullptr, nullptr},
+        GearboxSaveCase{"BlankName", QStringLiteral("  "), nullptr, nullptr},
+        GearboxSaveCase{"Cancelled", std::nullopt, nullptr, nullptr},
+        GearboxSaveCase{"NameWithAFolder", QStringLiteral("../civic"), nullptr, "séparateur de dossier"},
+        GearboxSaveCase{"NameWithABackslash", QStringLiteral("cars\\civic"), nullptr,
+                        "séparateur de dossier"},
+        GearboxSaveCase{"NameTheFileSystemRefuses", QStringLiteral("taken"), nullptr,
+                        "Les rapports de boîte ne sont pas sauvegardés"}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -108,16 +108,16 @@ std::vector<int> expand(const std::vector<Run>& runs) {
 
 } // namespace
 
-struct HoldCase {
+struct GearHoldCase {
     const char* name;
     std::vector<Run> tops;     // the top gear of the points, run by run
     std::vector<Run> expected; // PointGear, run by run (gaps unused)
 };
 
-class GearHold : public ::testing::TestWithParam<HoldCase> {};
+class GearHold : public ::testing::TestWithParam<GearHoldCase> {};
 
 TEST_P(GearHold, ANewTopGearCountsOnlyWhenItHoldsTwoSeconds) {
-    const HoldCase& c = GetParam();
+    const GearHoldCase& c = GetParam();
     const Sequence s = build(c.tops);
     auto store = std::make_unique<Store>();
     store->GearSpeed = Spaced;
@@ -137,23 +137,23 @@ TEST_P(GearHold, ANewTopGearCountsOnlyWhenItHoldsTwoSeconds) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, GearHold,
     ::testing::Values(
-        HoldCase{"BurstOfOneAndAHalfSecondsKeepsTheGear", {{4, 20}, {5, 6}, {4, 20}}, {{4, 46}}},
-        HoldCase{"BurstsOfSeveralGearsKeepTheGear", {{3, 20}, {5, 4}, {4, 4}, {3, 20}}, {{3, 48}}},
+        GearHoldCase{"BurstOfOneAndAHalfSecondsKeepsTheGear", {{4, 20}, {5, 6}, {4, 20}}, {{4, 46}}},
+        GearHoldCase{"BurstsOfSeveralGearsKeepTheGear", {{3, 20}, {5, 4}, {4, 4}, {3, 20}}, {{3, 48}}},
         // 9 points span exactly 2 s: the look-ahead of the first stops at the last of them.
-        HoldCase{"HeldExactlyTwoSecondsIsTakenFromItsFirstPoint",
-                 {{3, 20}, {4, 9}, {3, 20}},
-                 {{3, 20}, {4, 9}, {3, 20}}},
-        HoldCase{"HeldJustUnderTwoSecondsIsNot", {{3, 20}, {4, 8}, {3, 20}}, {{3, 48}}},
-        HoldCase{"NoGearBeforeTheFirstHeldGear", {{2, 4}, {3, 20}}, {{0, 4}, {3, 20}}},
-        HoldCase{"NoFittingGearGivesZeroAtOnce", {{4, 20}, {0, 1}, {4, 20}}, {{4, 20}, {0, 1}, {4, 20}}},
-        HoldCase{"ShortGearAfterNoGearStaysNone", {{0, 3}, {5, 2}, {0, 3}}, {{0, 8}}},
+        GearHoldCase{"HeldExactlyTwoSecondsIsTakenFromItsFirstPoint",
+                     {{3, 20}, {4, 9}, {3, 20}},
+                     {{3, 20}, {4, 9}, {3, 20}}},
+        GearHoldCase{"HeldJustUnderTwoSecondsIsNot", {{3, 20}, {4, 8}, {3, 20}}, {{3, 48}}},
+        GearHoldCase{"NoGearBeforeTheFirstHeldGear", {{2, 4}, {3, 20}}, {{0, 4}, {3, 20}}},
+        GearHoldCase{"NoFittingGearGivesZeroAtOnce", {{4, 20}, {0, 1}, {4, 20}}, {{4, 20}, {0, 1}, {4, 20}}},
+        GearHoldCase{"ShortGearAfterNoGearStaysNone", {{0, 3}, {5, 2}, {0, 3}}, {{0, 8}}},
         // The look-ahead ends with the log, so a short gear at its end is taken.
-        HoldCase{"ShortGearAtTheEndOfTheLog", {{4, 20}, {5, 3}}, {{4, 20}, {5, 3}}},
+        GearHoldCase{"ShortGearAtTheEndOfTheLog", {{4, 20}, {5, 3}}, {{4, 20}, {5, 3}}},
         // The look-ahead stops at the first point more than 2 s later.
-        HoldCase{"GapOfMoreThanTwoSecondsEndsTheLookAhead",
-                 {{4, 20}, {5, 2}, {4, 20, 3.0}},
-                 {{4, 20}, {5, 2}, {4, 20}}},
-        HoldCase{"SinglePoint", {{2, 1}}, {{2, 1}}}),
+        GearHoldCase{"GapOfMoreThanTwoSecondsEndsTheLookAhead",
+                     {{4, 20}, {5, 2}, {4, 20, 3.0}},
+                     {{4, 20}, {5, 2}, {4, 20}}},
+        GearHoldCase{"SinglePoint", {{2, 1}}, {{2, 1}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(GearDetection, UsesTheOBDSpeedWhenAsked) {
