@@ -21,7 +21,7 @@ LoadReport charge_fichier(Context& c) {
 LoadReport loadLog(Context& c, const QString& path) {
     c.view.lastLogPath = path;
     const LogReadResult log = readLogFile(path, c.store, c.ui);
-    LoadReport report{LoadOutcome::Loaded, log.engineSpeedSeen, log.obdSpeedSeen};
+    LoadReport report{LoadOutcome::Loaded, log.engineSpeedSeen, log.obdSpeedSeen, log.opened};
     const auto fail = [&](const QString& description) {
         c.ui.message(LoadErrorPrefix + description);
         report.outcome = LoadOutcome::Failed;

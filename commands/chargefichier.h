@@ -10,6 +10,7 @@ struct LoadReport {
     LoadOutcome outcome = LoadOutcome::Cancelled;
     bool engineSpeedSeen = false; // some data line carried the engine speed (key 12)
     bool obdSpeedSeen = false;    // some data line carried the OBD speed (key 13)
+    bool logOpened = false;       // the log could be opened, so its points replaced the previous ones
 };
 
 inline const QString LogFileFilter = QStringLiteral("Log Tarvane files (*.log.txt)|*.log.txt");

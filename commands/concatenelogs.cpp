@@ -1,0 +1,82 @@
+#include "commands/chargefichier.h"
+#include "commands/logtools.h"
+#include "files/firstsplitline.h"
+#include "files/logconcatenation.h"
+#include "files/textfile.h"
+
+namespace tarvane {
+
+namespace {
+std::optional<QString> chooseLog(Context& c, bool save) {
+    FileDialogOptions options;
+    options.filter = LogFileFilter;
+    options.defaultExtension = QStringLiteral("log.txt");
+    options.initialFolder = programFolder();
+    const auto path = save ? c.ui.saveFile(options) : c.ui.openFile(options);
+    if (!path || path->isEmpty())
+        return std::nullopt;
+    return path;
+}
+
+bool fail(Context& c, const QString& description) {
+    c.ui.message(LoadErrorPrefix + description);
+    return false;
+}
+} // namespace
+
+bool concatene_logs(Context& c) {
+    const auto pathA = chooseLog(c, false);
+    if (!pathA)
+        return false;
+    const auto pathB = chooseLog(c, false);
+    if (!pathB)
+        return false;
+    const auto output = chooseLog(c, true);
+    if (!output)
+        return false;
+
+    // Both logs are read whole before anything is written.
+    LogLines a, b;
+    if (!a.open(*pathA))
+        return fail(c, a.error());
+    if (!b.open(*pathB))
+        return fail(c, b.error());
+    const FirstDataTime startA = firstDataTime(a);
+    if (!startA.error.isEmpty())
+        return fail(c, startA.error);
+    const FirstDataTime startB = firstDataTime(b);
+    if (!startB.error.isEmpty())
+        return fail(c, startB.error);
+
+    StartText start;
+    switch (c.ui.askYesNoCancel(ConcatenationStartQuestion)) {
+    case Answer::Yes: {
+        FileDialogOptions options;
+        options.filter = SplitLineFileFilter;
+        options.defaultExtension = QStringLiteral("ini");
+        options.initialFolder = programFolder();
+        const auto iniPath = c.ui.openFile(options);
+        if (!iniPath || iniPath->isEmpty())
+            return false;
+        const FirstSplitLine line = readFirstSplitLine(*iniPath);
+        if (!line.error.isEmpty())
+            return fail(c, line.error);
+        start.bytes = startTextFromLine(line.x1, line.y1, line.x2, line.y2);
+        break;
+    }
+    case Answer::No:
+        start = startTextFromLog(a);
+        break;
+    case Answer::Cancel:
+        start = startTextFromLog(b);
+        break;
+    }
+    if (!start.error.isEmpty())
+        return fail(c, start.error);
+
+    if (const auto error = writeBytesAtomically(*output, joinLogs(a, startA.seconds, b, startB.seconds, start.bytes)))
+        return fail(c, *error);
+    return true;
+}
+
+} // namespace tarvane

@@ -1,0 +1,26 @@
+#include "commands/logtools.h"
+#include "files/subtitlefile.h"
+
+#include <QDir>
+
+namespace tarvane {
+
+std::optional<QString> genere_srt(Context& c) {
+    // A cancelled answer is an empty name, as an empty answer is.
+    c.store.CircuitName = c.ui.input(SubtitleNamePrompt, SubtitleNameTitle, c.store.CircuitName).value_or(QString());
+    return exportSpeedSubtitles(c, QDir::currentPath());
+}
+
+std::optional<QString> exportSpeedSubtitles(Context& c, const QString& folder) {
+    if (const auto problem = subtitleNameProblem(c.store.CircuitName)) {
+        c.ui.message(*problem);
+        return std::nullopt;
+    }
+    if (const auto error = writeSpeedSubtitles(c.store, folder, c.store.CircuitName)) {
+        c.ui.message(QStringLiteral("Le fichier srt n'a pas été écrit : %1").arg(*error));
+        return std::nullopt;
+    }
+    return QDir(folder).filePath(c.store.CircuitName + QStringLiteral(".srt"));
+}
+
+} // namespace tarvane

@@ -1,0 +1,39 @@
+#pragma once
+
+// The three commands of the log-tools window: joining two logs, generating a log's laps file
+// from its start-line crossings, and exporting the speed as subtitles.
+
+#include "commands/context.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace tarvane {
+
+inline const QString ConcatenationStartQuestion = QStringLiteral(
+    "Voulez vous utiliser comme ligne de départ, celle d'un fichier ini (oui), celle du 1er fichier log (Non) ou "
+    "du 2ème fichier log (Cancel) ?");
+inline const QString SplitLineFileFilter = QStringLiteral("Fichier ini (*.ini)|*.ini");
+inline const QString SubtitleNamePrompt = QStringLiteral("Nom du circuit");
+inline const QString SubtitleNameTitle = QStringLiteral("Génération fichier srt");
+
+// "Concaténer 2 fichiers log": asks for log A, log B and the output, then where the start line
+// comes from, and writes the joined log. The output replaces any file of that name only once
+// the whole join has succeeded, so an input chosen as output is not lost. True when written.
+bool concatene_logs(Context& c);
+
+// "Générer un fichier résultat à partir d'un fichier log": loads a log without its laps file,
+// times its laps by the crossings of its start line and writes the laps file beside it.
+// Returns the path written; nullopt when the dialog was cancelled or nothing could be written.
+std::optional<QString> genere_resultat(Context& c);
+
+// "srt": asks for the circuit name and writes CIRCUITNAME.srt in the current folder.
+// Returns the path written, nullopt otherwise.
+std::optional<QString> genere_srt(Context& c);
+
+// The subtitle export of "srt" once the name is known: checks CircuitName and writes the file
+// in `folder`, showing a message on failure. Returns the path written.
+std::optional<QString> exportSpeedSubtitles(Context& c, const QString& folder);
+
+} // namespace tarvane

@@ -1,0 +1,57 @@
+#include "files/lapsfilewriter.h"
+
+#include "files/numbers.h"
+#include "files/textfile.h"
+
+#include <cmath>
+
+namespace tarvane {
+
+namespace {
+// A lap time is a sum of many steps; a sum that should land on a whole hundredth can fall a
+// hair below it (94.3 summed as 94.29999999999997). Truncating to the hundredth then loses a
+// whole hundredth, so a margin far below any real time difference is added first.
+constexpr double HundredthMargin = 1e-6;
+
+QString twoDigits(long long value) { return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0')); }
+} // namespace
+
+QString lapTimeText(double lapSeconds) {
+    const long long hundredths = static_cast<long long>(std::floor(lapSeconds * 100.0 + HundredthMargin));
+    const long long wholeSeconds = hundredths >= 0 ? hundredths / 100 : -((-hundredths + 99) / 100);
+    const long long fraction = hundredths - wholeSeconds * 100;
+    const long long minutes = wholeSeconds >= 0 ? wholeSeconds / 60 : -((-wholeSeconds + 59) / 60);
+    return QStringLiteral("%1'%2''%3").arg(minutes).arg(wholeSeconds - minutes * 60).arg(fraction);
+}
+
+QString lapClockText(double timeOfDaySeconds) {
+    const long long whole = static_cast<long long>(std::floor(timeOfDaySeconds));
+    return twoDigits(whole / 3600) + QLatin1Char(':') + twoDigits(whole / 60 % 60) + QLatin1Char(':') +
+           twoDigits(whole % 60) + QStringLiteral(":00");
+}
+
+QStringList lapsFileLines(const StartLine& line, const std::vector<GeneratedLap>& lapsLatestFirst) {
+    QStringList lines;
+    lines.reserve(qsizetype(lapsLatestFirst.size()) + 1);
+    QStringList header;
+    for (int copy = 0; copy < 2; ++copy) {
+        for (double value : {line.x1, line.y1, line.x2, line.y2})
+            header << formatGeneralLocale(value);
+    }
+    lines << header.join(QLatin1Char(';'));
+    for (const GeneratedLap& lap : lapsLatestFirst) {
+        lines << QStringLiteral("%1;%2;%3;0;0;%4;%5")
+                     .arg(lap.number)
+                     .arg(lapTimeText(lap.lapSeconds))
+                     .arg(static_cast<long long>(roundHalfEven(lap.maxSpeedKmh)))
+                     .arg(lapClockText(lap.startTimeOfDaySeconds), lapClockText(lap.endTimeOfDaySeconds));
+    }
+    return lines;
+}
+
+std::optional<QString> writeLapsFile(const QString& path, const StartLine& line,
+                                     const std::vector<GeneratedLap>& lapsLatestFirst) {
+    return writeTextFileAtomically(path, lapsFileLines(line, lapsLatestFirst));
+}
+
+} // namespace tarvane

@@ -1,0 +1,40 @@
+#pragma once
+
+// Writing a laps file (*.resultat.txt): the start line written twice as the header (start line
+// and finish line), then one row per complete lap, the latest lap first.
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <vector>
+
+namespace tarvane {
+
+struct StartLine {
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0; // m
+};
+
+struct GeneratedLap {
+    int number = 0;
+    double lapSeconds = 0;
+    double maxSpeedKmh = 0;
+    double startTimeOfDaySeconds = 0;
+    double endTimeOfDaySeconds = 0;
+};
+
+// A lap time as minutes, "'", seconds, "''", hundredths, each without leading zeros and each
+// rounded down: 94.25 s gives 1'34''25, 65.5 s gives 1'5''50.
+QString lapTimeText(double lapSeconds);
+
+// A time of day as hh:mm:ss:00; the hundredths of the time are not written.
+QString lapClockText(double timeOfDaySeconds);
+
+// The lines of the file: the header, then one row per lap in the order given.
+QStringList lapsFileLines(const StartLine& line, const std::vector<GeneratedLap>& lapsLatestFirst);
+
+// Writes those lines to `path`, replacing any file whole or not at all. A French error or nullopt.
+std::optional<QString> writeLapsFile(const QString& path, const StartLine& line,
+                                     const std::vector<GeneratedLap>& lapsLatestFirst);
+
+} // namespace tarvane

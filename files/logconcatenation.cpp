@@ -1,0 +1,133 @@
+#include "files/logconcatenation.h"
+
+#include "files/datalineparser.h"
+#include "files/fieldcursor.h"
+#include "files/numbers.h"
+#include "files/textfile.h"
+#include "files/timeofday.h"
+
+#include <cmath>
+
+namespace tarvane {
+
+namespace {
+bool holdsDepart(std::string_view line) { return line.find("depart") != std::string_view::npos; }
+
+void appendLine(QByteArray& out, std::string_view line) {
+    out.append(line.data(), qsizetype(line.size()));
+    out.append("\r\n", 2);
+}
+} // namespace
+
+bool LogLines::open(const QString& path) {
+    path_ = path;
+    lines_.clear();
+    if (!reader_.open(path)) {
+        error_ = reader_.error();
+        return false;
+    }
+    // The views point into the reader's copy of the file, which lives as long as this object.
+    std::string_view line;
+    while (reader_.nextLine(line))
+        lines_.push_back(line);
+    return true;
+}
+
+FirstDataTime firstDataTime(const LogLines& log) {
+    FirstDataTime result;
+    const auto& lines = log.lines();
+    if (lines.empty()) {
+        result.error = QStringLiteral("le fichier log « %1 » est vide").arg(log.path());
+        return result;
+    }
+    std::size_t index = 0;
+    if (holdsDepart(lines[0])) {
+        if (lines.size() < 3) {
+            result.error = QStringLiteral("le fichier log « %1 » commence par une ligne de départ et a moins de trois "
+                                          "lignes : il n'a pas de ligne de données à sa place")
+                               .arg(log.path());
+            return result;
+        }
+        index = 2;
+    }
+    FieldCursor cursor(lines[index]);
+    std::string_view field;
+    for (int f = 0; f < 4; ++f) {
+        if (!cursor.next(field)) {
+            result.error = QStringLiteral("ligne %1 du fichier log « %2 » : le champ 4 (l'heure) manque")
+                               .arg(index + 1)
+                               .arg(log.path());
+            return result;
+        }
+    }
+    const auto time = parseTimeOfDay(field);
+    if (!time) {
+        result.error = QStringLiteral("ligne %1 du fichier log « %2 » : l'heure %3 n'est pas de la forme hh:mm:ss")
+                           .arg(index + 1)
+                           .arg(log.path(), quoteField(field));
+        return result;
+    }
+    result.seconds = static_cast<long long>(std::floor(*time));
+    return result;
+}
+
+StartText startTextFromLog(const LogLines& log) {
+    StartText result;
+    const auto& lines = log.lines();
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (!holdsDepart(lines[i]))
+            continue;
+        if (i + 1 >= lines.size()) {
+            result.error = QStringLiteral("le fichier log « %1 » se termine sur sa première ligne de départ : il manque "
+                                          "la ligne qui la suit")
+                               .arg(log.path());
+            return result;
+        }
+        appendLine(result.bytes, lines[i]);
+        appendLine(result.bytes, lines[i + 1]);
+        return result;
+    }
+    result.error = QStringLiteral("le fichier log « %1 » n'a pas de ligne de départ").arg(log.path());
+    return result;
+}
+
+QByteArray startTextFromLine(double x1, double y1, double x2, double y2) {
+    const auto record = [](double x, double y) {
+        return toAnsi(QStringLiteral("?;?;?;ligne depart;") + formatGeneralLocale(x) + QLatin1Char(';') +
+                      formatGeneralLocale(y) + QStringLiteral(";0\r\n"));
+    };
+    return record(x1, y1) + record(x2, y2);
+}
+
+QByteArray joinLogs(const LogLines& a, long long startA, const LogLines& b, long long startB,
+                    const QByteArray& startText) {
+    const LogLines& earlier = startA < startB ? a : b;
+    const LogLines& later = startA < startB ? b : a;
+    QByteArray out;
+    qsizetype size = startText.size();
+    for (const LogLines* log : {&earlier, &later}) {
+        for (std::string_view line : log->lines())
+            size += qsizetype(line.size()) + 2;
+    }
+    out.reserve(size);
+
+    const auto& first = earlier.lines();
+    std::size_t from = 0;
+    if (!first.empty()) {
+        if (!holdsDepart(first[0]))
+            appendLine(out, first[0]);
+        from = 1;
+    }
+    out += startText;
+    for (std::size_t i = from; i < first.size(); ++i) {
+        if (!holdsDepart(first[i]))
+            appendLine(out, first[i]);
+    }
+    for (std::string_view line : later.lines()) {
+        if (!holdsDepart(line))
+            appendLine(out, line);
+    }
+    return out;
+}
+
+} // namespace tarvane

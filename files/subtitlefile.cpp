@@ -1,0 +1,63 @@
+#include "files/subtitlefile.h"
+
+#include "files/numbers.h"
+#include "files/textfile.h"
+
+#include <QDir>
+
+#include <cmath>
+
+namespace tarvane {
+
+namespace {
+QString twoDigits(long long value) { return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0')); }
+
+// Times of day are read to the hundredth; differences are taken in whole hundredths so that
+// 36001.7 - 36000.7 counts as 1 s and not as 0.99999999 s, which would lose a second.
+long long hundredthsBetween(double from, double to) { return std::llround((to - from) * 100.0); }
+} // namespace
+
+QString subtitleClockText(long long wholeSeconds) {
+    return twoDigits(wholeSeconds / 3600) + QLatin1Char(':') + twoDigits(wholeSeconds / 60 % 60) +
+           QLatin1Char(':') + twoDigits(wholeSeconds % 60) + QStringLiteral(",00");
+}
+
+QStringList speedSubtitleLines(const Store& store) {
+    QStringList lines;
+    const int count = store.PointCount;
+    if (count < 1)
+        return lines;
+    // One cue per fix, but only every fifth fix at five fixes a second or faster.
+    const int step = count >= 2 && hundredthsBetween(store.PointTime[1], store.PointTime[2]) > 20 ? 1 : 5;
+    lines.reserve(qsizetype(count / step + 1) * 4);
+    int cue = 0;
+    for (int i = 1; i <= count; i += step) {
+        const long long hundredths = hundredthsBetween(store.PointTime[1], store.PointTime[i]);
+        // Whole seconds, the fraction dropped (towards minus infinity for a clock that went back).
+        const long long start = hundredths >= 0 ? hundredths / 100 : -((-hundredths + 99) / 100);
+        lines << QString::number(++cue);
+        lines << subtitleClockText(start) + QStringLiteral(" --> ") + subtitleClockText(start + 1);
+        lines << QString::number(static_cast<long long>(roundHalfEven(store.PointSpeed[i]))) + QStringLiteral("km/h");
+        lines << QString();
+    }
+    return lines;
+}
+
+std::optional<QString> subtitleNameProblem(const QString& circuitName) {
+    // Both separators are refused on every system, so that the file always lands in the folder.
+    for (QChar separator : {QLatin1Char('/'), QLatin1Char('\\')}) {
+        if (circuitName.contains(separator)) {
+            return QStringLiteral("Le nom de circuit « %1 » contient le séparateur de dossier « %2 » : il ne peut pas "
+                                  "servir de nom de fichier. Aucun fichier srt n'a été écrit.")
+                .arg(circuitName, QString(separator));
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> writeSpeedSubtitles(const Store& store, const QString& folder, const QString& circuitName) {
+    const QString path = QDir(folder).filePath(circuitName + QStringLiteral(".srt"));
+    return writeTextFileAtomically(path, speedSubtitleLines(store));
+}
+
+} // namespace tarvane
