@@ -17,6 +17,9 @@ int runInfo(const QStringList& args);
 int runMarkers(const QStringList& args);
 int runGears(const QStringList& args);
 int runSplits(const QStringList& args);
+int runLaps(const QStringList& args);
+int runConcat(const QStringList& args);
+int runSrt(const QStringList& args);
 
 // Every verb, in the order the help lists them.
 inline constexpr Verb Verbs[] = {
@@ -24,6 +27,9 @@ inline constexpr Verb Verbs[] = {
     {"markers", "markers LOG.log.txt [--obd] [--orientation 0|180|90|-90] [--keep-far yes|no]", runMarkers},
     {"gears", "gears LOG.log.txt --gearbox FILE.bvini [--keep-far yes|no]", runGears},
     {"splits", "splits LOG.log.txt --splits FILE.ini [--obd] [--format csv|json]", runSplits},
+    {"laps", "laps LOG.log.txt [--obd] [--keep-far yes|no]", runLaps},
+    {"concat", "concat A.log.txt B.log.txt -o OUT.log.txt --start first|second|ini:FICHIER.ini", runConcat},
+    {"srt", "srt LOG.log.txt --name NOM [--dir DOSSIER] [--keep-far yes|no]", runSrt},
 };
 
 } // namespace tarvane::cli

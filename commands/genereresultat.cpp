@@ -1,0 +1,42 @@
+#include "analysis/lapdetection.h"
+#include "commands/chargefichier.h"
+#include "commands/logtools.h"
+#include "files/lapsfile.h"
+#include "files/lapsfilewriter.h"
+
+namespace tarvane {
+
+std::optional<QString> genere_resultat(Context& c) {
+    c.store.SkipLapFile = -1;
+    const LoadReport load = charge_fichier(c);
+    c.store.SkipLapFile = 0;
+    // A cancelled dialog ends the command; so does a log that could not be opened, since the
+    // points in the store would then be those of another log. A log that failed part way goes
+    // on with the points read before the failure.
+    if (load.outcome == LoadOutcome::Cancelled || !load.logOpened)
+        return std::nullopt;
+
+    const QString logPath = c.view.lastLogPath;
+    const LapDetection detection = detecte_tours(c.store, c.view.obdSpeed);
+
+    const auto lapsPath = lapsFilePathFor(logPath);
+    if (!lapsPath) {
+        c.ui.message(LoadErrorPrefix +
+                     QStringLiteral("le nom « %1 » ne contient pas « .log » : impossible d'en déduire le nom du "
+                                    "fichier des tours, aucun fichier n'a été écrit")
+                         .arg(logPath));
+        return std::nullopt;
+    }
+    const StartLine line{c.store.StartX1, c.store.StartY1, c.store.StartX2, c.store.StartY2};
+    if (const auto error = writeLapsFile(*lapsPath, line, detection.lapsLatestFirst)) {
+        c.ui.message(LoadErrorPrefix + *error);
+        return std::nullopt;
+    }
+    if (detection.stoppedAtTableEnd) {
+        c.ui.message(QStringLiteral("Le log compte plus de 499 tours complets : seuls les 499 premiers ont été écrits "
+                                    "dans le fichier des tours."));
+    }
+    return lapsPath;
+}
+
+} // namespace tarvane
