@@ -17,7 +17,7 @@ QRect fromTwips(int left, int top, int width, int height) {
 LogWindow::LogWindow(CommandRunner run, QWidget* parent)
     // A tool window: a small caption, no minimise or maximise button, no task-bar entry, and it
     // stays with the main window that owns it. Its border can be resized.
-    : QWidget(parent, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint), run_(std::move(run)) {
+    : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint), run_(std::move(run)) {
     setObjectName(QStringLiteral("log"));
     setWindowTitle(QStringLiteral("Fichier Log"));
     resize(fromTwips(0, 0, 4335, 1560).size());

@@ -163,10 +163,12 @@ QStringList lapRows(const QString& lapsPath) {
 
 } // namespace
 
+namespace {
 struct LapTimeCase {
     double seconds;
     const char* text;
 };
+} // namespace
 class LapTimeText : public ::testing::TestWithParam<LapTimeCase> {};
 TEST_P(LapTimeText, WritesMinutesSecondsAndHundredthsRoundedDown) {
     EXPECT_EQ(lapTimeText(GetParam().seconds), QLatin1String(GetParam().text));

@@ -1,0 +1,76 @@
+// The log-tools window: its caption, kind, size and buttons, each running its command.
+
+#include "app/logwindow.h"
+#include "tests/testsupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+using namespace tarvane;
+
+namespace {
+struct Window {
+    test::Bench bench;
+    int runs = 0;
+    LogWindow window{[this](const LogWindow::Command& command) {
+        ++runs;
+        Context c = bench.context();
+        command(c);
+    }};
+};
+} // namespace
+
+TEST(LogWindow, HasItsCaptionKindSizeAndThreeButtonsAtTheirPlaces) {
+    Window w;
+    EXPECT_EQ(w.window.objectName(), QStringLiteral("log"));
+    EXPECT_EQ(w.window.windowTitle(), QStringLiteral("Fichier Log"));
+    EXPECT_EQ(w.window.windowType(), Qt::Tool);
+    EXPECT_FALSE(w.window.windowFlags() & Qt::WindowMinimizeButtonHint);
+    EXPECT_FALSE(w.window.windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_FALSE(w.window.isModal());
+    // 4335 x 1560 twips at 15 twips a pixel.
+    EXPECT_EQ(w.window.size(), QSize(289, 104));
+
+    struct Expected {
+        const char* name;
+        const char* caption;
+        QRect place;
+    };
+    const Expected buttons[] = {
+        {"Command1", "Concaténer 2 fichiers log", QRect(8, 8, 273, 25)},
+        {"Command2", "Générer un fichier résultat à partir d'un fichier log", QRect(8, 40, 273, 25)},
+        {"Command3", "srt", QRect(8, 72, 273, 25)},
+    };
+    for (const Expected& e : buttons) {
+        auto* button = w.window.findChild<QPushButton*>(QLatin1String(e.name));
+        ASSERT_NE(button, nullptr) << e.name;
+        EXPECT_EQ(button->text(), QString::fromUtf8(e.caption));
+        EXPECT_EQ(button->geometry(), e.place) << e.name;
+    }
+}
+
+TEST(LogWindow, EachButtonRunsItsCommandThroughTheOwner) {
+    Window w;
+    w.bench.ui.openAnswers = {std::nullopt};
+    w.window.concatenateButton()->click();
+    EXPECT_EQ(w.runs, 1);
+    EXPECT_EQ(w.bench.ui.transcript, QStringList{QStringLiteral("open: Log Tarvane files (*.log.txt)|*.log.txt")});
+
+    w.bench.ui.openAnswers = {std::nullopt};
+    w.window.lapsFileButton()->click();
+    EXPECT_EQ(w.runs, 2);
+    EXPECT_EQ(w.bench.store->SkipLapFile, 0);
+
+    QTemporaryDir dir;
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(dir.path());
+    w.bench.ui.inputAnswers = {QStringLiteral("Circuit")};
+    w.window.subtitleButton()->click();
+    QDir::setCurrent(previous);
+    EXPECT_EQ(w.runs, 3);
+    EXPECT_TRUE(w.bench.ui.transcript.last().startsWith(QStringLiteral("input: Nom du circuit | Génération fichier srt")));
+    EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("Circuit.srt"))));
+}

@@ -1,0 +1,204 @@
+// The speed of a log as subtitles: the name question, the cues, the fix step, the file's place
+// and the names that cannot be used; a real subtitle reader reads the file.
+
+#include "commands/chargefichier.h"
+#include "commands/logtools.h"
+#include "files/subtitlefile.h"
+#include "testsupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace tarvane;
+using test::Bench;
+
+namespace {
+
+QByteArray readAll(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return "<cannot read " + path.toUtf8() + ">";
+    return file.readAll();
+}
+
+// Fixes from 10:00:00 at `stepS` apart (times kept to the hundredth, as a log gives them).
+void fillPoints(Store& s, int count, double stepS, double firstSpeed = 100) {
+    s.PointCount = count;
+    for (int i = 1; i <= count; ++i) {
+        s.PointTime[i] = 36000 + std::round((i - 1) * stepS * 100) / 100;
+        s.PointSpeed[i] = firstSpeed + i;
+    }
+}
+
+// Runs "srt" in `folder` (the current folder while it runs) with `answer` to the name question.
+std::optional<QString> runSrt(Bench& b, const QString& folder, std::optional<QString> answer) {
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(folder);
+    b.ui.inputAnswers.push_back(std::move(answer));
+    Context c = b.context();
+    const auto written = genere_srt(c);
+    QDir::setCurrent(previous);
+    return written;
+}
+
+// The cues computed here for comparison: every `step`-th fix, times in whole seconds from the
+// first fix, the speed rounded halves to even.
+QByteArray expectedCues(const Store& s, int step) {
+    QByteArray out;
+    int n = 0;
+    const auto clock = [](long long sec) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%02lld:%02lld:%02lld,00", sec / 3600, sec / 60 % 60, sec % 60);
+        return QByteArray(text);
+    };
+    for (int i = 1; i <= s.PointCount; i += step) {
+        const long long start = std::llround((s.PointTime[i] - s.PointTime[1]) * 100) / 100;
+        out += QByteArray::number(++n) + "\r\n" + clock(start) + " --> " + clock(start + 1) + "\r\n" +
+               QByteArray::number((long long)std::nearbyint(s.PointSpeed[i])) + "km/h\r\n\r\n";
+    }
+    return out;
+}
+
+} // namespace
+
+TEST(Subtitles, AsksForTheCircuitNameAndWritesNameDotSrtInTheCurrentFolder) {
+    QTemporaryDir dir;
+    Bench b;
+    b.store->CircuitName = QStringLiteral("Ancien");
+    fillPoints(*b.store, 3, 1.0);
+    b.store->PointSpeed[1] = 142.5;
+    b.store->PointSpeed[2] = 143.5;
+    b.store->PointSpeed[3] = 0.4;
+    const auto written = runSrt(b, dir.path(), QStringLiteral("Grattan"));
+    ASSERT_TRUE(written) << b.ui.messages.join('\n').toStdString();
+    EXPECT_EQ(*written, dir.filePath(QStringLiteral("Grattan.srt")));
+    EXPECT_EQ(b.ui.transcript.first(), QStringLiteral("input: Nom du circuit | Génération fichier srt | Ancien"));
+    EXPECT_EQ(b.store->CircuitName, QStringLiteral("Grattan"));
+    EXPECT_EQ(readAll(*written).toStdString(), "1\r\n00:00:00,00 --> 00:00:01,00\r\n142km/h\r\n\r\n"
+                                               "2\r\n00:00:01,00 --> 00:00:02,00\r\n144km/h\r\n\r\n"
+                                               "3\r\n00:00:02,00 --> 00:00:03,00\r\n0km/h\r\n\r\n");
+}
+
+namespace {
+struct StepCase {
+    double stepS;
+    int points;
+    int cueStep;
+};
+} // namespace
+class SubtitleStep : public ::testing::TestWithParam<StepCase> {};
+TEST_P(SubtitleStep, OneCuePerFixBelowFiveFixesASecondElsePerFifthFix) {
+    const StepCase& p = GetParam();
+    QTemporaryDir dir;
+    Bench b;
+    fillPoints(*b.store, p.points, p.stepS);
+    const auto written = runSrt(b, dir.path(), QStringLiteral("run"));
+    ASSERT_TRUE(written);
+    EXPECT_EQ(readAll(*written).toStdString(), expectedCues(*b.store, p.cueStep).toStdString());
+}
+INSTANTIATE_TEST_SUITE_P(Rates, SubtitleStep,
+                         ::testing::Values(StepCase{1.0, 30, 1}, StepCase{0.25, 30, 1}, StepCase{0.21, 30, 1},
+                                           // Five fixes a second is "five or faster", whatever the
+                                           // rounding of 36000.2 - 36000.0.
+                                           StepCase{0.2, 31, 5}, StepCase{0.1, 33, 5}, StepCase{0.04, 100, 5},
+                                           StepCase{1.0, 1, 1}));
+
+TEST(Subtitles, TenFixesASecondGiveTwoCuesPerSecondBothStartingInTheSameWholeSecond) {
+    QTemporaryDir dir;
+    Bench b;
+    fillPoints(*b.store, 12, 0.1);
+    const auto written = runSrt(b, dir.path(), QStringLiteral("run"));
+    ASSERT_TRUE(written);
+    EXPECT_EQ(readAll(*written).toStdString(), "1\r\n00:00:00,00 --> 00:00:01,00\r\n101km/h\r\n\r\n"
+                                               "2\r\n00:00:00,00 --> 00:00:01,00\r\n106km/h\r\n\r\n"
+                                               "3\r\n00:00:01,00 --> 00:00:02,00\r\n111km/h\r\n\r\n");
+}
+
+TEST(Subtitles, CueTimesCountWholeSecondsFromTheFirstFix) {
+    QTemporaryDir dir;
+    Bench b;
+    fillPoints(*b.store, 3, 1.0);
+    b.store->PointTime[1] = 50000.3;
+    b.store->PointTime[2] = 50000.3 + 83.6;
+    b.store->PointTime[3] = 50000.3 + 3725.4;
+    const auto written = runSrt(b, dir.path(), QStringLiteral("run"));
+    ASSERT_TRUE(written);
+    const QList<QByteArray> lines = readAll(*written).split('\n');
+    ASSERT_GE(lines.size(), 10);
+    EXPECT_EQ(lines[5], QByteArray("00:01:23,00 --> 00:01:24,00\r"));
+    EXPECT_EQ(lines[9], QByteArray("01:02:05,00 --> 01:02:06,00\r"));
+    // 1 s after a fix at a hundredth, not 0.99999 s.
+    b.store->PointTime[2] = 50000.3 + 1;
+    ASSERT_TRUE(runSrt(b, dir.path(), QStringLiteral("run")));
+    EXPECT_EQ(readAll(*written).split('\n')[5], QByteArray("00:00:01,00 --> 00:00:02,00\r"));
+}
+
+TEST(Subtitles, NoLogGivesAnEmptyFileAndACancelledNameGivesDotSrt) {
+    QTemporaryDir dir;
+    Bench b;
+    b.store->CircuitName = QStringLiteral("Ancien");
+    const auto written = runSrt(b, dir.path(), std::nullopt);
+    ASSERT_TRUE(written);
+    EXPECT_EQ(*written, dir.filePath(QStringLiteral(".srt")));
+    EXPECT_EQ(b.store->CircuitName, QString());
+    EXPECT_EQ(readAll(*written), QByteArray());
+}
+
+TEST(Subtitles, ANameWithAFolderSeparatorOrRefusedByTheFileSystemWritesNothingAndSaysWhy) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("sub")));
+    for (const QString& name : {QStringLiteral("sub/x"), QStringLiteral("..\\x"), QStringLiteral("../x"),
+                                QString(300, QLatin1Char('n'))}) {
+        Bench b;
+        fillPoints(*b.store, 3, 1.0);
+        EXPECT_FALSE(runSrt(b, dir.path(), name)) << name.toStdString();
+        ASSERT_EQ(b.ui.messages.size(), 1) << name.toStdString();
+        EXPECT_TRUE(b.ui.messages[0].contains(QStringLiteral("Aucun fichier srt")) ||
+                    b.ui.messages[0].startsWith(QStringLiteral("Le fichier srt n'a pas été écrit")))
+            << b.ui.messages[0].toStdString();
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              QStringList{QStringLiteral("sub")});
+    EXPECT_TRUE(QDir(dir.filePath(QStringLiteral("sub"))).isEmpty());
+}
+
+TEST(Subtitles, ReplacesAnExistingFileWhole) {
+    QTemporaryDir dir;
+    test::writeFile(dir, QStringLiteral("run.srt"), QByteArray(10000, 'x'));
+    Bench b;
+    fillPoints(*b.store, 2, 1.0);
+    ASSERT_TRUE(runSrt(b, dir.path(), QStringLiteral("run")));
+    EXPECT_EQ(readAll(dir.filePath(QStringLiteral("run.srt"))).toStdString(), expectedCues(*b.store, 1).toStdString());
+}
+
+// A real subtitle reader (Debian's python3-srt, installed by scripts/install-deps.sh) parses the
+// file of a real recording and finds one cue per fifth fix of its 10 fixes a second.
+TEST(Subtitles, ARealRecordingsFileIsReadByASubtitleReader) {
+    test::ScopedLocale c("C");
+    QTemporaryDir dir;
+    Bench b;
+    b.store->SkipLapFile = -1;
+    Context context = b.context();
+    ASSERT_EQ(loadLog(context, test::realData(QStringLiteral("grattan.log.txt"))).outcome, LoadOutcome::Loaded);
+    ASSERT_EQ(b.store->PointCount, 6080);
+    const auto written = runSrt(b, dir.path(), QStringLiteral("Grattan"));
+    ASSERT_TRUE(written);
+    EXPECT_EQ(readAll(*written).toStdString(), expectedCues(*b.store, 5).toStdString());
+
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"),
+                 {QStringLiteral("-c"),
+                  QStringLiteral("import srt, sys\n"
+                                 "subs = list(srt.parse(open(sys.argv[1], encoding='cp1252', newline='').read()))\n"
+                                 "print(len(subs), subs[1].start.total_seconds(), subs[-1].content)\n"),
+                  *written});
+    ASSERT_TRUE(python.waitForFinished(60000));
+    ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+    const QString last = QString::number(std::nearbyint(b.store->PointSpeed[6076])) + QStringLiteral("km/h");
+    EXPECT_EQ(QString::fromUtf8(python.readAllStandardOutput()).trimmed(), QStringLiteral("1216 0.0 ") + last);
+}
