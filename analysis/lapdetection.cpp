@@ -43,9 +43,9 @@ LapDetection detecte_tours(Store& s, bool obdSpeed) {
             double x1Copy = s.PointX[j - 1];
             // Share of the step that lies before the line: the lap that ends here gets that
             // share of the step's time, the lap that begins here gets the rest.
-            const double before = instant_passage(x1Copy, s.PointY[j - 1], s.PointX[j], s.PointY[j], s.SplitX1[1],
-                                                  s.SplitY1[1], s.SplitX2[1], s.SplitY2[1], s.PointSpeed[j - 1],
-                                                  s.PointSpeed[j]);
+            const double before =
+                instant_passage(x1Copy, s.PointY[j - 1], s.PointX[j], s.PointY[j], s.SplitX1[1], s.SplitY1[1],
+                                s.SplitX2[1], s.SplitY2[1], s.PointSpeed[j - 1], s.PointSpeed[j]);
             if (lapStart[lap] == 0)
                 lapStart[lap] = s.PointTime[j];
             if (split != 0) {

@@ -17,7 +17,8 @@ QRect fromTwips(int left, int top, int width, int height) {
 LogWindow::LogWindow(CommandRunner run, QWidget* parent)
     // A tool window: a small caption, no minimise or maximise button, no task-bar entry, and it
     // stays with the main window that owns it. Its border can be resized.
-    : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint), run_(std::move(run)) {
+    : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      run_(std::move(run)) {
     setObjectName(QStringLiteral("log"));
     setWindowTitle(QStringLiteral("Fichier Log"));
     resize(fromTwips(0, 0, 4335, 1560).size());
@@ -29,7 +30,8 @@ LogWindow::LogWindow(CommandRunner run, QWidget* parent)
         return b;
     };
     command1_ = button("Command1", QStringLiteral("Concaténer 2 fichiers log"), 120);
-    command2_ = button("Command2", QStringLiteral("Générer un fichier résultat à partir d'un fichier log"), 600);
+    command2_ =
+        button("Command2", QStringLiteral("Générer un fichier résultat à partir d'un fichier log"), 600);
     command3_ = button("Command3", QStringLiteral("srt"), 1080);
 
     connect(command1_, &QPushButton::clicked, this, [this] { run_([](Context& c) { concatene_logs(c); }); });

@@ -17,7 +17,7 @@ namespace tarvane {
 class LogWindow : public QWidget {
     Q_OBJECT
 
-public:
+  public:
     using Command = std::function<void(Context&)>;
     // Runs a command over the main window's context.
     using CommandRunner = std::function<void(const Command&)>;
@@ -28,7 +28,7 @@ public:
     QPushButton* lapsFileButton() const { return command2_; }
     QPushButton* subtitleButton() const { return command3_; }
 
-private:
+  private:
     CommandRunner run_;
     QPushButton* command1_;
     QPushButton* command2_;

@@ -1,6 +1,7 @@
 #include "app/mainwindow.h"
 
 #include "app/applicationicon.h"
+#include "app/logwindow.h"
 #include "app/trackcanvas.h"
 #include "commands/chargefichier.h"
 #include "commands/markercommands.h"
@@ -92,7 +93,12 @@ void MainWindow::connectCommands() {
 }
 
 void MainWindow::showLogTools() {
-    // Shows the log-tools window, not modal, owned by this window.
+    // Not modal, owned by this window, created once and shown again afterwards.
+    if (logWindow_ == nullptr)
+        logWindow_ = new LogWindow([this](const LogWindow::Command& command) { run(command); }, this);
+    logWindow_->show();
+    logWindow_->raise();
+    logWindow_->activateWindow();
 }
 
 template <typename Command> void MainWindow::run(Command command) {

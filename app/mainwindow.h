@@ -13,6 +13,7 @@
 
 namespace tarvane {
 
+class LogWindow;
 class QtUserInterface;
 
 class MainWindow : public QWidget {
@@ -51,6 +52,7 @@ class MainWindow : public QWidget {
     std::unique_ptr<QtUserInterface> ownUi_;
     UserInterface* ui_;
     MainWindowControls controls_;
+    LogWindow* logWindow_ = nullptr; // created on first use; a child of this window
 };
 
 } // namespace tarvane

@@ -9,13 +9,14 @@ namespace tarvane::cli {
 
 int runConcat(const QStringList& rawArgs) {
     Arguments args;
-    const QString usage =
-        QStringLiteral("usage : tarvane-cli concat A.log.txt B.log.txt -o OUT.log.txt --start first|second|ini:FICHIER.ini");
+    const QString usage = QStringLiteral(
+        "usage : tarvane-cli concat A.log.txt B.log.txt -o OUT.log.txt --start first|second|ini:FICHIER.ini");
     if (const auto error = args.parse(rawArgs, {QStringLiteral("o"), QStringLiteral("start")}, {})) {
         printError(*error);
         return 2;
     }
-    if (args.positional().size() != 2 || !args.has(QStringLiteral("o")) || !args.has(QStringLiteral("start"))) {
+    if (args.positional().size() != 2 || !args.has(QStringLiteral("o")) ||
+        !args.has(QStringLiteral("start"))) {
         printError(usage);
         return 2;
     }

@@ -13,13 +13,14 @@ namespace tarvane::cli {
 
 int runSrt(const QStringList& rawArgs) {
     Arguments args;
-    if (const auto error = args.parse(rawArgs, {QStringLiteral("name"), QStringLiteral("dir"),
-                                                QStringLiteral("keep-far")}, {})) {
+    if (const auto error = args.parse(
+            rawArgs, {QStringLiteral("name"), QStringLiteral("dir"), QStringLiteral("keep-far")}, {})) {
         printError(*error);
         return 2;
     }
     if (args.positional().size() != 1 || !args.has(QStringLiteral("name"))) {
-        printError(QStringLiteral("usage : tarvane-cli srt LOG.log.txt --name NOM [--dir DOSSIER] [--keep-far yes|no]"));
+        printError(QStringLiteral(
+            "usage : tarvane-cli srt LOG.log.txt --name NOM [--dir DOSSIER] [--keep-far yes|no]"));
         return 2;
     }
     Session session;

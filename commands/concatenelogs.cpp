@@ -74,7 +74,8 @@ bool concatene_logs(Context& c) {
     if (!start.error.isEmpty())
         return fail(c, start.error);
 
-    if (const auto error = writeBytesAtomically(*output, joinLogs(a, startA.seconds, b, startB.seconds, start.bytes)))
+    if (const auto error =
+            writeBytesAtomically(*output, joinLogs(a, startA.seconds, b, startB.seconds, start.bytes)))
         return fail(c, *error);
     return true;
 }

@@ -21,10 +21,11 @@ std::optional<QString> genere_resultat(Context& c) {
 
     const auto lapsPath = lapsFilePathFor(logPath);
     if (!lapsPath) {
-        c.ui.message(LoadErrorPrefix +
-                     QStringLiteral("le nom « %1 » ne contient pas « .log » : impossible d'en déduire le nom du "
-                                    "fichier des tours, aucun fichier n'a été écrit")
-                         .arg(logPath));
+        c.ui.message(
+            LoadErrorPrefix +
+            QStringLiteral("le nom « %1 » ne contient pas « .log » : impossible d'en déduire le nom du "
+                           "fichier des tours, aucun fichier n'a été écrit")
+                .arg(logPath));
         return std::nullopt;
     }
     const StartLine line{c.store.StartX1, c.store.StartY1, c.store.StartX2, c.store.StartY2};
@@ -33,8 +34,9 @@ std::optional<QString> genere_resultat(Context& c) {
         return std::nullopt;
     }
     if (detection.stoppedAtTableEnd) {
-        c.ui.message(QStringLiteral("Le log compte plus de 499 tours complets : seuls les 499 premiers ont été écrits "
-                                    "dans le fichier des tours."));
+        c.ui.message(
+            QStringLiteral("Le log compte plus de 499 tours complets : seuls les 499 premiers ont été écrits "
+                           "dans le fichier des tours."));
     }
     return lapsPath;
 }

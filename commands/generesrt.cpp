@@ -7,7 +7,8 @@ namespace tarvane {
 
 std::optional<QString> genere_srt(Context& c) {
     // A cancelled answer is an empty name, as an empty answer is.
-    c.store.CircuitName = c.ui.input(SubtitleNamePrompt, SubtitleNameTitle, c.store.CircuitName).value_or(QString());
+    c.store.CircuitName =
+        c.ui.input(SubtitleNamePrompt, SubtitleNameTitle, c.store.CircuitName).value_or(QString());
     return exportSpeedSubtitles(c, QDir::currentPath());
 }
 

@@ -47,9 +47,10 @@ FirstSplitLine readFirstSplitLine(const QString& path) {
     while (fields.size() < 5 && reader.nextLine(line))
         appendFields(line, fields);
     if (fields.size() < 5) {
-        result.error = QStringLiteral("le fichier de partiels « %1 » n'a pas de premier partiel (il faut le nom du "
-                                      "circuit puis quatre coordonnées)")
-                           .arg(path);
+        result.error =
+            QStringLiteral("le fichier de partiels « %1 » n'a pas de premier partiel (il faut le nom du "
+                           "circuit puis quatre coordonnées)")
+                .arg(path);
         return result;
     }
     result.circuitName = fromAnsi(fields[0]);
@@ -57,9 +58,10 @@ FirstSplitLine readFirstSplitLine(const QString& path) {
     for (int i = 0; i < 4; ++i) {
         const auto value = readLocaleNumber(fields[std::size_t(i) + 1], '.');
         if (!value) {
-            result.error = QStringLiteral("le fichier de partiels « %1 » : la coordonnée %2 du premier partiel n'est "
-                                          "pas un nombre")
-                               .arg(path, quoteField(fields[std::size_t(i) + 1]));
+            result.error =
+                QStringLiteral("le fichier de partiels « %1 » : la coordonnée %2 du premier partiel n'est "
+                               "pas un nombre")
+                    .arg(path, quoteField(fields[std::size_t(i) + 1]));
             return result;
         }
         *values[i] = *value;

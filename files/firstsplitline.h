@@ -10,7 +10,7 @@ namespace tarvane {
 struct FirstSplitLine {
     QString circuitName;
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0; // m
-    QString error; // French, empty on success
+    QString error;                         // French, empty on success
 };
 
 // Reads the file's fields in order (a field ends at a comma or at the end of a line, blanks

@@ -13,7 +13,9 @@ namespace {
 // whole hundredth, so a margin far below any real time difference is added first.
 constexpr double HundredthMargin = 1e-6;
 
-QString twoDigits(long long value) { return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0')); }
+QString twoDigits(long long value) {
+    return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
+}
 } // namespace
 
 QString lapTimeText(double lapSeconds) {

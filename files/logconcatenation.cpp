@@ -11,7 +11,9 @@
 namespace tarvane {
 
 namespace {
-bool holdsDepart(std::string_view line) { return line.find("depart") != std::string_view::npos; }
+bool holdsDepart(std::string_view line) {
+    return line.find("depart") != std::string_view::npos;
+}
 
 void appendLine(QByteArray& out, std::string_view line) {
     out.append(line.data(), qsizetype(line.size()));
@@ -43,9 +45,10 @@ FirstDataTime firstDataTime(const LogLines& log) {
     std::size_t index = 0;
     if (holdsDepart(lines[0])) {
         if (lines.size() < 3) {
-            result.error = QStringLiteral("le fichier log « %1 » commence par une ligne de départ et a moins de trois "
-                                          "lignes : il n'a pas de ligne de données à sa place")
-                               .arg(log.path());
+            result.error =
+                QStringLiteral("le fichier log « %1 » commence par une ligne de départ et a moins de trois "
+                               "lignes : il n'a pas de ligne de données à sa place")
+                    .arg(log.path());
             return result;
         }
         index = 2;
@@ -62,9 +65,10 @@ FirstDataTime firstDataTime(const LogLines& log) {
     }
     const auto time = parseTimeOfDay(field);
     if (!time) {
-        result.error = QStringLiteral("ligne %1 du fichier log « %2 » : l'heure %3 n'est pas de la forme hh:mm:ss")
-                           .arg(index + 1)
-                           .arg(log.path(), quoteField(field));
+        result.error =
+            QStringLiteral("ligne %1 du fichier log « %2 » : l'heure %3 n'est pas de la forme hh:mm:ss")
+                .arg(index + 1)
+                .arg(log.path(), quoteField(field));
         return result;
     }
     result.seconds = static_cast<long long>(std::floor(*time));
@@ -78,9 +82,10 @@ StartText startTextFromLog(const LogLines& log) {
         if (!holdsDepart(lines[i]))
             continue;
         if (i + 1 >= lines.size()) {
-            result.error = QStringLiteral("le fichier log « %1 » se termine sur sa première ligne de départ : il manque "
-                                          "la ligne qui la suit")
-                               .arg(log.path());
+            result.error =
+                QStringLiteral("le fichier log « %1 » se termine sur sa première ligne de départ : il manque "
+                               "la ligne qui la suit")
+                    .arg(log.path());
             return result;
         }
         appendLine(result.bytes, lines[i]);

@@ -17,7 +17,7 @@ namespace tarvane {
 
 // A log held in memory as its lines (without line ends).
 class LogLines {
-public:
+  public:
     LogLines() = default;
     LogLines(const LogLines&) = delete;
     LogLines& operator=(const LogLines&) = delete;
@@ -28,7 +28,7 @@ public:
     const QString& path() const { return path_; }
     const std::vector<std::string_view>& lines() const { return lines_; }
 
-private:
+  private:
     TextFileReader reader_;
     std::vector<std::string_view> lines_;
     QString path_;

@@ -10,11 +10,15 @@
 namespace tarvane {
 
 namespace {
-QString twoDigits(long long value) { return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0')); }
+QString twoDigits(long long value) {
+    return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
+}
 
 // Times of day are read to the hundredth; differences are taken in whole hundredths so that
 // 36001.7 - 36000.7 counts as 1 s and not as 0.99999999 s, which would lose a second.
-long long hundredthsBetween(double from, double to) { return std::llround((to - from) * 100.0); }
+long long hundredthsBetween(double from, double to) {
+    return std::llround((to - from) * 100.0);
+}
 } // namespace
 
 QString subtitleClockText(long long wholeSeconds) {
@@ -37,7 +41,8 @@ QStringList speedSubtitleLines(const Store& store) {
         const long long start = hundredths >= 0 ? hundredths / 100 : -((-hundredths + 99) / 100);
         lines << QString::number(++cue);
         lines << subtitleClockText(start) + QStringLiteral(" --> ") + subtitleClockText(start + 1);
-        lines << QString::number(static_cast<long long>(roundHalfEven(store.PointSpeed[i]))) + QStringLiteral("km/h");
+        lines << QString::number(static_cast<long long>(roundHalfEven(store.PointSpeed[i]))) +
+                     QStringLiteral("km/h");
         lines << QString();
     }
     return lines;
@@ -47,15 +52,17 @@ std::optional<QString> subtitleNameProblem(const QString& circuitName) {
     // Both separators are refused on every system, so that the file always lands in the folder.
     for (QChar separator : {QLatin1Char('/'), QLatin1Char('\\')}) {
         if (circuitName.contains(separator)) {
-            return QStringLiteral("Le nom de circuit « %1 » contient le séparateur de dossier « %2 » : il ne peut pas "
-                                  "servir de nom de fichier. Aucun fichier srt n'a été écrit.")
+            return QStringLiteral(
+                       "Le nom de circuit « %1 » contient le séparateur de dossier « %2 » : il ne peut pas "
+                       "servir de nom de fichier. Aucun fichier srt n'a été écrit.")
                 .arg(circuitName, QString(separator));
         }
     }
     return std::nullopt;
 }
 
-std::optional<QString> writeSpeedSubtitles(const Store& store, const QString& folder, const QString& circuitName) {
+std::optional<QString> writeSpeedSubtitles(const Store& store, const QString& folder,
+                                           const QString& circuitName) {
     const QString path = QDir(folder).filePath(circuitName + QStringLiteral(".srt"));
     return writeTextFileAtomically(path, speedSubtitleLines(store));
 }

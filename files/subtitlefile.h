@@ -25,6 +25,7 @@ std::optional<QString> subtitleNameProblem(const QString& circuitName);
 
 // Writes CIRCUITNAME.srt in `folder`, replacing any file whole or not at all. The name is not
 // checked here (see subtitleNameProblem). A French error or nullopt.
-std::optional<QString> writeSpeedSubtitles(const Store& store, const QString& folder, const QString& circuitName);
+std::optional<QString> writeSpeedSubtitles(const Store& store, const QString& folder,
+                                           const QString& circuitName);
 
 } // namespace tarvane

@@ -32,17 +32,19 @@ struct Fix {
 QString clock(double timeOfDayS) {
     const long long h = std::llround(timeOfDayS * 100);
     char text[32];
-    std::snprintf(text, sizeof text, "%02lld:%02lld:%02lld:%02lld", h / 360000, h / 6000 % 60, h / 100 % 60, h % 100);
+    std::snprintf(text, sizeof text, "%02lld:%02lld:%02lld:%02lld", h / 360000, h / 6000 % 60, h / 100 % 60,
+                  h % 100);
     return QString::fromLatin1(text);
 }
 
-QByteArray logText(const std::vector<Fix>& fixes, const char* startRecords =
-                                                      "?;?;?;ligne depart;-3;-10;0\r\n?;?;?;ligne depart;3;10;0\r\n") {
+QByteArray
+logText(const std::vector<Fix>& fixes,
+        const char* startRecords = "?;?;?;ligne depart;-3;-10;0\r\n?;?;?;ligne depart;3;10;0\r\n") {
     QByteArray text = startRecords;
     for (const Fix& f : fixes) {
         char line[160];
-        std::snprintf(line, sizeof line, "10;0;50;%s;%.2f;%.2f;%.2f;13;%.2f\r\n", clock(f.timeS).toLatin1().constData(),
-                      f.x, f.y, f.speedKmh, f.obdKmh);
+        std::snprintf(line, sizeof line, "10;0;50;%s;%.2f;%.2f;%.2f;13;%.2f\r\n",
+                      clock(f.timeS).toLatin1().constData(), f.x, f.y, f.speedKmh, f.obdKmh);
         text += line;
     }
     return text;
@@ -59,7 +61,8 @@ std::vector<Fix> circle(double lapS, double stepS, double fromS, double toS, dou
         const double t = fromS + double(i) * stepS;
         const double a = 2 * M_PI * (t / lapS - 0.25) + 0.01;
         const double speed = 150 + 30 * std::sin(a);
-        fixes.push_back({36000 + t, radiusM * std::sin(a), radiusM - radiusM * std::cos(a), speed, speed - 7});
+        fixes.push_back(
+            {36000 + t, radiusM * std::sin(a), radiusM - radiusM * std::cos(a), speed, speed - 7});
     }
     return fixes;
 }
@@ -120,7 +123,8 @@ QByteArray expectedLapsFile(const Store& s, bool obd) {
     };
     QString out;
     for (int copy = 0; copy < 2; ++copy)
-        out += number(ax) + ';' + number(ay) + ';' + number(bx) + ';' + number(by) + (copy == 0 ? ";" : "\r\n");
+        out +=
+            number(ax) + ';' + number(ay) + ';' + number(bx) + ';' + number(by) + (copy == 0 ? ";" : "\r\n");
     const auto hms = [](double t) {
         const long long w = (long long)std::floor(t);
         char text[32];
@@ -206,7 +210,8 @@ TEST(LapsGeneration, SixCrossingsGiveFiveLapsLatestFirstInTheLaterFile) {
     const QStringList rows = lapRows(*written);
     ASSERT_EQ(rows.size(), 5);
     for (int i = 0; i < 5; ++i)
-        EXPECT_TRUE(rows[i].startsWith(QString::number(5 - i) + QStringLiteral(";1'0''"))) << rows[i].toStdString();
+        EXPECT_TRUE(rows[i].startsWith(QString::number(5 - i) + QStringLiteral(";1'0''")))
+            << rows[i].toStdString();
     // Laps run back to back: each row's end is the start of the row above it.
     EXPECT_TRUE(rows[0].endsWith(QStringLiteral(";10:04:15:00;10:05:15:00"))) << rows[0].toStdString();
     EXPECT_TRUE(rows[4].endsWith(QStringLiteral(";10:00:15:00;10:01:15:00"))) << rows[4].toStdString();
@@ -261,13 +266,15 @@ TEST(LapsGeneration, TheOdbBoxTakesTheHighestSpeedFromChannel13) {
     // The GPS speed peaks at 180 km/h, the OBD channel 7 km/h lower.
     EXPECT_EQ(gpsRows[0].section(';', 2, 2), QLatin1String("180"));
     EXPECT_EQ(obdRows[0].section(';', 2, 2), QLatin1String("173"));
-    EXPECT_EQ(readAll(dir.filePath(QStringLiteral("run.resultat.txt"))).toStdString(), expectedLapsFile(*obd.store, true).toStdString());
+    EXPECT_EQ(readAll(dir.filePath(QStringLiteral("run.resultat.txt"))).toStdString(),
+              expectedLapsFile(*obd.store, true).toStdString());
 }
 
 TEST(LapsGeneration, TheHighestSpeedIsRoundedHalvesToEven) {
     test::ScopedLocale c("C");
     QTemporaryDir dir;
-    for (const auto& [top, expected] : {std::pair{142.5, "142"}, std::pair{143.5, "144"}, std::pair{142.51, "143"}}) {
+    for (const auto& [top, expected] :
+         {std::pair{142.5, "142"}, std::pair{143.5, "144"}, std::pair{142.51, "143"}}) {
         std::vector<Fix> fixes = circle(60, 1, 0, 80);
         for (Fix& f : fixes)
             f.speedKmh = f.timeS == 36040 ? top : 100;
@@ -371,7 +378,8 @@ TEST(LapsGeneration, ALogThatCannotBeOpenedWritesNothingFromThePreviousPoints) {
     test::ScopedLocale c("C");
     QTemporaryDir dir;
     Bench b;
-    ASSERT_TRUE(generate(b, test::writeFile(dir, QStringLiteral("first.log.txt"), logText(circle(60, 1, 0, 140)))));
+    ASSERT_TRUE(
+        generate(b, test::writeFile(dir, QStringLiteral("first.log.txt"), logText(circle(60, 1, 0, 140)))));
     EXPECT_FALSE(generate(b, dir.filePath(QStringLiteral("missing.log.txt"))));
     EXPECT_EQ(b.ui.messages.size(), 1);
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("missing.resultat.txt"))));
@@ -396,10 +404,12 @@ TEST(LapsGeneration, ReplacesAnExistingLapsFileWholeAndLeavesItWhenTheWriteFails
     test::writeFile(dir, QStringLiteral("run.resultat.txt"), QByteArray(5000, 'x'));
     Bench b;
     ASSERT_TRUE(generate(b, log));
-    EXPECT_EQ(readAll(dir.filePath(QStringLiteral("run.resultat.txt"))).toStdString(), expectedLapsFile(*b.store, false).toStdString());
+    EXPECT_EQ(readAll(dir.filePath(QStringLiteral("run.resultat.txt"))).toStdString(),
+              expectedLapsFile(*b.store, false).toStdString());
 
     // A folder in the way of the laps file: the write fails and says so.
-    const QString blockedLog = test::writeFile(dir, QStringLiteral("blocked.log.txt"), logText(circle(60, 1, 0, 140)));
+    const QString blockedLog =
+        test::writeFile(dir, QStringLiteral("blocked.log.txt"), logText(circle(60, 1, 0, 140)));
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("blocked.resultat.txt")));
     Bench blocked;
     EXPECT_FALSE(generate(blocked, blockedLog));
@@ -418,7 +428,8 @@ TEST(LapsGeneration, TheNewLapsFileIsLoadedByCharge) {
     Bench charge;
     charge.ui.openAnswers.push_back(log);
     Context context = charge.context();
-    EXPECT_EQ(charge_fichier(context).outcome, LoadOutcome::Loaded) << charge.ui.messages.join('\n').toStdString();
+    EXPECT_EQ(charge_fichier(context).outcome, LoadOutcome::Loaded)
+        << charge.ui.messages.join('\n').toStdString();
     EXPECT_EQ(charge.store->LapCount, 5);
     EXPECT_EQ(charge.store->LapNumber[1], 5);
     EXPECT_EQ(charge.store->FinishX1, -3.5);
@@ -449,12 +460,14 @@ TEST_P(RealRecording, LapTimesMatchTheDeviceAndTheFileLoadsBack) {
                                  .toArray();
     Bench charge;
     Context context = charge.context();
-    ASSERT_EQ(loadLog(context, log).outcome, LoadOutcome::Loaded) << charge.ui.messages.join('\n').toStdString();
+    ASSERT_EQ(loadLog(context, log).outcome, LoadOutcome::Loaded)
+        << charge.ui.messages.join('\n').toStdString();
     ASSERT_EQ(charge.store->LapCount, truth.size());
     for (int row = 1; row <= charge.store->LapCount; ++row) {
         // Rows run from the latest lap to the first.
         const double device = truth[truth.size() - row].toDouble();
-        const QStringList parts = charge.store->LapTimeText[row].split(QRegularExpression(QStringLiteral("'+")));
+        const QStringList parts =
+            charge.store->LapTimeText[row].split(QRegularExpression(QStringLiteral("'+")));
         ASSERT_EQ(parts.size(), 3);
         const double seconds = parts[0].toInt() * 60 + parts[1].toInt() + parts[2].toInt() / 100.0;
         EXPECT_NEAR(seconds, device, 0.02) << name.toStdString() << " lap " << charge.store->LapNumber[row];

@@ -1,8 +1,8 @@
 // Joining two logs: the dialogs, the start line's three sources, the order of the logs, lines
 // copied byte for byte, and an output that replaces a file only once the join has succeeded.
 
-#include "commands/logtools.h"
 #include "commands/chargefichier.h"
+#include "commands/logtools.h"
 #include "testsupport.h"
 
 #include <QDir>
@@ -28,7 +28,8 @@ struct Join {
     QString a, bPath, out;
     Join(const QByteArray& logA, const QByteArray& logB)
         : a(test::writeFile(dir, QStringLiteral("a.log.txt"), logA)),
-          bPath(test::writeFile(dir, QStringLiteral("b.log.txt"), logB)), out(dir.filePath(QStringLiteral("out.log.txt"))) {}
+          bPath(test::writeFile(dir, QStringLiteral("b.log.txt"), logB)),
+          out(dir.filePath(QStringLiteral("out.log.txt"))) {}
 
     // Answers the three dialogs and the question, then runs the command.
     bool run(Answer source, std::optional<QString> ini = std::nullopt) {
@@ -53,7 +54,9 @@ struct JoinCase {
     const char* expected;
 };
 
-std::ostream& operator<<(std::ostream& out, const JoinCase& c) { return out << c.name; }
+std::ostream& operator<<(std::ostream& out, const JoinCase& c) {
+    return out << c.name;
+}
 
 } // namespace
 
@@ -71,29 +74,32 @@ TEST_P(Joining, WritesTheStartTextThenTheEarlierLogThenTheOther) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, Joining,
     ::testing::Values(
-        JoinCase{"BothWithRecordsFirstLogsLine",
-                 "?;?;?;ligne depart;1.5;2;0\r\n?;?;?;ligne depart;3;4;0\r\n1;2;3;09:00:00:00;5;6;7\r\na2\r\n",
-                 "?;?;?;ligne depart;7;8;0\r\n?;?;?;ligne depart;9;10.5;0\r\n1;2;3;10:00:00:00;5;6;7\r\nb2\r\n",
-                 Answer::No,
-                 "?;?;?;ligne depart;1.5;2;0\r\n?;?;?;ligne depart;3;4;0\r\n1;2;3;09:00:00:00;5;6;7\r\na2\r\n"
-                 "1;2;3;10:00:00:00;5;6;7\r\nb2\r\n"},
-        JoinCase{"BRecordedBeforeAComesFirst",
-                 "?;?;?;ligne depart;1.5;2;0\r\n?;?;?;ligne depart;3;4;0\r\n1;2;3;10:00:05:00;5;6;7\r\na2\r\n",
-                 "?;?;?;ligne depart;7;8;0\r\n?;?;?;ligne depart;9;10.5;0\r\n1;2;3;09:59:59:00;5;6;7\r\nb2\r\n",
-                 Answer::No,
-                 "?;?;?;ligne depart;1.5;2;0\r\n?;?;?;ligne depart;3;4;0\r\n1;2;3;09:59:59:00;5;6;7\r\nb2\r\n"
-                 "1;2;3;10:00:05:00;5;6;7\r\na2\r\n"},
+        JoinCase{
+            "BothWithRecordsFirstLogsLine",
+            "?;?;?;ligne depart;1.5;2;0\r\n?;?;?;ligne depart;3;4;0\r\n1;2;3;09:00:00:00;5;6;7\r\na2\r\n",
+            "?;?;?;ligne depart;7;8;0\r\n?;?;?;ligne depart;9;10.5;0\r\n1;2;3;10:00:00:00;5;6;7\r\nb2\r\n",
+            Answer::No,
+            "?;?;?;ligne depart;1.5;2;0\r\n?;?;?;ligne depart;3;4;0\r\n1;2;3;09:00:00:00;5;6;7\r\na2\r\n"
+            "1;2;3;10:00:00:00;5;6;7\r\nb2\r\n"},
+        JoinCase{
+            "BRecordedBeforeAComesFirst",
+            "?;?;?;ligne depart;1.5;2;0\r\n?;?;?;ligne depart;3;4;0\r\n1;2;3;10:00:05:00;5;6;7\r\na2\r\n",
+            "?;?;?;ligne depart;7;8;0\r\n?;?;?;ligne depart;9;10.5;0\r\n1;2;3;09:59:59:00;5;6;7\r\nb2\r\n",
+            Answer::No,
+            "?;?;?;ligne depart;1.5;2;0\r\n?;?;?;ligne depart;3;4;0\r\n1;2;3;09:59:59:00;5;6;7\r\nb2\r\n"
+            "1;2;3;10:00:05:00;5;6;7\r\na2\r\n"},
         JoinCase{"CancelTakesTheSecondLogsRecords",
                  "?;?;?;ligne depart;1.5;2;0\r\n?;?;?;ligne depart;3;4;0\r\n1;2;3;09:00:00:00;5;6;7\r\n",
                  "?;?;?;ligne depart;7;8;0\r\n?;?;?;ligne depart;9;10.5;0\r\n1;2;3;10:00:00:00;5;6;7\r\n",
                  Answer::Cancel,
                  "?;?;?;ligne depart;7;8;0\r\n?;?;?;ligne depart;9;10.5;0\r\n1;2;3;09:00:00:00;5;6;7\r\n"
                  "1;2;3;10:00:00:00;5;6;7\r\n"},
-        JoinCase{"AnEarlierLogStartingWithADataLineKeepsItBeforeTheStartText",
-                 "1;2;3;08:00:00:00;5;6;7\r\n?;?;?;ligne depart;1.5;2;0\r\n?;?;?;ligne depart;3;4;0\r\na3\r\n",
-                 "1;2;3;09:00:00:00;5;6;7\r\nb2\r\n", Answer::No,
-                 "1;2;3;08:00:00:00;5;6;7\r\n?;?;?;ligne depart;1.5;2;0\r\n?;?;?;ligne depart;3;4;0\r\na3\r\n"
-                 "1;2;3;09:00:00:00;5;6;7\r\nb2\r\n"},
+        JoinCase{
+            "AnEarlierLogStartingWithADataLineKeepsItBeforeTheStartText",
+            "1;2;3;08:00:00:00;5;6;7\r\n?;?;?;ligne depart;1.5;2;0\r\n?;?;?;ligne depart;3;4;0\r\na3\r\n",
+            "1;2;3;09:00:00:00;5;6;7\r\nb2\r\n", Answer::No,
+            "1;2;3;08:00:00:00;5;6;7\r\n?;?;?;ligne depart;1.5;2;0\r\n?;?;?;ligne depart;3;4;0\r\na3\r\n"
+            "1;2;3;09:00:00:00;5;6;7\r\nb2\r\n"},
         JoinCase{"OneRecordThenDataTakesTheTimeOfTheThirdLine",
                  // Line 2 says 11:00 but line 3, 08:00, is the one read: A is the earlier.
                  "?;?;?;ligne depart;1.5;2;0\r\n1;2;3;11:00:00:00;5;6;7\r\n1;2;3;08:00:00:00;5;6;7\r\n",
@@ -101,19 +107,21 @@ INSTANTIATE_TEST_SUITE_P(
                  Answer::Cancel,
                  "?;?;?;ligne depart;7;8;0\r\n?;?;?;ligne depart;9;10.5;0\r\n1;2;3;11:00:00:00;5;6;7\r\n"
                  "1;2;3;08:00:00:00;5;6;7\r\n1;2;3;09:00:00:00;5;6;7\r\n"},
-        JoinCase{"EqualWholeSecondsPutBFirstWhateverTheHundredths",
-                 "1;2;3;10:00:00:10;5;6;7\r\na2\r\n?;?;?;ligne depart;1.5;2;0\r\n?;?;?;ligne depart;3;4;0\r\n",
-                 "1;2;3;10:00:00:90;5;6;7\r\nb2\r\n", Answer::No,
-                 "1;2;3;10:00:00:90;5;6;7\r\n?;?;?;ligne depart;1.5;2;0\r\n?;?;?;ligne depart;3;4;0\r\nb2\r\n"
-                 "1;2;3;10:00:00:10;5;6;7\r\na2\r\n"},
-        JoinCase{"EveryDepartLineIsDroppedAndArriveRecordsAreKept",
-                 "?;?;?;ligne depart;1.5;2;0\r\n?;?;?;ligne depart;3;4;0\r\n1;2;3;09:00:00:00;5;6;7\r\n"
-                 "?;?;?;ligne arrive;5;5;0\r\nnote;depart;x\r\n?;?;?;ligne depart;1.5;2;0\r\n",
-                 "1;2;3;10:00:00:00;5;6;7\r\n?;?;?;ligne arrive;6;6;0\r\n?;?;?;ligne depart;7;8;0\r\n"
-                 "?;?;?;ligne depart;9;10.5;0\r\nb-end\r\n",
-                 Answer::Cancel,
-                 "?;?;?;ligne depart;7;8;0\r\n?;?;?;ligne depart;9;10.5;0\r\n1;2;3;09:00:00:00;5;6;7\r\n"
-                 "?;?;?;ligne arrive;5;5;0\r\n1;2;3;10:00:00:00;5;6;7\r\n?;?;?;ligne arrive;6;6;0\r\nb-end\r\n"},
+        JoinCase{
+            "EqualWholeSecondsPutBFirstWhateverTheHundredths",
+            "1;2;3;10:00:00:10;5;6;7\r\na2\r\n?;?;?;ligne depart;1.5;2;0\r\n?;?;?;ligne depart;3;4;0\r\n",
+            "1;2;3;10:00:00:90;5;6;7\r\nb2\r\n", Answer::No,
+            "1;2;3;10:00:00:90;5;6;7\r\n?;?;?;ligne depart;1.5;2;0\r\n?;?;?;ligne depart;3;4;0\r\nb2\r\n"
+            "1;2;3;10:00:00:10;5;6;7\r\na2\r\n"},
+        JoinCase{
+            "EveryDepartLineIsDroppedAndArriveRecordsAreKept",
+            "?;?;?;ligne depart;1.5;2;0\r\n?;?;?;ligne depart;3;4;0\r\n1;2;3;09:00:00:00;5;6;7\r\n"
+            "?;?;?;ligne arrive;5;5;0\r\nnote;depart;x\r\n?;?;?;ligne depart;1.5;2;0\r\n",
+            "1;2;3;10:00:00:00;5;6;7\r\n?;?;?;ligne arrive;6;6;0\r\n?;?;?;ligne depart;7;8;0\r\n"
+            "?;?;?;ligne depart;9;10.5;0\r\nb-end\r\n",
+            Answer::Cancel,
+            "?;?;?;ligne depart;7;8;0\r\n?;?;?;ligne depart;9;10.5;0\r\n1;2;3;09:00:00:00;5;6;7\r\n"
+            "?;?;?;ligne arrive;5;5;0\r\n1;2;3;10:00:00:00;5;6;7\r\n?;?;?;ligne arrive;6;6;0\r\nb-end\r\n"},
         JoinCase{"LinesAreCopiedByteForByteAndAllEndWithCrLf",
                  // LF-only ends, a last line without an end, blanks, an empty line, Windows-1252 bytes.
                  "?;?;?;ligne depart;1.5;2;0\n?;?;?;ligne depart;3;4;0\n1;2;3;09:00:00:00;5;6;7 \n\n"
@@ -128,11 +136,13 @@ TEST(Joining, AsksTheExactQuestionAndUsesTheLogAndIniDialogs) {
     Join join("1;2;3;09:00:00:00;5;6;7\r\n", QByteArray(RecordsB) + "1;2;3;10:00:00:00;5;6;7\r\n");
     ASSERT_TRUE(join.run(Answer::Cancel));
     EXPECT_EQ(join.b.ui.questions,
-              QStringList{QStringLiteral("Voulez vous utiliser comme ligne de départ, celle d'un fichier ini (oui), "
-                                         "celle du 1er fichier log (Non) ou du 2ème fichier log (Cancel) ?")});
+              QStringList{
+                  QStringLiteral("Voulez vous utiliser comme ligne de départ, celle d'un fichier ini (oui), "
+                                 "celle du 1er fichier log (Non) ou du 2ème fichier log (Cancel) ?")});
     ASSERT_EQ(join.b.ui.openDialogs.size(), 2u);
     ASSERT_EQ(join.b.ui.saveDialogs.size(), 1u);
-    for (const FileDialogOptions& o : {join.b.ui.openDialogs[0], join.b.ui.openDialogs[1], join.b.ui.saveDialogs[0]}) {
+    for (const FileDialogOptions& o :
+         {join.b.ui.openDialogs[0], join.b.ui.openDialogs[1], join.b.ui.saveDialogs[0]}) {
         EXPECT_EQ(o.filter, QStringLiteral("Log Tarvane files (*.log.txt)|*.log.txt"));
         EXPECT_EQ(o.defaultExtension, QStringLiteral("log.txt"));
     }
@@ -151,7 +161,8 @@ TEST(Joining, TheStartTextFromASplitLineFileUsesTheUsersDecimalSeparator) {
          {std::pair{"fr_FR.UTF-8", "?;?;?;ligne depart;512,5;-30;0\r\n?;?;?;ligne depart;540;-12,25;0\r\n"},
           std::pair{"C", "?;?;?;ligne depart;512.5;-30;0\r\n?;?;?;ligne depart;540;-12.25;0\r\n"}}) {
         test::ScopedLocale scoped(locale);
-        Join join(QByteArray(RecordsA) + "1;2;3;09:00:00:00;5;6;7\r\n", QByteArray(RecordsB) + "1;2;3;10:00:00:00;5;6;7\r\n");
+        Join join(QByteArray(RecordsA) + "1;2;3;09:00:00:00;5;6;7\r\n",
+                  QByteArray(RecordsB) + "1;2;3;10:00:00:00;5;6;7\r\n");
         const QString path = test::writeFile(join.dir, QStringLiteral("c.ini"), ini);
         ASSERT_TRUE(join.run(Answer::Yes, path)) << join.b.ui.messages.join('\n').toStdString();
         EXPECT_EQ(readAll(join.out).toStdString(),
@@ -169,7 +180,9 @@ struct FailureCase {
     const char* ini; // for Yes
     const char* messagePart;
 };
-std::ostream& operator<<(std::ostream& out, const FailureCase& c) { return out << c.name; }
+std::ostream& operator<<(std::ostream& out, const FailureCase& c) {
+    return out << c.name;
+}
 } // namespace
 
 class JoinFailure : public ::testing::TestWithParam<FailureCase> {};
@@ -200,16 +213,17 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"RecordFirstAndFewerThanThreeLines", "1;2;3;10:00:00:00;5;6;7\r\n",
                     "?;?;?;ligne depart;7;8;0\r\n1;2;3;10:00:00:00;5;6;7\r\n", Answer::No, nullptr,
                     "moins de trois"},
-        FailureCase{"TimeThatIsNoTime", "1;2;3;10h00;5;6;7\r\n", "1;2;3;10:00:00:00;5;6;7\r\n", Answer::No, nullptr,
-                    "10h00"},
-        FailureCase{"NoTimeField", "1;2;3\r\n", "1;2;3;10:00:00:00;5;6;7\r\n", Answer::No, nullptr, "champ 4"},
+        FailureCase{"TimeThatIsNoTime", "1;2;3;10h00;5;6;7\r\n", "1;2;3;10:00:00:00;5;6;7\r\n", Answer::No,
+                    nullptr, "10h00"},
+        FailureCase{"NoTimeField", "1;2;3\r\n", "1;2;3;10:00:00:00;5;6;7\r\n", Answer::No, nullptr,
+                    "champ 4"},
         FailureCase{"SourceLogWithoutRecord", "1;2;3;09:00:00:00;5;6;7\r\n", "1;2;3;10:00:00:00;5;6;7\r\n",
                     Answer::No, nullptr, "pas de ligne de départ"},
         FailureCase{"SourceLogEndingOnItsRecord", "1;2;3;09:00:00:00;5;6;7\r\n",
                     "1;2;3;10:00:00:00;5;6;7\r\n?;?;?;ligne depart;7;8;0\r\n", Answer::Cancel, nullptr,
                     "se termine"},
-        FailureCase{"SplitLineFileWithoutASplitLine", "1;2;3;09:00:00:00;5;6;7\r\n", "1;2;3;10:00:00:00;5;6;7\r\n",
-                    Answer::Yes, "Circuit\r\n", "pas de premier partiel"},
+        FailureCase{"SplitLineFileWithoutASplitLine", "1;2;3;09:00:00:00;5;6;7\r\n",
+                    "1;2;3;10:00:00:00;5;6;7\r\n", Answer::Yes, "Circuit\r\n", "pas de premier partiel"},
         FailureCase{"SplitLineFileWithATextForANumber", "1;2;3;09:00:00:00;5;6;7\r\n",
                     "1;2;3;10:00:00:00;5;6;7\r\n", Answer::Yes, "Circuit\r\n1\r\nabc\r\n3\r\n4\r\n", "abc"}),
     [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
@@ -261,7 +275,8 @@ TEST(Joining, TwoRealLogsJoinIntoOneThatLoads) {
     Bench b;
     const QString out = dir.filePath(QStringLiteral("joined.log.txt"));
     // The later log first: the earlier one (tianma1) must still come first.
-    b.ui.openAnswers = {test::realData(QStringLiteral("tianma2.log.txt")), test::realData(QStringLiteral("tianma1.log.txt"))};
+    b.ui.openAnswers = {test::realData(QStringLiteral("tianma2.log.txt")),
+                        test::realData(QStringLiteral("tianma1.log.txt"))};
     b.ui.saveAnswers = {out};
     b.ui.yesNoCancelAnswers = {Answer::No};
     Context context = b.context();
@@ -295,6 +310,7 @@ TEST(Joining, TwoRealLogsJoinIntoOneThatLoads) {
     Bench load;
     load.store->SkipLapFile = -1;
     Context loadContext = load.context();
-    EXPECT_EQ(loadLog(loadContext, out).outcome, LoadOutcome::Loaded) << load.ui.messages.join('\n').toStdString();
+    EXPECT_EQ(loadLog(loadContext, out).outcome, LoadOutcome::Loaded)
+        << load.ui.messages.join('\n').toStdString();
     EXPECT_EQ(load.store->PointCount, 2110 - 2 + 2100 - 2);
 }

@@ -77,7 +77,8 @@ TEST(Subtitles, AsksForTheCircuitNameAndWritesNameDotSrtInTheCurrentFolder) {
     const auto written = runSrt(b, dir.path(), QStringLiteral("Grattan"));
     ASSERT_TRUE(written) << b.ui.messages.join('\n').toStdString();
     EXPECT_EQ(*written, dir.filePath(QStringLiteral("Grattan.srt")));
-    EXPECT_EQ(b.ui.transcript.first(), QStringLiteral("input: Nom du circuit | Génération fichier srt | Ancien"));
+    EXPECT_EQ(b.ui.transcript.first(),
+              QStringLiteral("input: Nom du circuit | Génération fichier srt | Ancien"));
     EXPECT_EQ(b.store->CircuitName, QStringLiteral("Grattan"));
     EXPECT_EQ(readAll(*written).toStdString(), "1\r\n00:00:00,00 --> 00:00:01,00\r\n142km/h\r\n\r\n"
                                                "2\r\n00:00:01,00 --> 00:00:02,00\r\n144km/h\r\n\r\n"
@@ -173,7 +174,8 @@ TEST(Subtitles, ReplacesAnExistingFileWhole) {
     Bench b;
     fillPoints(*b.store, 2, 1.0);
     ASSERT_TRUE(runSrt(b, dir.path(), QStringLiteral("run")));
-    EXPECT_EQ(readAll(dir.filePath(QStringLiteral("run.srt"))).toStdString(), expectedCues(*b.store, 1).toStdString());
+    EXPECT_EQ(readAll(dir.filePath(QStringLiteral("run.srt"))).toStdString(),
+              expectedCues(*b.store, 1).toStdString());
 }
 
 // A real subtitle reader (Debian's python3-srt, installed by scripts/install-deps.sh) parses the
@@ -184,21 +186,24 @@ TEST(Subtitles, ARealRecordingsFileIsReadByASubtitleReader) {
     Bench b;
     b.store->SkipLapFile = -1;
     Context context = b.context();
-    ASSERT_EQ(loadLog(context, test::realData(QStringLiteral("grattan.log.txt"))).outcome, LoadOutcome::Loaded);
+    ASSERT_EQ(loadLog(context, test::realData(QStringLiteral("grattan.log.txt"))).outcome,
+              LoadOutcome::Loaded);
     ASSERT_EQ(b.store->PointCount, 6080);
     const auto written = runSrt(b, dir.path(), QStringLiteral("Grattan"));
     ASSERT_TRUE(written);
     EXPECT_EQ(readAll(*written).toStdString(), expectedCues(*b.store, 5).toStdString());
 
     QProcess python;
-    python.start(QStringLiteral("/usr/bin/python3"),
-                 {QStringLiteral("-c"),
-                  QStringLiteral("import srt, sys\n"
-                                 "subs = list(srt.parse(open(sys.argv[1], encoding='cp1252', newline='').read()))\n"
-                                 "print(len(subs), subs[1].start.total_seconds(), subs[-1].content)\n"),
-                  *written});
+    python.start(
+        QStringLiteral("/usr/bin/python3"),
+        {QStringLiteral("-c"),
+         QStringLiteral("import srt, sys\n"
+                        "subs = list(srt.parse(open(sys.argv[1], encoding='cp1252', newline='').read()))\n"
+                        "print(len(subs), subs[1].start.total_seconds(), subs[-1].content)\n"),
+         *written});
     ASSERT_TRUE(python.waitForFinished(60000));
     ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
     const QString last = QString::number(std::nearbyint(b.store->PointSpeed[6076])) + QStringLiteral("km/h");
-    EXPECT_EQ(QString::fromUtf8(python.readAllStandardOutput()).trimmed(), QStringLiteral("1216 0.0 ") + last);
+    EXPECT_EQ(QString::fromUtf8(python.readAllStandardOutput()).trimmed(),
+              QStringLiteral("1216 0.0 ") + last);
 }

@@ -1,8 +1,10 @@
 // The log-tools window: its caption, kind, size and buttons, each running its command.
 
 #include "app/logwindow.h"
+#include "app/mainwindow.h"
 #include "tests/testsupport.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
@@ -57,7 +59,8 @@ TEST(LogWindow, EachButtonRunsItsCommandThroughTheOwner) {
     w.bench.ui.openAnswers = {std::nullopt};
     w.window.concatenateButton()->click();
     EXPECT_EQ(w.runs, 1);
-    EXPECT_EQ(w.bench.ui.transcript, QStringList{QStringLiteral("open: Log Tarvane files (*.log.txt)|*.log.txt")});
+    EXPECT_EQ(w.bench.ui.transcript,
+              QStringList{QStringLiteral("open: Log Tarvane files (*.log.txt)|*.log.txt")});
 
     w.bench.ui.openAnswers = {std::nullopt};
     w.window.lapsFileButton()->click();
@@ -71,6 +74,41 @@ TEST(LogWindow, EachButtonRunsItsCommandThroughTheOwner) {
     w.window.subtitleButton()->click();
     QDir::setCurrent(previous);
     EXPECT_EQ(w.runs, 3);
-    EXPECT_TRUE(w.bench.ui.transcript.last().startsWith(QStringLiteral("input: Nom du circuit | Génération fichier srt")));
+    EXPECT_TRUE(w.bench.ui.transcript.last().startsWith(
+        QStringLiteral("input: Nom du circuit | Génération fichier srt")));
     EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("Circuit.srt"))));
+}
+
+TEST(LogWindow, FichierLogOnTheMainWindowShowsItNotModalAndOwnedOnceAndForAll) {
+    ScriptedUserInterface ui;
+    MainWindow main(&ui);
+    main.show();
+    auto* fichierLog = main.findChild<QPushButton*>(QStringLiteral("Command13"));
+    ASSERT_NE(fichierLog, nullptr);
+    fichierLog->click();
+    auto* log = main.findChild<LogWindow*>(QStringLiteral("log"));
+    ASSERT_NE(log, nullptr);
+    EXPECT_TRUE(log->isVisible());
+    EXPECT_EQ(log->parentWidget(), &main);
+    EXPECT_FALSE(log->isModal());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+
+    // Hidden and asked for again: the same window comes back.
+    log->hide();
+    fichierLog->click();
+    EXPECT_EQ(main.findChildren<LogWindow*>().size(), 1);
+    EXPECT_TRUE(log->isVisible());
+
+    // Its commands run over the main window's store: "srt" writes the speed of the loaded log.
+    QTemporaryDir dir;
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(dir.path());
+    main.store().PointCount = 1;
+    main.store().PointSpeed[1] = 99.5;
+    ui.inputAnswers = {QStringLiteral("Main")};
+    log->subtitleButton()->click();
+    QDir::setCurrent(previous);
+    QFile srt(dir.filePath(QStringLiteral("Main.srt")));
+    ASSERT_TRUE(srt.open(QIODevice::ReadOnly));
+    EXPECT_EQ(srt.readAll(), QByteArray("1\r\n00:00:00,00 --> 00:00:01,00\r\n100km/h\r\n\r\n"));
 }
