@@ -13,9 +13,9 @@ struct FirstSplitLine {
     QString error;                         // French, empty on success
 };
 
-// Reads the file's fields in order (a field ends at a comma or at the end of a line, blanks
-// around it dropped, double quotes around it removed): the circuit name, then X1, Y1, X2, Y2 of
-// split line 1, written with "." as the decimal point.
+// Reads the file's first fields as the split-line file is read (CommaFieldReader): the circuit
+// name, then X1, Y1, X2, Y2 of split line 1, written with "." as the decimal point. Unlike
+// readSplitLineFile it leaves the store alone.
 FirstSplitLine readFirstSplitLine(const QString& path);
 
 } // namespace tarvane
