@@ -52,7 +52,7 @@ bool concatene_logs(Context& c) {
     switch (c.ui.askYesNoCancel(ConcatenationStartQuestion)) {
     case Answer::Yes: {
         FileDialogOptions options;
-        options.filter = SplitLineFileFilter;
+        options.filter = ConcatenationIniFilter;
         options.defaultExtension = QStringLiteral("ini");
         options.initialFolder = programFolder();
         const auto iniPath = c.ui.openFile(options);

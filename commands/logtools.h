@@ -15,7 +15,7 @@ inline const QString ConcatenationStartQuestion =
     QStringLiteral("Voulez vous utiliser comme ligne de départ, celle d'un fichier ini (oui), celle du 1er "
                    "fichier log (Non) ou "
                    "du 2ème fichier log (Cancel) ?");
-inline const QString SplitLineFileFilter = QStringLiteral("Fichier ini (*.ini)|*.ini");
+inline const QString ConcatenationIniFilter = QStringLiteral("Fichier ini (*.ini)|*.ini");
 inline const QString SubtitleNamePrompt = QStringLiteral("Nom du circuit");
 inline const QString SubtitleNameTitle = QStringLiteral("Génération fichier srt");
 
