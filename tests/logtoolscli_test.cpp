@@ -1,0 +1,160 @@
+// The log-tools verbs of the command-line tool write the same bytes as the window's commands.
+
+#include "commands/chargefichier.h"
+#include "commands/logtools.h"
+#include "testsupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+using namespace tarvane;
+using test::Bench;
+
+namespace {
+
+QByteArray readAll(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return "<cannot read " + path.toUtf8() + ">";
+    return file.readAll();
+}
+
+struct CliRun {
+    int exitCode = -1;
+    QByteArray out, err;
+};
+
+CliRun runCli(const QStringList& args, const QString& folder = QDir::currentPath()) {
+    QProcess process;
+    process.setWorkingDirectory(folder);
+    process.start(QStringLiteral(TARVANE_CLI), args);
+    CliRun run;
+    if (!process.waitForFinished(60000))
+        return run;
+    run.exitCode = process.exitCode();
+    run.out = process.readAllStandardOutput();
+    run.err = process.readAllStandardError();
+    return run;
+}
+
+QString copyInto(const QTemporaryDir& dir, const QString& realName) {
+    const QString path = dir.filePath(realName);
+    if (!QFile::copy(test::realData(realName), path))
+        qFatal("cannot copy %s", qPrintable(realName));
+    return path;
+}
+
+} // namespace
+
+TEST(LogToolsCli, LapsWritesTheSameFileAsTheWindowAndPrintsItsPath) {
+    test::ScopedLocale c("fr_FR.UTF-8");
+    for (const bool obd : {false, true}) {
+        QTemporaryDir windowDir, cliDir;
+        Bench b;
+        b.view.obdSpeed = obd;
+        b.ui.openAnswers = {copyInto(windowDir, QStringLiteral("roadamerica.log.txt"))};
+        Context context = b.context();
+        const auto written = genere_resultat(context);
+        ASSERT_TRUE(written) << b.ui.messages.join('\n').toStdString();
+
+        const QString log = copyInto(cliDir, QStringLiteral("roadamerica.log.txt"));
+        QStringList args{QStringLiteral("laps"), log};
+        if (obd)
+            args << QStringLiteral("--obd");
+        const CliRun run = runCli(args);
+        ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+        EXPECT_EQ(run.out, cliDir.filePath(QStringLiteral("roadamerica.resultat.txt")).toUtf8() + "\n");
+        EXPECT_EQ(readAll(cliDir.filePath(QStringLiteral("roadamerica.resultat.txt"))).toStdString(),
+                  readAll(*written).toStdString())
+            << obd;
+    }
+}
+
+TEST(LogToolsCli, ConcatWritesTheSameLogAsTheWindowForEachStartLineSource) {
+    test::ScopedLocale c("fr_FR.UTF-8");
+    const QString a = test::realData(QStringLiteral("tianma2.log.txt"));
+    const QString b = test::realData(QStringLiteral("tianma1.log.txt"));
+    const QString ini = test::realData(QStringLiteral("tianma1.ini"));
+    const std::pair<QString, Answer> sources[] = {{QStringLiteral("first"), Answer::No},
+                                                  {QStringLiteral("second"), Answer::Cancel},
+                                                  {QStringLiteral("ini:") + ini, Answer::Yes}};
+    for (const auto& [option, answer] : sources) {
+        QTemporaryDir dir;
+        Bench window;
+        window.ui.openAnswers = {a, b};
+        window.ui.saveAnswers = {dir.filePath(QStringLiteral("window.log.txt"))};
+        window.ui.yesNoCancelAnswers = {answer};
+        if (answer == Answer::Yes)
+            window.ui.openAnswers.push_back(ini);
+        Context context = window.context();
+        ASSERT_TRUE(concatene_logs(context)) << window.ui.messages.join('\n').toStdString();
+
+        const CliRun run =
+            runCli({QStringLiteral("concat"), a, b, QStringLiteral("-o"),
+                    dir.filePath(QStringLiteral("cli.log.txt")), QStringLiteral("--start"), option});
+        ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+        EXPECT_TRUE(readAll(dir.filePath(QStringLiteral("cli.log.txt"))) ==
+                    readAll(dir.filePath(QStringLiteral("window.log.txt"))))
+            << option.toStdString();
+    }
+    // The ini's start line is written with the user's comma.
+    QTemporaryDir dir;
+    const CliRun run = runCli({QStringLiteral("concat"), a, b, QStringLiteral("-o"),
+                               dir.filePath(QStringLiteral("x.log.txt")), QStringLiteral("--start"),
+                               QStringLiteral("ini:") + ini});
+    ASSERT_EQ(run.exitCode, 0);
+    EXPECT_TRUE(readAll(dir.filePath(QStringLiteral("x.log.txt")))
+                    .startsWith("?;?;?;ligne depart;-35,58;133,19;0\r\n"));
+}
+
+TEST(LogToolsCli, ConcatFailureExitsWithTheMessageAndLeavesTheOutput) {
+    QTemporaryDir dir;
+    const QString out = test::writeFile(dir, QStringLiteral("out.log.txt"), "kept\r\n");
+    const CliRun run = runCli({QStringLiteral("concat"), dir.filePath(QStringLiteral("missing.log.txt")),
+                               test::realData(QStringLiteral("tianma1.log.txt")), QStringLiteral("-o"), out,
+                               QStringLiteral("--start"), QStringLiteral("first")});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.err.startsWith("Erreur dans charge_fichier : ")) << run.err.toStdString();
+    EXPECT_EQ(readAll(out), QByteArray("kept\r\n"));
+    EXPECT_EQ(runCli({QStringLiteral("concat"), out, out, QStringLiteral("-o"), out,
+                      QStringLiteral("--start"), QStringLiteral("third")})
+                  .exitCode,
+              2);
+}
+
+TEST(LogToolsCli, SrtWritesTheSameFileAsTheWindowInTheFolderGiven) {
+    QTemporaryDir windowDir, cliDir;
+    Bench b;
+    b.store->SkipLapFile = -1;
+    Context context = b.context();
+    ASSERT_EQ(loadLog(context, test::realData(QStringLiteral("tianma1.log.txt"))).outcome,
+              LoadOutcome::Loaded);
+    b.ui.inputAnswers = {QStringLiteral("Tianma")};
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(windowDir.path());
+    const auto written = genere_srt(context);
+    QDir::setCurrent(previous);
+    ASSERT_TRUE(written);
+
+    const CliRun run =
+        runCli({QStringLiteral("srt"), test::realData(QStringLiteral("tianma1.log.txt")),
+                QStringLiteral("--name"), QStringLiteral("Tianma"), QStringLiteral("--dir"), cliDir.path()});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(readAll(cliDir.filePath(QStringLiteral("Tianma.srt"))) == readAll(*written));
+    // Without --dir, the current folder.
+    ASSERT_EQ(runCli({QStringLiteral("srt"), test::realData(QStringLiteral("tianma1.log.txt")),
+                      QStringLiteral("--name"), QStringLiteral("Ici")},
+                     cliDir.path())
+                  .exitCode,
+              0);
+    EXPECT_TRUE(QFile::exists(cliDir.filePath(QStringLiteral("Ici.srt"))));
+    // A name with a folder separator is refused.
+    const CliRun refused =
+        runCli({QStringLiteral("srt"), test::realData(QStringLiteral("tianma1.log.txt")),
+                QStringLiteral("--name"), QStringLiteral("a/b"), QStringLiteral("--dir"), cliDir.path()});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_TRUE(refused.err.contains("séparateur de dossier")) << refused.err.toStdString();
+}
