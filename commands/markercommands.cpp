@@ -23,8 +23,8 @@ std::optional<int> lapNumber(const QString& text) {
 void survol_marqueur(Context& c, PictureKind kind, int index) {
     if (index < 1 || index > capacity::Markers)
         return; // the legend pictures show nothing
+    // Only the information line changes: the track is not repainted for a hover.
     c.scene.infoText = texte_marqueur(c.store, kind, index);
-    c.scene.touch();
 }
 
 void affiche_tours(Context& c) {

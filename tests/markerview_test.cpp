@@ -210,7 +210,7 @@ TEST_P(HoverText, IsWrittenInTheInformationLine) {
     auto context = b.context();
     survol_marqueur(context, c.kind, 2);
     EXPECT_EQ(b.scene->infoText, QString::fromUtf8(c.text));
-    EXPECT_GT(b.scene->revision, 0u);
+    EXPECT_EQ(b.scene->revision, 0u); // the track needs no repaint
 }
 
 INSTANTIATE_TEST_SUITE_P(
