@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 namespace tarvane {
@@ -37,6 +38,27 @@ QString point_en_virgule(const QString& text) {
     return result;
 }
 
+namespace {
+
+// Reads text already checked to be [sign] digits [separator digits] [exponent].
+std::optional<double> readChecked(std::string_view text, char separator) {
+    char buffer[72];
+    std::size_t n = 0;
+    for (char c : text)
+        buffer[n++] = c == separator ? '.' : c;
+    const char* begin = buffer[0] == '+' ? buffer + 1 : buffer;
+    double value = 0;
+    const auto [end, error] = std::from_chars(begin, buffer + n, value);
+    if (error != std::errc() || end != buffer + n)
+        return std::nullopt;
+    return value;
+}
+
+constexpr double PowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                  1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+} // namespace
+
 std::optional<double> readLocaleNumber(std::string_view text, char separator) {
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
         text.remove_prefix(1);
@@ -44,39 +66,51 @@ std::optional<double> readLocaleNumber(std::string_view text, char separator) {
         text.remove_suffix(1);
     if (text.empty() || text.size() > 64)
         return std::nullopt;
-    char buffer[72];
-    std::size_t n = 0;
-    std::size_t start = 0;
-    if (text[0] == '+')
-        start = 1;
+
+    std::size_t i = 0;
+    const bool negative = text[0] == '-';
+    if (negative || text[0] == '+')
+        i = 1;
+    std::uint64_t mantissa = 0;
+    int decimals = 0;
     bool digits = false;
     bool decimal = false;
-    for (std::size_t i = start; i < text.size(); ++i) {
-        char c = text[i];
+    bool exact = true; // the mantissa still holds every digit exactly
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
         if (c >= '0' && c <= '9') {
             digits = true;
+            if (mantissa < (std::uint64_t(1) << 53) / 10) {
+                mantissa = mantissa * 10 + std::uint64_t(c - '0');
+                decimals += decimal ? 1 : 0;
+            } else {
+                exact = false;
+            }
         } else if (c == separator && !decimal) {
             decimal = true;
-            c = '.';
-        } else if (c == '-' && i == 0) {
         } else if ((c == 'e' || c == 'E') && digits) {
-            // The exponent: from here on from_chars checks the rest.
-            buffer[n++] = c;
-            for (++i; i < text.size(); ++i)
-                buffer[n++] = text[i];
-            break;
+            // An exponent: an optional sign and at least one digit, read by the general path.
+            std::size_t j = i + 1;
+            if (j < text.size() && (text[j] == '+' || text[j] == '-'))
+                ++j;
+            if (j == text.size())
+                return std::nullopt;
+            for (; j < text.size(); ++j) {
+                if (text[j] < '0' || text[j] > '9')
+                    return std::nullopt;
+            }
+            return readChecked(text, separator);
         } else {
             return std::nullopt;
         }
-        buffer[n++] = c;
     }
     if (!digits)
         return std::nullopt;
-    double value = 0;
-    const auto [end, error] = std::from_chars(buffer, buffer + n, value);
-    if (error != std::errc() || end != buffer + n)
-        return std::nullopt;
-    return value;
+    if (!exact || decimals > 22)
+        return readChecked(text, separator);
+    // Both operands are exact doubles, so one division rounds correctly, as a full parse does.
+    const double value = double(mantissa) / PowersOfTen[decimals];
+    return negative ? -value : value;
 }
 
 std::optional<double> readFileNumber(std::string_view text, char separator) {

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
+#include <string>
 
 using namespace tarvane;
 
@@ -70,4 +72,36 @@ TEST(FormatGeneral, WritesTheShortestFormUpToItsDigits) {
     EXPECT_EQ(formatFloat(16.29f), QStringLiteral("16.29"));
     EXPECT_EQ(formatFloat(1000.0f), QStringLiteral("1000"));
     EXPECT_EQ(formatGeneralLocale(12.25), QStringLiteral("12,25"));
+}
+
+TEST(ReadFileNumberAgreesWithAFullParse, OnManyDecimalTexts) {
+    // The reader takes a shortcut for plain decimals; it must give the very double that a full
+    // correctly rounded parse gives, digit lengths and signs of every kind included.
+    std::uint64_t state = 12345;
+    const auto next = [&state] {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        return state >> 11;
+    };
+    char text[40];
+    for (int n = 0; n < 200000; ++n) {
+        const int intDigits = int(next() % 17);
+        const int decimals = int(next() % 12);
+        std::size_t len = 0;
+        if (next() % 2)
+            text[len++] = '-';
+        for (int d = 0; d < intDigits; ++d)
+            text[len++] = char('0' + next() % 10);
+        if (decimals > 0 || intDigits == 0) {
+            text[len++] = '.';
+            for (int d = 0; d < std::max(decimals, 1); ++d)
+                text[len++] = char('0' + next() % 10);
+        }
+        const std::string_view view(text, len);
+        double expected = 0;
+        std::from_chars(text, text + len, expected);
+        const auto value = readFileNumber(view, '.');
+        ASSERT_TRUE(value.has_value()) << view;
+        ASSERT_EQ(*value, expected) << view;
+        ASSERT_EQ(std::signbit(*value), std::signbit(expected)) << view;
+    }
 }
