@@ -8,12 +8,8 @@
 namespace tarvane {
 
 LoadReport charge_fichier(Context& c) {
-    FileDialogOptions options;
-    options.filter = LogFileFilter;
-    options.defaultExtension = QStringLiteral("log.txt");
-    options.initialFolder = programFolder();
-    const auto path = c.ui.openFile(options);
-    if (!path || path->isEmpty())
+    const auto path = chooseFile(c.ui, FileDialogKind::Open, LogFileFilter, QStringLiteral("log.txt"));
+    if (!path)
         return {};
     return loadLog(c, *path);
 }

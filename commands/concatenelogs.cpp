@@ -8,14 +8,8 @@ namespace tarvane {
 
 namespace {
 std::optional<QString> chooseLog(Context& c, bool save) {
-    FileDialogOptions options;
-    options.filter = LogFileFilter;
-    options.defaultExtension = QStringLiteral("log.txt");
-    options.initialFolder = programFolder();
-    const auto path = save ? c.ui.saveFile(options) : c.ui.openFile(options);
-    if (!path || path->isEmpty())
-        return std::nullopt;
-    return path;
+    return chooseFile(c.ui, save ? FileDialogKind::Save : FileDialogKind::Open, LogFileFilter,
+                      QStringLiteral("log.txt"));
 }
 
 bool fail(Context& c, const QString& description) {
@@ -51,12 +45,8 @@ bool concatene_logs(Context& c) {
     StartText start;
     switch (c.ui.askYesNoCancel(ConcatenationStartQuestion)) {
     case Answer::Yes: {
-        FileDialogOptions options;
-        options.filter = ConcatenationIniFilter;
-        options.defaultExtension = QStringLiteral("ini");
-        options.initialFolder = programFolder();
-        const auto iniPath = c.ui.openFile(options);
-        if (!iniPath || iniPath->isEmpty())
+        const auto iniPath = chooseFile(c.ui, FileDialogKind::Open, ConcatenationIniFilter, QStringLiteral("ini"));
+        if (!iniPath)
             return false;
         const FirstSplitLine line = readFirstSplitLine(*iniPath);
         if (!line.error.isEmpty())

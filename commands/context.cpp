@@ -11,4 +11,16 @@ QString programFolder() {
     return QDir::currentPath();
 }
 
+std::optional<QString> chooseFile(UserInterface& ui, FileDialogKind kind, const QString& filter,
+                                  const QString& defaultExtension) {
+    FileDialogOptions options;
+    options.filter = filter;
+    options.defaultExtension = defaultExtension;
+    options.initialFolder = programFolder();
+    auto path = kind == FileDialogKind::Save ? ui.saveFile(options) : ui.openFile(options);
+    if (path && path->isEmpty())
+        path.reset();
+    return path;
+}
+
 } // namespace tarvane

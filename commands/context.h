@@ -10,6 +10,8 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace tarvane {
 
 struct Context {
@@ -24,5 +26,12 @@ inline const QString LoadErrorPrefix = QStringLiteral("Erreur dans charge_fichie
 
 // The folder of the program file, where file dialogs start.
 QString programFolder();
+
+enum class FileDialogKind { Open, Save };
+
+// Shows the open or save dialog with an empty name, starting in the program's folder.
+// nullopt when the user cancels or chooses no name.
+std::optional<QString> chooseFile(UserInterface& ui, FileDialogKind kind, const QString& filter,
+                                  const QString& defaultExtension);
 
 } // namespace tarvane

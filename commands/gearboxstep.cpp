@@ -65,12 +65,8 @@ void valide_rapports(Context& c, const std::array<QString, 6>& boxTexts) {
 
 GearboxStepOutcome etape_boite(Context& c, bool obdSpeedSeen) {
     if (c.ui.askYesNo(GearboxFileQuestion) == Answer::Yes) {
-        FileDialogOptions options;
-        options.filter = GearboxFileFilter;
-        options.defaultExtension = GearboxFileExtension;
-        options.initialFolder = programFolder();
-        const auto path = c.ui.openFile(options);
-        if (!path || path->isEmpty())
+        const auto path = chooseFile(c.ui, FileDialogKind::Open, GearboxFileFilter, GearboxFileExtension);
+        if (!path)
             return GearboxStepOutcome::Cancelled;
         const GearboxFileResult file = readGearboxFile(*path);
         if (!file.error.isEmpty()) {

@@ -45,12 +45,8 @@ bool loadSplitLines(Context& c, const QString& path) {
 }
 
 void charge_partiel(Context& c) {
-    FileDialogOptions options;
-    options.filter = SplitLineFileFilter;
-    options.defaultExtension = QStringLiteral("ini");
-    options.initialFolder = programFolder();
-    const auto path = c.ui.openFile(options);
-    if (!path || path->isEmpty())
+    const auto path = chooseFile(c.ui, FileDialogKind::Open, SplitLineFileFilter, QStringLiteral("ini"));
+    if (!path)
         return;
     loadSplitLines(c, *path);
 }
