@@ -1,5 +1,7 @@
 #include "app/logwindow.h"
 
+#include "platform/qt/designunits.h"
+
 #include "commands/logtools.h"
 
 #include <QPushButton>
@@ -7,11 +9,7 @@
 namespace tarvane {
 
 namespace {
-constexpr int TwipsPerPixel = 15;
-
-QRect fromTwips(int left, int top, int width, int height) {
-    return QRect(left / TwipsPerPixel, top / TwipsPerPixel, width / TwipsPerPixel, height / TwipsPerPixel);
-}
+QRect fromTwips(int left, int top, int width, int height) { return twipsToPixels(left, top, width, height); }
 } // namespace
 
 LogWindow::LogWindow(CommandRunner run, QWidget* parent)
@@ -21,6 +19,7 @@ LogWindow::LogWindow(CommandRunner run, QWidget* parent)
       run_(std::move(run)) {
     setObjectName(QStringLiteral("log"));
     setWindowTitle(QStringLiteral("Fichier Log"));
+    setFont(designedControlFont());
     resize(fromTwips(0, 0, 4335, 1560).size());
 
     const auto button = [this](const char* name, const QString& caption, int topTwips) {

@@ -1,5 +1,7 @@
 #include "app/mainwindowlayout.h"
 
+#include "platform/qt/designunits.h"
+
 #include "app/markerpictures.h"
 #include "app/trackcanvas.h"
 
@@ -19,9 +21,7 @@ namespace {
 
 const QColor WindowColour(128, 255, 128);
 
-int twips(int value) {
-    return int(std::lround(value / TwipsPerPixel));
-}
+int twips(int value) { return twipsToPixels(value); }
 
 template <typename Control> Control* place(Control* control, const char* name, QRect rect) {
     control->setObjectName(QLatin1String(name));
@@ -82,12 +82,7 @@ void setWindowLook(QWidget& window) {
     palette.setColor(QPalette::Window, WindowColour);
     window.setPalette(palette);
     window.setAutoFillBackground(true);
-    QFont font;
-    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
-                      QStringLiteral("Nimbus Sans"), QStringLiteral("Liberation Sans"),
-                      QStringLiteral("Arial"), QStringLiteral("DejaVu Sans")});
-    font.setPointSize(8);
-    window.setFont(font);
+    window.setFont(designedControlFont());
 }
 
 QLabel* titleLabel(QWidget* parent) {
@@ -108,10 +103,6 @@ QLabel* titleLabel(QWidget* parent) {
 }
 
 } // namespace
-
-QRect twipsToPixels(int left, int top, int width, int height) {
-    return QRect(twips(left), twips(top), twips(width), twips(height));
-}
 
 MainWindowControls buildMainWindowControls(QWidget& window, const Scene& scene) {
     setWindowLook(window);

@@ -23,7 +23,6 @@ inline constexpr int ClientWidthTwips = 11745;
 inline constexpr int ClientHeightTwips = 7995;
 
 // A designed place in twips as logical pixels.
-QRect twipsToPixels(int left, int top, int width, int height);
 
 struct MainWindowControls {
     TrackCanvas* canvas = nullptr;

@@ -1,5 +1,7 @@
 #include "platform/qt/gearboxdialog.h"
 
+#include "platform/qt/designunits.h"
+
 #include "platform/qt/gearboxkeyfilter.h"
 
 #include <QFont>
@@ -11,12 +13,7 @@ namespace tarvane {
 
 namespace {
 
-// The window is laid out in twips, 15 to a logical pixel.
-constexpr int TwipsPerPixel = 15;
-
-QRect twips(int left, int top, int width, int height) {
-    return QRect(left / TwipsPerPixel, top / TwipsPerPixel, width / TwipsPerPixel, height / TwipsPerPixel);
-}
+QRect twips(int left, int top, int width, int height) { return twipsToPixels(left, top, width, height); }
 
 QLabel* addLabel(QWidget* parent, const char* name, const QString& text, const QRect& place) {
     auto* label = new QLabel(text, parent);
@@ -35,12 +32,7 @@ GearboxDialog::GearboxDialog(QWidget* parent) : QDialog(parent) {
     setModal(true);
     resize(twips(0, 0, 2430, 2850).size());
     // The window was designed for an 8-point sans-serif face, like the main window.
-    QFont font;
-    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
-                      QStringLiteral("Nimbus Sans"), QStringLiteral("Liberation Sans"), QStringLiteral("Arial"),
-                      QStringLiteral("DejaVu Sans")});
-    font.setPointSize(8);
-    setFont(font);
+    setFont(designedControlFont());
 
     addLabel(this, "Label1", QStringLiteral("Vitesse à 1000 tr/min"), twips(240, 120, 1815, 255));
     auto* filter = new GearboxKeyFilter(this);
