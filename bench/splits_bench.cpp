@@ -99,11 +99,3 @@ BENCHMARK(BM_CalculPartiels20Lines2Logs)
     ->Repetitions(15)
     ->ReportAggregatesOnly(true);
 BENCHMARK(BM_PlainCrossingTests)->Unit(benchmark::kMillisecond)->Repetitions(15)->ReportAggregatesOnly(true);
-
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -7,15 +7,6 @@
 
 using namespace tarvane;
 
-namespace {
-QByteArray contents(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
-}
-} // namespace
-
 TEST(GearboxFile, WritesSixShortLinesWithAPointAndReadsThemBack) {
     test::ScopedLocale french("fr_FR.UTF-8"); // the file keeps "." whatever the user's separator
     QTemporaryDir dir;
@@ -25,7 +16,7 @@ TEST(GearboxFile, WritesSixShortLinesWithAPointAndReadsThemBack) {
                     QByteArray("1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n"));
     const GearSpeedsKmh speeds{7.5f, 16.29f, 1000.0f, 26.64f, 1.0f / 3.0f, 123456.7f};
     ASSERT_FALSE(writeGearboxFile(path, speeds).has_value());
-    EXPECT_EQ(contents(path), QByteArray("7.5\r\n16.29\r\n1000\r\n26.64\r\n0.3333333\r\n123456.7\r\n"));
+    EXPECT_EQ(test::readAll(path), QByteArray("7.5\r\n16.29\r\n1000\r\n26.64\r\n0.3333333\r\n123456.7\r\n"));
 
     const GearboxFileResult read = readGearboxFile(path);
     ASSERT_TRUE(read.error.isEmpty()) << read.error.toStdString();

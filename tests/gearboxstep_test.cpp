@@ -57,12 +57,6 @@ class InFolder {
     QString previous_;
 };
 
-QByteArray contents(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
-}
 
 } // namespace
 
@@ -222,11 +216,11 @@ TEST_P(GearboxSave, WritesModelDotBviniInTheCurrentFolderOrSaysWhyNot) {
     EXPECT_EQ(b.ui.transcript.value(1), QStringLiteral("input: Modéle de voiture | Sauvegare configuration "
                                                        "boîte de vitesse | "));
     if (c.expectedFile) {
-        EXPECT_EQ(contents(cwd.dir.filePath(QString::fromUtf8(c.expectedFile))),
+        EXPECT_EQ(test::readAll(cwd.dir.filePath(QString::fromUtf8(c.expectedFile))),
                   QByteArray("16.29\r\n20.71\r\n1000\r\n26.64\r\n30.1\r\n34.2\r\n"));
     } else {
         EXPECT_EQ(QDir(cwd.dir.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot), before);
-        EXPECT_EQ(contents(cwd.dir.filePath(QStringLiteral("old.bvini"))),
+        EXPECT_EQ(test::readAll(cwd.dir.filePath(QStringLiteral("old.bvini"))),
                   "1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n");
     }
     if (c.expectedInMessage) {

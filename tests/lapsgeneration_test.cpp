@@ -144,13 +144,6 @@ QByteArray expectedLapsFile(const Store& s, bool obd) {
     return out.toLatin1();
 }
 
-QByteArray readAll(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return "<cannot read " + path.toUtf8() + ">";
-    return file.readAll();
-}
-
 // Runs the command on `logPath` as chosen in its dialog.
 std::optional<QString> generate(Bench& b, const QString& logPath) {
     b.ui.openAnswers.push_back(logPath);
@@ -159,7 +152,7 @@ std::optional<QString> generate(Bench& b, const QString& logPath) {
 }
 
 QStringList lapRows(const QString& lapsPath) {
-    QStringList rows = QString::fromLatin1(readAll(lapsPath)).split(QStringLiteral("\r\n"));
+    QStringList rows = QString::fromLatin1(test::readAll(lapsPath)).split(QStringLiteral("\r\n"));
     rows.removeFirst(); // header
     rows.removeLast();  // after the last CR LF
     return rows;
@@ -205,7 +198,7 @@ TEST(LapsGeneration, SixCrossingsGiveFiveLapsLatestFirstInTheLaterFile) {
     EXPECT_EQ(b.store->SplitX1[1], -3);
     EXPECT_EQ(b.store->SplitY2[1], 10);
 
-    const QByteArray file = readAll(*written);
+    const QByteArray file = test::readAll(*written);
     EXPECT_TRUE(file.startsWith("-3;-10;3;10;-3;-10;3;10\r\n")) << file.constData();
     const QStringList rows = lapRows(*written);
     ASSERT_EQ(rows.size(), 5);
@@ -225,7 +218,7 @@ TEST(LapsGeneration, ALogThatNeverCrossesTheLineGivesTheHeaderAlone) {
     Bench b;
     const auto written = generate(b, log);
     ASSERT_TRUE(written);
-    EXPECT_EQ(readAll(*written), QByteArray("-3;-10;3;10;-3;-10;3;10\r\n"));
+    EXPECT_EQ(test::readAll(*written), QByteArray("-3;-10;3;10;-3;-10;3;10\r\n"));
     EXPECT_EQ(b.store->SplitLapCount1, 1);
 }
 
@@ -248,7 +241,7 @@ TEST(LapsGeneration, AGapAbandonsTheLapAndItRestartsAtTheNextCrossingKeepingItsS
     EXPECT_TRUE(rows[0].endsWith(QStringLiteral(";10:01:15:00;10:03:15:00"))) << rows[0].toStdString();
     EXPECT_TRUE(rows[1].startsWith(QStringLiteral("1;1'0''"))) << rows[1].toStdString();
     EXPECT_EQ(b.store->SplitLapCount1, 3);
-    EXPECT_EQ(readAll(*written).toStdString(), expectedLapsFile(*b.store, false).toStdString());
+    EXPECT_EQ(test::readAll(*written).toStdString(), expectedLapsFile(*b.store, false).toStdString());
 }
 
 TEST(LapsGeneration, TheOdbBoxTakesTheHighestSpeedFromChannel13) {
@@ -266,7 +259,7 @@ TEST(LapsGeneration, TheOdbBoxTakesTheHighestSpeedFromChannel13) {
     // The GPS speed peaks at 180 km/h, the OBD channel 7 km/h lower.
     EXPECT_EQ(gpsRows[0].section(';', 2, 2), QLatin1String("180"));
     EXPECT_EQ(obdRows[0].section(';', 2, 2), QLatin1String("173"));
-    EXPECT_EQ(readAll(dir.filePath(QStringLiteral("run.resultat.txt"))).toStdString(),
+    EXPECT_EQ(test::readAll(dir.filePath(QStringLiteral("run.resultat.txt"))).toStdString(),
               expectedLapsFile(*obd.store, true).toStdString());
 }
 
@@ -298,7 +291,7 @@ TEST(LapsGeneration, TheHeaderUsesTheUsersDecimalSeparator) {
         test::ScopedLocale scoped(locale);
         Bench b;
         ASSERT_TRUE(generate(b, log));
-        EXPECT_EQ(readAll(dir.filePath(QStringLiteral("run.resultat.txt"))), QByteArray(header)) << locale;
+        EXPECT_EQ(test::readAll(dir.filePath(QStringLiteral("run.resultat.txt"))), QByteArray(header)) << locale;
     }
 }
 
@@ -404,7 +397,7 @@ TEST(LapsGeneration, ReplacesAnExistingLapsFileWholeAndLeavesItWhenTheWriteFails
     test::writeFile(dir, QStringLiteral("run.resultat.txt"), QByteArray(5000, 'x'));
     Bench b;
     ASSERT_TRUE(generate(b, log));
-    EXPECT_EQ(readAll(dir.filePath(QStringLiteral("run.resultat.txt"))).toStdString(),
+    EXPECT_EQ(test::readAll(dir.filePath(QStringLiteral("run.resultat.txt"))).toStdString(),
               expectedLapsFile(*b.store, false).toStdString());
 
     // A folder in the way of the laps file: the write fails and says so.
@@ -450,7 +443,7 @@ TEST_P(RealRecording, LapTimesMatchTheDeviceAndTheFileLoadsBack) {
     const auto written = generate(b, log);
     ASSERT_TRUE(written) << b.ui.messages.join('\n').toStdString();
     EXPECT_TRUE(b.ui.messages.isEmpty()) << b.ui.messages.join('\n').toStdString();
-    EXPECT_EQ(readAll(*written).toStdString(), expectedLapsFile(*b.store, false).toStdString());
+    EXPECT_EQ(test::readAll(*written).toStdString(), expectedLapsFile(*b.store, false).toStdString());
 
     QFile truthFile(test::realData(name + QStringLiteral(".truth.json")));
     ASSERT_TRUE(truthFile.open(QIODevice::ReadOnly));

@@ -15,13 +15,6 @@ using test::Bench;
 
 namespace {
 
-QByteArray readAll(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return "<cannot read " + path.toUtf8() + ">";
-    return file.readAll();
-}
-
 struct Join {
     QTemporaryDir dir;
     Bench b;
@@ -68,7 +61,7 @@ TEST_P(Joining, WritesTheStartTextThenTheEarlierLogThenTheOther) {
     Join join(p.logA, p.logB);
     ASSERT_TRUE(join.run(p.source)) << join.b.ui.messages.join('\n').toStdString();
     EXPECT_TRUE(join.b.ui.messages.isEmpty());
-    EXPECT_EQ(readAll(join.out).toStdString(), std::string(p.expected));
+    EXPECT_EQ(test::readAll(join.out).toStdString(), std::string(p.expected));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -165,7 +158,7 @@ TEST(Joining, TheStartTextFromASplitLineFileUsesTheUsersDecimalSeparator) {
                   QByteArray(RecordsB) + "1;2;3;10:00:00:00;5;6;7\r\n");
         const QString path = test::writeFile(join.dir, QStringLiteral("c.ini"), ini);
         ASSERT_TRUE(join.run(Answer::Yes, path)) << join.b.ui.messages.join('\n').toStdString();
-        EXPECT_EQ(readAll(join.out).toStdString(),
+        EXPECT_EQ(test::readAll(join.out).toStdString(),
                   std::string(records) + "1;2;3;09:00:00:00;5;6;7\r\n1;2;3;10:00:00:00;5;6;7\r\n")
             << locale;
     }
@@ -202,7 +195,7 @@ TEST_P(JoinFailure, SaysWhatWentWrongAndLeavesTheOutputAsItWas) {
     EXPECT_TRUE(join.b.ui.messages[0].startsWith(QStringLiteral("Erreur dans charge_fichier : ")));
     EXPECT_TRUE(join.b.ui.messages[0].contains(QString::fromUtf8(p.messagePart)))
         << join.b.ui.messages[0].toStdString();
-    EXPECT_EQ(readAll(join.out), QByteArray("previous output\r\n"));
+    EXPECT_EQ(test::readAll(join.out), QByteArray("previous output\r\n"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -247,7 +240,7 @@ TEST(Joining, CancellingAnyDialogWritesNothingAndSaysNothing) {
         EXPECT_FALSE(concatene_logs(context)) << cancelled;
         EXPECT_TRUE(join.b.ui.messages.isEmpty()) << cancelled;
         EXPECT_EQ(join.b.ui.questions.size(), cancelled == 3 ? 1 : 0) << cancelled;
-        EXPECT_EQ(readAll(join.out), QByteArray("previous output\r\n")) << cancelled;
+        EXPECT_EQ(test::readAll(join.out), QByteArray("previous output\r\n")) << cancelled;
     }
 }
 
@@ -258,14 +251,14 @@ TEST(Joining, AnInputChosenAsOutputIsReplacedOnlyByASuccessfulJoin) {
         Join join(logA, "1;2;3;10:00:00:00;5;6;7\r\n");
         join.out = join.a;
         ASSERT_TRUE(join.run(Answer::No));
-        EXPECT_EQ(readAll(join.a), logA + "1;2;3;10:00:00:00;5;6;7\r\n");
+        EXPECT_EQ(test::readAll(join.a), logA + "1;2;3;10:00:00:00;5;6;7\r\n");
     }
     {
         Join join(logA, "1;2;3;10:00:00:00;5;6;7\r\n");
         join.out = join.a;
         QFile::remove(join.bPath);
         EXPECT_FALSE(join.run(Answer::No));
-        EXPECT_EQ(readAll(join.a), logA);
+        EXPECT_EQ(test::readAll(join.a), logA);
     }
 }
 
@@ -285,7 +278,7 @@ TEST(Joining, TwoRealLogsJoinIntoOneThatLoads) {
     // The same join computed here: tianma2's first "depart" line and the next, then the data
     // lines of tianma1, then those of tianma2.
     const auto lines = [](const char* name) {
-        QList<QByteArray> all = readAll(test::realData(QLatin1String(name))).split('\n');
+        QList<QByteArray> all = test::readAll(test::realData(QLatin1String(name))).split('\n');
         if (!all.isEmpty() && all.last().isEmpty())
             all.removeLast();
         for (QByteArray& line : all)
@@ -305,7 +298,7 @@ TEST(Joining, TwoRealLogsJoinIntoOneThatLoads) {
         for (const QByteArray& line : *log)
             if (!line.contains("depart"))
                 expected += line + "\r\n";
-    EXPECT_TRUE(readAll(out) == expected);
+    EXPECT_TRUE(test::readAll(out) == expected);
 
     Bench load;
     load.store->SkipLapFile = -1;

@@ -15,13 +15,6 @@ using test::Bench;
 
 namespace {
 
-QByteArray readAll(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return "<cannot read " + path.toUtf8() + ">";
-    return file.readAll();
-}
-
 struct CliRun {
     int exitCode = -1;
     QByteArray out, err;
@@ -67,8 +60,8 @@ TEST(LogToolsCli, LapsWritesTheSameFileAsTheWindowAndPrintsItsPath) {
         const CliRun run = runCli(args);
         ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
         EXPECT_EQ(run.out, cliDir.filePath(QStringLiteral("roadamerica.resultat.txt")).toUtf8() + "\n");
-        EXPECT_EQ(readAll(cliDir.filePath(QStringLiteral("roadamerica.resultat.txt"))).toStdString(),
-                  readAll(*written).toStdString())
+        EXPECT_EQ(test::readAll(cliDir.filePath(QStringLiteral("roadamerica.resultat.txt"))).toStdString(),
+                  test::readAll(*written).toStdString())
             << obd;
     }
 }
@@ -96,8 +89,8 @@ TEST(LogToolsCli, ConcatWritesTheSameLogAsTheWindowForEachStartLineSource) {
             runCli({QStringLiteral("concat"), a, b, QStringLiteral("-o"),
                     dir.filePath(QStringLiteral("cli.log.txt")), QStringLiteral("--start"), option});
         ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
-        EXPECT_TRUE(readAll(dir.filePath(QStringLiteral("cli.log.txt"))) ==
-                    readAll(dir.filePath(QStringLiteral("window.log.txt"))))
+        EXPECT_TRUE(test::readAll(dir.filePath(QStringLiteral("cli.log.txt"))) ==
+                    test::readAll(dir.filePath(QStringLiteral("window.log.txt"))))
             << option.toStdString();
     }
     // The ini's start line is written with the user's comma.
@@ -106,7 +99,7 @@ TEST(LogToolsCli, ConcatWritesTheSameLogAsTheWindowForEachStartLineSource) {
                                dir.filePath(QStringLiteral("x.log.txt")), QStringLiteral("--start"),
                                QStringLiteral("ini:") + ini});
     ASSERT_EQ(run.exitCode, 0);
-    EXPECT_TRUE(readAll(dir.filePath(QStringLiteral("x.log.txt")))
+    EXPECT_TRUE(test::readAll(dir.filePath(QStringLiteral("x.log.txt")))
                     .startsWith("?;?;?;ligne depart;-35,58;133,19;0\r\n"));
 }
 
@@ -118,7 +111,7 @@ TEST(LogToolsCli, ConcatFailureExitsWithTheMessageAndLeavesTheOutput) {
                                QStringLiteral("--start"), QStringLiteral("first")});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(run.err.startsWith("Erreur dans charge_fichier : ")) << run.err.toStdString();
-    EXPECT_EQ(readAll(out), QByteArray("kept\r\n"));
+    EXPECT_EQ(test::readAll(out), QByteArray("kept\r\n"));
     EXPECT_EQ(runCli({QStringLiteral("concat"), out, out, QStringLiteral("-o"), out,
                       QStringLiteral("--start"), QStringLiteral("third")})
                   .exitCode,
@@ -143,7 +136,7 @@ TEST(LogToolsCli, SrtWritesTheSameFileAsTheWindowInTheFolderGiven) {
         runCli({QStringLiteral("srt"), test::realData(QStringLiteral("tianma1.log.txt")),
                 QStringLiteral("--name"), QStringLiteral("Tianma"), QStringLiteral("--dir"), cliDir.path()});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
-    EXPECT_TRUE(readAll(cliDir.filePath(QStringLiteral("Tianma.srt"))) == readAll(*written));
+    EXPECT_TRUE(test::readAll(cliDir.filePath(QStringLiteral("Tianma.srt"))) == test::readAll(*written));
     // Without --dir, the current folder.
     ASSERT_EQ(runCli({QStringLiteral("srt"), test::realData(QStringLiteral("tianma1.log.txt")),
                       QStringLiteral("--name"), QStringLiteral("Ici")},

@@ -19,13 +19,6 @@ using test::Bench;
 
 namespace {
 
-QByteArray readAll(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return "<cannot read " + path.toUtf8() + ">";
-    return file.readAll();
-}
-
 // Fixes from 10:00:00 at `stepS` apart (times kept to the hundredth, as a log gives them).
 void fillPoints(Store& s, int count, double stepS, double firstSpeed = 100) {
     s.PointCount = count;
@@ -80,7 +73,7 @@ TEST(Subtitles, AsksForTheCircuitNameAndWritesNameDotSrtInTheCurrentFolder) {
     EXPECT_EQ(b.ui.transcript.first(),
               QStringLiteral("input: Nom du circuit | Génération fichier srt | Ancien"));
     EXPECT_EQ(b.store->CircuitName, QStringLiteral("Grattan"));
-    EXPECT_EQ(readAll(*written).toStdString(), "1\r\n00:00:00,00 --> 00:00:01,00\r\n142km/h\r\n\r\n"
+    EXPECT_EQ(test::readAll(*written).toStdString(), "1\r\n00:00:00,00 --> 00:00:01,00\r\n142km/h\r\n\r\n"
                                                "2\r\n00:00:01,00 --> 00:00:02,00\r\n144km/h\r\n\r\n"
                                                "3\r\n00:00:02,00 --> 00:00:03,00\r\n0km/h\r\n\r\n");
 }
@@ -100,7 +93,7 @@ TEST_P(SubtitleStep, OneCuePerFixBelowFiveFixesASecondElsePerFifthFix) {
     fillPoints(*b.store, p.points, p.stepS);
     const auto written = runSrt(b, dir.path(), QStringLiteral("run"));
     ASSERT_TRUE(written);
-    EXPECT_EQ(readAll(*written).toStdString(), expectedCues(*b.store, p.cueStep).toStdString());
+    EXPECT_EQ(test::readAll(*written).toStdString(), expectedCues(*b.store, p.cueStep).toStdString());
 }
 INSTANTIATE_TEST_SUITE_P(Rates, SubtitleStep,
                          ::testing::Values(StepCase{1.0, 30, 1}, StepCase{0.25, 30, 1}, StepCase{0.21, 30, 1},
@@ -115,7 +108,7 @@ TEST(Subtitles, TenFixesASecondGiveTwoCuesPerSecondBothStartingInTheSameWholeSec
     fillPoints(*b.store, 12, 0.1);
     const auto written = runSrt(b, dir.path(), QStringLiteral("run"));
     ASSERT_TRUE(written);
-    EXPECT_EQ(readAll(*written).toStdString(), "1\r\n00:00:00,00 --> 00:00:01,00\r\n101km/h\r\n\r\n"
+    EXPECT_EQ(test::readAll(*written).toStdString(), "1\r\n00:00:00,00 --> 00:00:01,00\r\n101km/h\r\n\r\n"
                                                "2\r\n00:00:00,00 --> 00:00:01,00\r\n106km/h\r\n\r\n"
                                                "3\r\n00:00:01,00 --> 00:00:02,00\r\n111km/h\r\n\r\n");
 }
@@ -129,14 +122,14 @@ TEST(Subtitles, CueTimesCountWholeSecondsFromTheFirstFix) {
     b.store->PointTime[3] = 50000.3 + 3725.4;
     const auto written = runSrt(b, dir.path(), QStringLiteral("run"));
     ASSERT_TRUE(written);
-    const QList<QByteArray> lines = readAll(*written).split('\n');
+    const QList<QByteArray> lines = test::readAll(*written).split('\n');
     ASSERT_GE(lines.size(), 10);
     EXPECT_EQ(lines[5], QByteArray("00:01:23,00 --> 00:01:24,00\r"));
     EXPECT_EQ(lines[9], QByteArray("01:02:05,00 --> 01:02:06,00\r"));
     // 1 s after a fix at a hundredth, not 0.99999 s.
     b.store->PointTime[2] = 50000.3 + 1;
     ASSERT_TRUE(runSrt(b, dir.path(), QStringLiteral("run")));
-    EXPECT_EQ(readAll(*written).split('\n')[5], QByteArray("00:00:01,00 --> 00:00:02,00\r"));
+    EXPECT_EQ(test::readAll(*written).split('\n')[5], QByteArray("00:00:01,00 --> 00:00:02,00\r"));
 }
 
 TEST(Subtitles, NoLogGivesAnEmptyFileAndACancelledNameGivesDotSrt) {
@@ -147,7 +140,7 @@ TEST(Subtitles, NoLogGivesAnEmptyFileAndACancelledNameGivesDotSrt) {
     ASSERT_TRUE(written);
     EXPECT_EQ(*written, dir.filePath(QStringLiteral(".srt")));
     EXPECT_EQ(b.store->CircuitName, QString());
-    EXPECT_EQ(readAll(*written), QByteArray());
+    EXPECT_EQ(test::readAll(*written), QByteArray());
 }
 
 TEST(Subtitles, ANameWithAFolderSeparatorOrRefusedByTheFileSystemWritesNothingAndSaysWhy) {
@@ -174,7 +167,7 @@ TEST(Subtitles, ReplacesAnExistingFileWhole) {
     Bench b;
     fillPoints(*b.store, 2, 1.0);
     ASSERT_TRUE(runSrt(b, dir.path(), QStringLiteral("run")));
-    EXPECT_EQ(readAll(dir.filePath(QStringLiteral("run.srt"))).toStdString(),
+    EXPECT_EQ(test::readAll(dir.filePath(QStringLiteral("run.srt"))).toStdString(),
               expectedCues(*b.store, 1).toStdString());
 }
 
@@ -191,7 +184,7 @@ TEST(Subtitles, ARealRecordingsFileIsReadByASubtitleReader) {
     ASSERT_EQ(b.store->PointCount, 6080);
     const auto written = runSrt(b, dir.path(), QStringLiteral("Grattan"));
     ASSERT_TRUE(written);
-    EXPECT_EQ(readAll(*written).toStdString(), expectedCues(*b.store, 5).toStdString());
+    EXPECT_EQ(test::readAll(*written).toStdString(), expectedCues(*b.store, 5).toStdString());
 
     QProcess python;
     python.start(

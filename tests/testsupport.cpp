@@ -8,6 +8,13 @@ namespace tarvane::test {
 QString fixture(const QString& name) { return QStringLiteral(TARVANE_TEST_DATA "/") + name; }
 QString realData(const QString& name) { return QStringLiteral(TARVANE_REAL_DATA "/") + name; }
 
+QByteArray readAll(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return "<cannot read " + path.toUtf8() + ">";
+    return file.readAll();
+}
+
 QString writeFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes) {
     const QString path = dir.filePath(name);
     QFile file(path);

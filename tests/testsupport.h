@@ -16,6 +16,9 @@ namespace tarvane::test {
 QString fixture(const QString& name); // tests/data/NAME
 QString realData(const QString& name); // ../shared/data/real/NAME
 
+// The whole content of a file, or a marker text that no expected content equals.
+QByteArray readAll(const QString& path);
+
 // Writes `bytes` to DIR/NAME and returns the full path.
 QString writeFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes);
 
