@@ -3,8 +3,8 @@
 
 Reads a log (*.log.txt) and its laps file, and writes JSON with the drawing values and, for
 braking points, acceleration points and lateral-acceleration peaks, the slot count and the
-placed slots (slot number, value, x, y, lap or null). The tests compare the application's
-tables of the real recordings with these files (tests/data/markers/). Rules:
+placed slots (slot number, value, x, y, lap or null). The build runs it on the real recordings
+and the tests compare the application's tables with its output. Rules:
 
 - marker speed: GPS speed (or channel 13 with --obd);
 - lateral acceleration a(i) = (v/3.6)^2 / R, R the radius through points i-k, i, i+k, k the

@@ -1,5 +1,5 @@
 // The marker tables and drawing values of the real recordings, against the tables that
-// scripts/markers_reference.py computes on its own from the same files (tests/data/markers/).
+// scripts/markers_reference.py computes on its own from the same files (at build time).
 
 #include "commands/chargefichier.h"
 #include "testsupport.h"
@@ -65,7 +65,7 @@ class RealMarkers : public ::testing::TestWithParam<RealCase> {};
 
 TEST_P(RealMarkers, MatchAnIndependentComputation) {
     const RealCase& c = GetParam();
-    QFile file(test::fixture(QStringLiteral("markers/") + QString::fromLatin1(c.reference)));
+    QFile file(QStringLiteral(TARVANE_MARKERS_REFERENCE "/") + QString::fromLatin1(c.reference));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << c.reference;
     const QJsonObject reference = QJsonDocument::fromJson(file.readAll()).object();
     ASSERT_FALSE(reference.isEmpty());
