@@ -1,5 +1,7 @@
 #include "files/commafieldreader.h"
 
+#include "files/numbers.h"
+
 namespace tarvane {
 
 namespace {
@@ -17,6 +19,11 @@ bool CommaFieldReader::atEnd() const {
             return false;
     }
     return true;
+}
+
+std::optional<double> readPointNumber(const QString& text) {
+    const QByteArray latin = text.toLatin1();
+    return readLocaleNumber(std::string_view(latin.constData(), std::size_t(latin.size())), '.');
 }
 
 std::optional<CommaFieldReader::Field> CommaFieldReader::next() {

@@ -10,6 +10,9 @@
 
 namespace tarvane {
 
+// A coordinate field of such a file: a number written with "." whatever the user's locale.
+std::optional<double> readPointNumber(const QString& text);
+
 class CommaFieldReader {
   public:
     explicit CommaFieldReader(QString text) : text_(std::move(text)) {}

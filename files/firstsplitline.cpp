@@ -1,25 +1,15 @@
 #include "files/firstsplitline.h"
 
 #include "files/commafieldreader.h"
-#include "files/numbers.h"
 #include "files/textfile.h"
-
-#include <QFile>
-#include <QFileInfo>
 
 namespace tarvane {
 
 FirstSplitLine readFirstSplitLine(const QString& path) {
     FirstSplitLine result;
-    QFile file(path);
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
-        result.error = describeOpenFailure(path);
-        return result;
-    }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        result.error =
-            QStringLiteral("le fichier « %1 » ne peut pas être lu : %2").arg(path, file.errorString());
+    QByteArray bytes;
+    if (auto error = readFileBytes(path, bytes)) {
+        result.error = std::move(*error);
         return result;
     }
     // The fields as the split-line file is read; only the name and the first line are needed.
@@ -40,9 +30,7 @@ FirstSplitLine readFirstSplitLine(const QString& path) {
                     .arg(path);
             return result;
         }
-        const QByteArray latin = field->text.toLatin1();
-        const auto number =
-            readLocaleNumber(std::string_view(latin.constData(), std::size_t(latin.size())), '.');
+        const auto number = readPointNumber(field->text);
         if (!number) {
             result.error =
                 QStringLiteral("ligne %1 du fichier de partiels « %2 » : « %3 » n'est pas un nombre")

@@ -4,9 +4,6 @@
 #include "files/numbers.h"
 #include "files/textfile.h"
 
-#include <QFile>
-#include <QFileInfo>
-
 namespace tarvane {
 
 QStringList splitLineFileLines(const Store& s) {
@@ -25,12 +22,9 @@ std::optional<QString> writeSplitLineFile(const QString& path, const Store& stor
 }
 
 std::optional<QString> readSplitLineFile(const QString& path, Store& s) {
-    QFile file(path);
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
-        return describeOpenFailure(path);
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return QStringLiteral("le fichier « %1 » ne peut pas être lu : %2").arg(path, file.errorString());
+    QByteArray bytes;
+    if (auto error = readFileBytes(path, bytes))
+        return error;
     if (bytes.isEmpty())
         return QStringLiteral("le fichier « %1 » est vide : il n'y a pas de nom de circuit").arg(path);
 
@@ -48,9 +42,7 @@ std::optional<QString> readSplitLineFile(const QString& path, Store& s) {
             if (!field)
                 return QStringLiteral("fin du fichier au milieu du partiel %1 : il manque des coordonnées")
                     .arg(i);
-            const QByteArray latin = field->text.toLatin1();
-            const auto value =
-                readLocaleNumber(std::string_view(latin.constData(), std::size_t(latin.size())), '.');
+            const auto value = readPointNumber(field->text);
             if (!value)
                 return QStringLiteral("ligne %1 : « %2 » n'est pas un nombre (partiel %3)")
                     .arg(field->line)

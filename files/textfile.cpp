@@ -60,15 +60,19 @@ QString describeOpenFailure(const QString& path) {
     return QStringLiteral("le fichier « %1 » ne peut pas être lu (accès refusé)").arg(path);
 }
 
-bool TextFileReader::open(const QString& path) {
+std::optional<QString> readFileBytes(const QString& path, QByteArray& bytes) {
     QFile file(path);
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
-        error_ = describeOpenFailure(path);
-        return false;
-    }
-    data_ = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        error_ = QStringLiteral("le fichier « %1 » ne peut pas être lu : %2").arg(path, file.errorString());
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
+        return describeOpenFailure(path);
+    bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return QStringLiteral("le fichier « %1 » ne peut pas être lu : %2").arg(path, file.errorString());
+    return std::nullopt;
+}
+
+bool TextFileReader::open(const QString& path) {
+    if (auto error = readFileBytes(path, data_)) {
+        error_ = std::move(*error);
         return false;
     }
     position_ = 0;

@@ -15,6 +15,9 @@ namespace tarvane {
 QString fromAnsi(std::string_view bytes);
 QByteArray toAnsi(const QString& text); // characters outside the code page become "?"
 
+// Reads a whole file into `bytes`. Returns a French description of why it could not, or nullopt.
+std::optional<QString> readFileBytes(const QString& path, QByteArray& bytes);
+
 // A whole file in memory, handed out line by line without copying.
 class TextFileReader {
 public:
