@@ -12,10 +12,6 @@ namespace {
 // hair below it (94.3 summed as 94.29999999999997). Truncating to the hundredth then loses a
 // whole hundredth, so a margin far below any real time difference is added first.
 constexpr double HundredthMargin = 1e-6;
-
-QString twoDigits(long long value) {
-    return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
-}
 } // namespace
 
 QString lapTimeText(double lapSeconds) {

@@ -146,6 +146,8 @@ QString formatGeneral(double value, int significantDigits) {
     return text;
 }
 
+QString twoDigits(long long value) { return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0')); }
+
 QString formatFloat(float value) { return formatGeneral(double(value), 7); }
 
 QString formatGeneralLocale(double value, int significantDigits) {

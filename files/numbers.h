@@ -38,6 +38,9 @@ QString formatGeneral(double value, int significantDigits = 15);
 // The shortest form of a 32-bit float with up to 7 significant digits ("." as decimal point).
 QString formatFloat(float value);
 
+// A whole number written with at least two digits ("07"), as in times of day.
+QString twoDigits(long long value);
+
 // The same forms with the user's decimal separator.
 QString formatGeneralLocale(double value, int significantDigits = 15);
 

@@ -10,10 +10,6 @@
 namespace tarvane {
 
 namespace {
-QString twoDigits(long long value) {
-    return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
-}
-
 // Times of day are read to the hundredth; differences are taken in whole hundredths so that
 // 36001.7 - 36000.7 counts as 1 s and not as 0.99999999 s, which would lose a second.
 long long hundredthsBetween(double from, double to) {
