@@ -20,6 +20,12 @@ int runConcat(const QStringList& rawArgs) {
         printError(usage);
         return 2;
     }
+    for (const QString& name : {args.positional().at(0), args.positional().at(1), args.value(QStringLiteral("o"))}) {
+        if (name.isEmpty()) {
+            printError(QStringLiteral("un nom de fichier vide a été donné : %1").arg(usage));
+            return 2;
+        }
+    }
     Session session;
     // The command asks for its files and the start line's source: answer from the arguments.
     session.ui.openAnswers.push_back(args.positional().at(0));

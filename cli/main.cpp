@@ -23,7 +23,7 @@ int main(int argc, char* argv[]) {
     const QString name = all.at(1);
     for (const auto& verb : tarvane::cli::Verbs) {
         if (name == QLatin1String(verb.name))
-            return verb.run(all.mid(2));
+            return tarvane::cli::finish(verb.run(all.mid(2)));
     }
     if (name == QLatin1String("--help") || name == QLatin1String("-h") || name == QLatin1String("help")) {
         usage();

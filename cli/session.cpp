@@ -4,6 +4,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include "files/atomicwrite.h"
+
+#include <cerrno>
 #include <cstdio>
 
 namespace tarvane::cli {
@@ -12,7 +15,9 @@ Session::Session() : store_(std::make_unique<Store>()) {
     ui.onMessage = [](const QString& text) { printError(text); };
 }
 
-Context Session::context() { return Context{*store_, view, scene, ui}; }
+Context Session::context() {
+    return Context{*store_, view, scene, ui};
+}
 
 bool Session::applyKeepFar(const Arguments& args) {
     const QString answer = args.value(QStringLiteral("keep-far"), QStringLiteral("no"));
@@ -53,9 +58,29 @@ bool Session::loadLog(const QString& path) {
     return report.outcome == LoadOutcome::Loaded;
 }
 
+namespace {
+int errorsPrinted = 0; // the tool runs one verb per process
+} // namespace
+
 void printError(const QString& text) {
+    ++errorsPrinted;
     const QByteArray bytes = text.toUtf8();
     std::fprintf(stderr, "%s\n", bytes.constData());
+}
+
+int finish(int status) {
+    errno = 0;
+    const bool flushed = std::fflush(stdout) == 0;
+    if (!flushed || std::ferror(stdout)) {
+        const int error = errno;
+        printError(QStringLiteral("la sortie standard n'a pas pu être écrite en entier : %1")
+                       .arg(error != 0 ? describeSystemError(error) : QStringLiteral("erreur d'écriture")));
+        return 1;
+    }
+    if (status != 0 && errorsPrinted == 0)
+        printError(QStringLiteral(
+            "la commande n'a pas abouti : un nom de fichier ou une réponse attendue manquait"));
+    return status;
 }
 
 void printJson(const QJsonValue& value) {

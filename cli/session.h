@@ -42,6 +42,10 @@ private:
 
 // Prints a French error to standard error.
 void printError(const QString& text);
+
+// The exit status of a verb that returned `status`: a failure that printed nothing says so, and
+// a standard output that could not be written whole (a full disk, a closed pipe) is a failure.
+int finish(int status);
 // Prints a JSON document to standard output, indented.
 void printJson(const QJsonValue& value);
 

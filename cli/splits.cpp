@@ -108,9 +108,9 @@ QJsonObject carJson(const Store& s, const SplitOrder& order, int car) {
 
 int runSplits(const QStringList& rawArgs) {
     const QString usage = QStringLiteral(
-        "usage : tarvane-cli splits LOG.log.txt --splits FILE.ini [--obd] [--format csv|json]");
+        "usage : tarvane-cli splits LOG.log.txt --splits FILE.ini [--obd] [--format csv|json] [--keep-far yes|no]");
     Arguments args;
-    if (const auto error = args.parse(rawArgs, {QStringLiteral("splits"), QStringLiteral("format")},
+    if (const auto error = args.parse(rawArgs, {QStringLiteral("splits"), QStringLiteral("format"), QStringLiteral("keep-far")},
                                       {QStringLiteral("obd")})) {
         printError(*error);
         return 2;
@@ -125,7 +125,7 @@ int runSplits(const QStringList& rawArgs) {
         return 2;
     }
     Session session;
-    if (!session.applyView(args))
+    if (!session.applyView(args) || !session.applyKeepFar(args))
         return 2;
     if (!session.loadLog(args.positional().front()))
         return 1;

@@ -26,6 +26,14 @@ LoadReport loadLog(Context& c, const QString& path) {
 
     if (!log.error.isEmpty())
         return fail(log.error);
+    // Nothing to draw or time: stop here rather than let the drawing ask for another log.
+    if (c.store.PointCount == 0) {
+        if (log.farPointsDropped > 0)
+            return fail(QStringLiteral("aucun point du fichier log « %1 » n'a été gardé : tous sont à plus de 20 km "
+                                       "de la ligne de départ")
+                            .arg(path));
+        return fail(QStringLiteral("le fichier log « %1 » ne contient aucun point").arg(path));
+    }
     if (c.store.SkipLapFile == -1)
         return report;
 

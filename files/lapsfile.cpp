@@ -25,10 +25,7 @@ std::optional<std::int16_t> wholeField(std::string_view text, char separator) {
     const auto value = readFileNumber(text, separator);
     if (!value)
         return std::nullopt;
-    const double rounded = roundHalfEven(*value);
-    if (rounded < std::numeric_limits<std::int16_t>::min() || rounded > std::numeric_limits<std::int16_t>::max())
-        return std::nullopt;
-    return std::int16_t(rounded);
+    return checkedWhole<std::int16_t>(roundHalfEven(*value));
 }
 
 } // namespace

@@ -12,10 +12,19 @@ namespace {
 // hair below it (94.3 summed as 94.29999999999997). Truncating to the hundredth then loses a
 // whole hundredth, so a margin far below any real time difference is added first.
 constexpr double HundredthMargin = 1e-6;
+// A lap row holds its speeds in 16 bits: a speed beyond them (a broken fix) is written as the
+// nearest speed a row can hold, so that the file always loads back.
+QString lapRowSpeedText(double speedKmh) {
+    const double rounded = roundHalfEven(speedKmh);
+    const double held = !(rounded > -32768.0) ? -32768.0 : rounded > 32767.0 ? 32767.0 : rounded;
+    return QString::number(checkedWhole<int>(held).value_or(0));
+}
 } // namespace
 
 QString lapTimeText(double lapSeconds) {
-    const long long hundredths = static_cast<long long>(std::floor(lapSeconds * 100.0 + HundredthMargin));
+    // A lap time is a sum of steps between times of day, so it always fits; 0 guards the text.
+    const long long hundredths =
+        checkedWhole<long long>(std::floor(lapSeconds * 100.0 + HundredthMargin)).value_or(0);
     const long long wholeSeconds = hundredths >= 0 ? hundredths / 100 : -((-hundredths + 99) / 100);
     const long long fraction = hundredths - wholeSeconds * 100;
     const long long minutes = wholeSeconds >= 0 ? wholeSeconds / 60 : -((-wholeSeconds + 59) / 60);
@@ -23,7 +32,7 @@ QString lapTimeText(double lapSeconds) {
 }
 
 QString lapClockText(double timeOfDaySeconds) {
-    const long long whole = static_cast<long long>(std::floor(timeOfDaySeconds));
+    const long long whole = checkedWhole<long long>(std::floor(timeOfDaySeconds)).value_or(0);
     return twoDigits(whole / 3600) + QLatin1Char(':') + twoDigits(whole / 60 % 60) + QLatin1Char(':') +
            twoDigits(whole % 60) + QStringLiteral(":00");
 }
@@ -41,7 +50,7 @@ QStringList lapsFileLines(const StartLine& line, const std::vector<GeneratedLap>
         lines << QStringLiteral("%1;%2;%3;0;0;%4;%5")
                      .arg(lap.number)
                      .arg(lapTimeText(lap.lapSeconds))
-                     .arg(static_cast<long long>(roundHalfEven(lap.maxSpeedKmh)))
+                     .arg(lapRowSpeedText(lap.maxSpeedKmh))
                      .arg(lapClockText(lap.startTimeOfDaySeconds), lapClockText(lap.endTimeOfDaySeconds));
     }
     return lines;

@@ -71,7 +71,7 @@ FirstDataTime firstDataTime(const LogLines& log) {
                 .arg(log.path(), quoteField(field));
         return result;
     }
-    result.seconds = static_cast<long long>(std::floor(*time));
+    result.seconds = checkedWhole<long long>(std::floor(*time)).value_or(0); // a time of day always fits
     return result;
 }
 

@@ -109,8 +109,10 @@ LogReadResult readLogFile(const QString& path, Store& store, UserInterface& ui) 
             distance(point.x - store.StartX1, point.y - store.StartY1) > 20000.0) {
             if (ui.askYesNo(FarPointQuestion) == Answer::Yes)
                 askFar = false;
-            else
+            else {
                 store.PointCount = n - 1;
+                ++result.farPointsDropped;
+            }
         }
     }
     return result;

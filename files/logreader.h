@@ -19,6 +19,7 @@ struct LogReadResult {
     QString error;                // empty on success; a French description otherwise
     bool engineSpeedSeen = false; // some data line carried key 12
     bool obdSpeedSeen = false;    // some data line carried key 13
+    int farPointsDropped = 0;     // points left out after the 20 km question was answered No
 };
 
 // Opens `path`, resets the start line, PointCount, Point2Count and the split lines, and reads

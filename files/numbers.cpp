@@ -134,6 +134,15 @@ double roundHalfEven(double value) {
     return std::fmod(down, 2.0) == 0.0 ? down : down + 1.0;
 }
 
+QString wholeNumberText(double value) {
+    const double rounded = roundHalfEven(value);
+    if (const auto whole = checkedWhole<long long>(rounded))
+        return QString::number(*whole);
+    if (!std::isfinite(rounded))
+        return QStringLiteral("0");
+    return QString::number(rounded, 'f', 0);
+}
+
 QString formatGeneral(double value, int significantDigits) {
     if (value == 0.0)
         return QStringLiteral("0");

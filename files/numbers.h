@@ -7,8 +7,10 @@
 #include <QChar>
 #include <QString>
 
+#include <limits>
 #include <optional>
 #include <string_view>
+#include <type_traits>
 
 namespace tarvane {
 
@@ -30,6 +32,20 @@ std::optional<double> readFileNumber(std::string_view text, char separator);
 
 // Rounds to the nearest whole number, exact halves to the even one.
 double roundHalfEven(double value);
+
+// `value` truncated towards zero as an Int, when it is finite and an Int can hold it; nullopt
+// otherwise. Converting a real that does not fit is undefined, so every conversion goes here.
+template <typename Int> std::optional<Int> checkedWhole(double value) {
+    static_assert(std::is_integral_v<Int> && std::is_signed_v<Int>);
+    constexpr double lowest = double(std::numeric_limits<Int>::min()); // -2^(bits-1), exact
+    if (!(value >= lowest && value < -lowest))
+        return std::nullopt;
+    return static_cast<Int>(value);
+}
+
+// The whole number nearest to `value` (halves to even) in decimal digits. Every finite value is
+// written exactly, however large; a value that is not finite, which no reader lets in, gives "0".
+QString wholeNumberText(double value);
 
 // The shortest general decimal form with up to 15 significant digits ("." as decimal point,
 // exponent as E+nn beyond the fixed range).

@@ -37,8 +37,7 @@ QStringList speedSubtitleLines(const Store& store) {
         const long long start = hundredths >= 0 ? hundredths / 100 : -((-hundredths + 99) / 100);
         lines << QString::number(++cue);
         lines << subtitleClockText(start) + QStringLiteral(" --> ") + subtitleClockText(start + 1);
-        lines << QString::number(static_cast<long long>(roundHalfEven(store.PointSpeed[i]))) +
-                     QStringLiteral("km/h");
+        lines << wholeNumberText(store.PointSpeed[i]) + QStringLiteral("km/h");
         lines << QString();
     }
     return lines;

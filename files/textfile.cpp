@@ -2,7 +2,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <array>
 #include <cstring>
@@ -57,10 +56,14 @@ QString describeOpenFailure(const QString& path) {
         return QStringLiteral("le fichier « %1 » est introuvable").arg(path);
     if (info.isDir())
         return QStringLiteral("« %1 » est un dossier, pas un fichier").arg(path);
+    if (!info.isFile())
+        return QStringLiteral("« %1 » n'est pas un fichier ordinaire (tube, périphérique ou socket) : il ne peut pas être lu")
+            .arg(path);
     return QStringLiteral("le fichier « %1 » ne peut pas être lu (accès refusé)").arg(path);
 }
 
 std::optional<QString> readFileBytes(const QString& path, QByteArray& bytes) {
+    // Only regular files are opened: a pipe or a device could block or never end.
     QFile file(path);
     if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
         return describeOpenFailure(path);
@@ -93,20 +96,6 @@ bool TextFileReader::nextLine(std::string_view& line) {
     line = std::string_view(begin, std::size_t(length));
     ++lineNumber_;
     return true;
-}
-
-std::optional<QString> writeBytesAtomically(const QString& path, const QByteArray& bytes) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return QStringLiteral("impossible de créer le fichier « %1 » : %2").arg(path, file.errorString());
-    if (file.write(bytes) != bytes.size()) {
-        const QString why = file.errorString();
-        file.cancelWriting();
-        return QStringLiteral("impossible d'écrire le fichier « %1 » : %2").arg(path, why);
-    }
-    if (!file.commit())
-        return QStringLiteral("impossible d'enregistrer le fichier « %1 » : %2").arg(path, file.errorString());
-    return std::nullopt;
 }
 
 std::optional<QString> writeTextFileAtomically(const QString& path, const QStringList& lines) {

@@ -3,6 +3,8 @@
 // Text files as the application reads and writes them: the Windows ANSI code page (1252),
 // CR LF line ends (a bare LF is accepted on reading), and files written whole or not at all.
 
+#include "files/atomicwrite.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -40,7 +42,6 @@ private:
 // temporary file beside it and renamed over it only when everything was written, so that a
 // failure leaves any existing file as it was. Returns an error text in French, or nullopt.
 std::optional<QString> writeTextFileAtomically(const QString& path, const QStringList& lines);
-std::optional<QString> writeBytesAtomically(const QString& path, const QByteArray& bytes);
 
 // A French description of why a file could not be opened for reading.
 QString describeOpenFailure(const QString& path);

@@ -91,6 +91,10 @@ std::optional<Fixed> fixedDifference(Fixed a, Fixed b) {
 bool coupe_segments(double& x1, double y1, double x2, double y2, double& x3, double y3, double x4,
                     double y4) {
     const MeetingPoint p = meetingPoint(x1, y1, x2, y2, x3, y3, x4, y4);
+    // Coordinates so large that the lines' slopes or intercepts overflow give no meeting point;
+    // a NaN would pass every bound test below.
+    if (!std::isfinite(p.x) || !std::isfinite(p.y))
+        return false;
     return between(p.x, x1, x2) && between(p.y, y1, y2) && between(p.x, x3, x4) && between(p.y, y3, y4);
 }
 
@@ -102,6 +106,8 @@ double instant_passage(double& x1, double y1, double x2, double y2, double& x3, 
     if (stepM == 0)
         return 0;
     const double share = beforeLineM / stepM;
+    if (!std::isfinite(share))
+        return 0; // a step too long to measure: the crossing is taken at its start
     if (speed1Kmh == speed2Kmh)
         return share;
     // Speed changing uniformly from v1 to v2 over the step, which it covers: the distance run
@@ -111,12 +117,13 @@ double instant_passage(double& x1, double y1, double x2, double y2, double& x3, 
     const double v1 = speed1Kmh / 3.6;
     const double v2 = speed2Kmh / 3.6;
     const double underRoot = (1 - share) * v1 * v1 + share * v2 * v2;
-    if (underRoot < 0)
+    if (!(underRoot >= 0))
         return 0;
     const double denominator = v1 + std::sqrt(underRoot);
     if (denominator == 0)
         return share;
-    return share * (v1 + v2) / denominator;
+    const double timed = share * (v1 + v2) / denominator;
+    return std::isfinite(timed) ? timed : share; // speeds too large for the formula: uniform pace
 }
 
 double rayon_courbure(double ax, double ay, double bx, double by, double cx, double cy) {

@@ -36,10 +36,10 @@ foreach(name truncated.log.txt letters.log.txt key18.log.txt garbage.log.txt nol
     message(FATAL_ERROR "tarvane-cli info ${name}: status ${status}, error «${err}»")
   endif()
 endforeach()
-execute_process(COMMAND ${CLI} info ${dir}/empty.log.txt RESULT_VARIABLE status OUTPUT_VARIABLE out)
-string(JSON points GET "${out}" points)
-if(NOT status EQUAL 0 OR NOT points EQUAL 0)
-  message(FATAL_ERROR "empty log: status ${status}, ${points} points")
+# A log without a single point is a failure that says so: nothing would be drawn or timed.
+execute_process(COMMAND ${CLI} info ${dir}/empty.log.txt RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(status EQUAL 0 OR NOT err MATCHES "ne contient aucun point" OR NOT out STREQUAL "")
+  message(FATAL_ERROR "empty log: status ${status}, «${out}», «${err}»")
 endif()
 
 # A 40000-line log keeps 32766 points and says so once.

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 
 namespace tarvane::test {
 
@@ -21,6 +22,19 @@ QString writeFile(const QTemporaryDir& dir, const QString& name, const QByteArra
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
         qFatal("cannot write test file %s", qPrintable(path));
     return path;
+}
+
+CliRun runCli(const QStringList& args, const QString& folder) {
+    QProcess process;
+    process.setWorkingDirectory(folder.isEmpty() ? QDir::currentPath() : folder);
+    process.start(QStringLiteral(TARVANE_CLI), args);
+    CliRun run;
+    if (!process.waitForFinished(60000))
+        return run;
+    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.out = process.readAllStandardOutput();
+    run.err = process.readAllStandardError();
+    return run;
 }
 
 ScopedLocale::ScopedLocale(const char* name)

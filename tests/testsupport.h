@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -21,6 +22,13 @@ QByteArray readAll(const QString& path);
 
 // Writes `bytes` to DIR/NAME and returns the full path.
 QString writeFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes);
+
+// What the command-line tool did, run as a user runs it (exit code -1: it did not finish).
+struct CliRun {
+    int exitCode = -1;
+    QByteArray out, err;
+};
+CliRun runCli(const QStringList& args, const QString& folder = QString()); // folder: current by default
 
 // Sets the user's locale (LC_ALL) for the lifetime of the object, e.g. "fr_FR.UTF-8" or "C".
 class ScopedLocale {

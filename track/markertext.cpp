@@ -2,6 +2,8 @@
 
 #include "files/numbers.h"
 
+#include <cmath>
+
 namespace tarvane {
 
 namespace {
@@ -14,6 +16,9 @@ QString lapText(const std::vector<std::int16_t>& laps, const std::vector<std::ui
 } // namespace
 
 QString nombre_survol(double value) {
+    // From 2^52 / 100 on, every double is already a whole number of hundredths.
+    if (!(std::fabs(value) < 4.5e13))
+        return formatGeneralLocale(std::isfinite(value) ? value : 0.0);
     return formatGeneralLocale(roundHalfEven(value * 100.0) / 100.0);
 }
 

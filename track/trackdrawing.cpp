@@ -95,8 +95,15 @@ void enregistre_valeurs_dessin(Store& s, const DrawingValues& v) {
 Rgb teinte_segment(double field3, double field3Min, double field3Max) {
     if (field3Max == field3Min)
         return FlatTrackGrey;
-    const double shade = roundHalfEven(255.0 - 255.0 * (field3 - field3Min) / (field3Max - field3Min));
-    const int v = shade < 0 ? 0 : shade > 255 ? 255 : int(shade);
+    // Halving every term first is exact and keeps the differences finite for any finite fields;
+    // the product by 255 goes first, as ever, unless it would overflow.
+    const double part = field3 / 2 - field3Min / 2;
+    const double range = field3Max / 2 - field3Min / 2;
+    double scaled = 255.0 * part / range;
+    if (!std::isfinite(scaled))
+        scaled = 255.0 * (part / range);
+    const double shade = roundHalfEven(255.0 - scaled);
+    const int v = !(shade > 0) ? 0 : shade > 255 ? 255 : int(shade);
     return rgb(v, v, v);
 }
 

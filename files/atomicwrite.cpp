@@ -1,0 +1,196 @@
+#include "files/atomicwrite.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace tarvane {
+
+ssize_t WriteSystem::write(int fd, const char* data, std::size_t size) {
+    return ::write(fd, data, size);
+}
+int WriteSystem::flush(int fd) {
+    return ::fdatasync(fd);
+}
+int WriteSystem::close(int fd) {
+    return ::close(fd);
+}
+int WriteSystem::rename(const char* from, const char* to) {
+    return ::rename(from, to);
+}
+
+WriteSystem& systemWrites() {
+    static WriteSystem system; // stateless: the plain system calls
+    return system;
+}
+
+QString describeSystemError(int error) {
+    switch (error) {
+    case ENOSPC:
+        return QStringLiteral("le disque est plein");
+    case EDQUOT:
+        return QStringLiteral("le quota de disque est dépassé");
+    case EFBIG:
+        return QStringLiteral("le fichier dépasse la taille permise");
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("accès refusé");
+    case EROFS:
+        return QStringLiteral("le disque est en lecture seule");
+    case ENOENT:
+        return QStringLiteral("le dossier n'existe pas");
+    case ENOTDIR:
+        return QStringLiteral("un élément du chemin n'est pas un dossier");
+    case ENAMETOOLONG:
+        return QStringLiteral("le nom est trop long");
+    case ELOOP:
+        return QStringLiteral("trop de liens symboliques dans le chemin");
+    case EIO:
+        return QStringLiteral("erreur d'entrée-sortie du disque");
+    case EXDEV:
+        return QStringLiteral("le fichier temporaire et la cible ne sont pas sur le même disque");
+    default:
+        return QStringLiteral("erreur système %1 (%2)")
+            .arg(error)
+            .arg(QString::fromLocal8Bit(std::strerror(error)));
+    }
+}
+
+namespace {
+
+QString failure(const QString& path, const QString& what, int error) {
+    return QStringLiteral("impossible d'écrire le fichier « %1 » : %2 (%3) ; aucun fichier n'a été modifié")
+        .arg(path, describeSystemError(error), what);
+}
+
+// Where the bytes finally go: the target itself, or the file a symbolic link names, so that
+// the link stays a link. Refuses a target that is not a regular file.
+std::optional<QString> resolveTarget(const QString& path, QByteArray& target, mode_t& mode, bool& exists) {
+    const QByteArray name = QFile::encodeName(path);
+    target = name;
+    struct stat info {};
+    if (::lstat(name.constData(), &info) != 0) {
+        if (errno == ENOENT) {
+            exists = false;
+            return std::nullopt;
+        }
+        return failure(path, QStringLiteral("lecture de ses attributs"), errno);
+    }
+    if (S_ISLNK(info.st_mode)) {
+        char resolved[PATH_MAX];
+        if (::realpath(name.constData(), resolved) != nullptr) {
+            target = resolved;
+        } else if (errno == ENOENT) {
+            // A link to a file not yet made: create the file it names.
+            target = QFile::encodeName(QFileInfo(path).symLinkTarget());
+            if (target.isEmpty())
+                return failure(path, QStringLiteral("lecture du lien symbolique"), ENOENT);
+        } else {
+            return failure(path, QStringLiteral("lecture du lien symbolique"), errno);
+        }
+        if (::stat(target.constData(), &info) != 0) {
+            if (errno != ENOENT)
+                return failure(path, QStringLiteral("lecture de ses attributs"), errno);
+            exists = false;
+            return std::nullopt;
+        }
+    }
+    if (!S_ISREG(info.st_mode)) {
+        return QStringLiteral(
+                   "« %1 » existe et n'est pas un fichier ordinaire (dossier, tube, périphérique ou "
+                   "socket) : il n'a pas été remplacé")
+            .arg(path);
+    }
+    exists = true;
+    mode = info.st_mode & 07777;
+    return std::nullopt;
+}
+
+// A new, empty file beside the target, made for this write alone; -1 with errno on failure.
+int createTemporary(const QByteArray& target, QByteArray& temporary) {
+    const qsizetype slash = target.lastIndexOf('/');
+    const QByteArray folder = slash < 0 ? QByteArray() : target.left(slash + 1);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temporary =
+            folder + ".tarvane-" + QByteArray::number(QRandomGenerator::global()->generate64(), 36) + ".tmp";
+        const int fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+// Makes the rename itself durable; a failure here leaves a whole file either way.
+void flushFolder(const QByteArray& target) {
+    const qsizetype slash = target.lastIndexOf('/');
+    const QByteArray folder = slash < 0    ? QByteArrayLiteral(".")
+                              : slash == 0 ? QByteArrayLiteral("/")
+                                           : target.left(slash);
+    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+} // namespace
+
+std::optional<QString> writeBytesAtomically(const QString& path, const QByteArray& bytes,
+                                            WriteSystem& system) {
+    if (path.isEmpty())
+        return QStringLiteral("aucun nom de fichier n'a été donné : rien n'a été écrit");
+    QByteArray target;
+    mode_t mode = 0;
+    bool exists = false;
+    if (auto refused = resolveTarget(path, target, mode, exists))
+        return refused;
+
+    QByteArray temporary;
+    int fd = createTemporary(target, temporary);
+    if (fd < 0)
+        return failure(path, QStringLiteral("création du fichier temporaire"), errno);
+
+    const auto abandon = [&](const QString& what, int error) {
+        if (fd >= 0)
+            ::close(fd);
+        ::unlink(temporary.constData());
+        return failure(path, what, error);
+    };
+
+    // The new file keeps the permissions of the one it replaces.
+    if (exists && ::fchmod(fd, mode) != 0)
+        return abandon(QStringLiteral("copie des droits du fichier existant"), errno);
+
+    const char* data = bytes.constData();
+    std::size_t left = std::size_t(bytes.size());
+    while (left > 0) {
+        const ssize_t written = system.write(fd, data, left);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return abandon(QStringLiteral("écriture"), written == 0 ? ENOSPC : errno);
+        data += written;
+        left -= std::size_t(written);
+    }
+    if (system.flush(fd) != 0)
+        return abandon(QStringLiteral("écriture sur le disque"), errno);
+    const int closed = system.close(fd);
+    fd = -1; // closed even when close reports an error
+    if (closed != 0)
+        return abandon(QStringLiteral("fermeture"), errno);
+    if (system.rename(temporary.constData(), target.constData()) != 0)
+        return abandon(QStringLiteral("remplacement du fichier"), errno);
+    flushFolder(target);
+    return std::nullopt;
+}
+
+} // namespace tarvane

@@ -1,0 +1,39 @@
+#pragma once
+
+// Files written whole or not at all. The bytes go to a new temporary file beside the target;
+// only when every write, the flush to disk and the close have succeeded is it renamed over the
+// target. Any failure removes the temporary file and leaves an existing target byte for byte as
+// it was.
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstddef>
+#include <optional>
+#include <sys/types.h>
+
+namespace tarvane {
+
+// The system calls that a write goes through, so that a test can make any of them fail as a
+// full disk or a failing device would. Each returns what the system call returns and sets errno.
+class WriteSystem {
+  public:
+    virtual ~WriteSystem() = default;
+    virtual ssize_t write(int fd, const char* data, std::size_t size);
+    virtual int flush(int fd); // to the disk
+    virtual int close(int fd);
+    virtual int rename(const char* from, const char* to);
+};
+
+WriteSystem& systemWrites();
+
+// Writes `bytes` to `path` whole or not at all. A target that exists and is not a regular file
+// (folder, pipe, device, socket) is refused; a symbolic link is written through and kept.
+// Returns a French description of the failure, or nullopt.
+std::optional<QString> writeBytesAtomically(const QString& path, const QByteArray& bytes,
+                                            WriteSystem& system = systemWrites());
+
+// A French description of a system error number.
+QString describeSystemError(int error);
+
+} // namespace tarvane
