@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test: once in a Release build,
-# once more with the address and undefined-behaviour sanitizers. No display is needed.
+# once more with the address, undefined-behaviour and float-cast-overflow sanitizers, then each
+# fuzz target of the file readers for a short while. No display is needed.
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/install-deps.sh
@@ -18,3 +19,6 @@ cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTARVANE_SANITIZ
 cmake --build build-sanitize -j "$jobs"
 ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-sanitize --output-on-failure -j "$jobs"
+
+# Each reader's fuzz target for a short while (scripts/fuzz.sh SECONDS runs them for longer).
+scripts/fuzz.sh "${TARVANE_FUZZ_SECONDS:-15}"

@@ -28,6 +28,10 @@ std::optional<std::int16_t> wholeField(std::string_view text, char separator) {
     return checkedWhole<std::int16_t>(roundHalfEven(*value));
 }
 
+bool isBlankLine(std::string_view line) {
+    return line.find_first_not_of(" \t") == std::string_view::npos;
+}
+
 } // namespace
 
 std::optional<QString> readLapsFile(const QString& path, Store& store, bool append, int numberOffset) {
@@ -40,11 +44,15 @@ std::optional<QString> readLapsFile(const QString& path, Store& store, bool appe
     const char separator = separateur_decimal().toLatin1();
     std::string_view line;
     const auto where = [&](const QString& what) {
-        return QStringLiteral("ligne %1 du fichier des tours « %2 » : %3").arg(reader.lineNumber()).arg(path, what);
+        return QStringLiteral("ligne %1 du fichier des tours « %2 » : %3")
+            .arg(reader.lineNumber())
+            .arg(path, what);
     };
 
     if (!reader.nextLine(line))
-        return QStringLiteral("le fichier des tours « %1 » est vide : il manque la ligne des lignes de départ et d'arrivée").arg(path);
+        return QStringLiteral("le fichier des tours « %1 » est vide : il manque la ligne des lignes de "
+                              "départ et d'arrivée")
+            .arg(path);
     {
         double header[8];
         if (std::count(line.begin(), line.end(), ';') != 7)
@@ -56,7 +64,9 @@ std::optional<QString> readLapsFile(const QString& path, Store& store, bool appe
         for (int f = 0; f < 8; ++f) {
             const auto value = readFileNumber(fields[f], separator);
             if (!value)
-                return where(QStringLiteral("le champ %1 %2 de l'en-tête n'est pas un nombre").arg(f + 1).arg(quoteField(fields[f])));
+                return where(QStringLiteral("le champ %1 %2 de l'en-tête n'est pas un nombre")
+                                 .arg(f + 1)
+                                 .arg(quoteField(fields[f])));
             header[f] = *value;
         }
         store.StartX1 = header[0];
@@ -70,30 +80,52 @@ std::optional<QString> readLapsFile(const QString& path, Store& store, bool appe
     }
 
     while (reader.nextLine(line)) {
+        if (isBlankLine(line)) {
+            // Blank lines at the end, as many editors save them, are no rows; a blank line
+            // between rows still is an error.
+            const int blankLine = reader.lineNumber();
+            std::string_view next;
+            while (reader.nextLine(next)) {
+                if (!isBlankLine(next))
+                    return QStringLiteral("ligne %1 du fichier des tours « %2 » : une ligne vide précède "
+                                          "d'autres lignes de tours")
+                        .arg(blankLine)
+                        .arg(path);
+            }
+            break;
+        }
         if (store.LapCount >= capacity::Laps)
             return where(QStringLiteral("le tableau des tours est plein (500 tours au plus)"));
         FieldCursor cursor(line);
         std::string_view fields[7];
         for (int f = 0; f < 6; ++f) {
             if (!cursor.next(fields[f]))
-                return where(QStringLiteral("une ligne de tour doit avoir sept champs séparés par « ; », celle-ci en a %1").arg(f + 1));
+                return where(
+                    QStringLiteral(
+                        "une ligne de tour doit avoir sept champs séparés par « ; », celle-ci en a %1")
+                        .arg(f + 1));
         }
         fields[6] = cursor.rest();
         const auto number = wholeField(fields[0], separator);
         if (!number)
-            return where(QStringLiteral("le numéro de tour %1 n'est pas un nombre entier").arg(quoteField(fields[0])));
+            return where(
+                QStringLiteral("le numéro de tour %1 n'est pas un nombre entier").arg(quoteField(fields[0])));
         const auto maxSpeed = wholeField(fields[2], separator);
         if (!maxSpeed)
-            return where(QStringLiteral("la vitesse maximale %1 n'est pas un nombre entier").arg(quoteField(fields[2])));
+            return where(QStringLiteral("la vitesse maximale %1 n'est pas un nombre entier")
+                             .arg(quoteField(fields[2])));
         const auto avgSpeed = wholeField(fields[3], separator);
         if (!avgSpeed)
-            return where(QStringLiteral("la vitesse moyenne %1 n'est pas un nombre entier").arg(quoteField(fields[3])));
+            return where(QStringLiteral("la vitesse moyenne %1 n'est pas un nombre entier")
+                             .arg(quoteField(fields[3])));
         const auto start = parseTimeOfDay(fields[5]);
         if (!start)
-            return where(QStringLiteral("le début du tour %1 n'est pas une heure (hh:mm:ss:cc)").arg(quoteField(fields[5])));
+            return where(QStringLiteral("le début du tour %1 n'est pas une heure (hh:mm:ss:cc)")
+                             .arg(quoteField(fields[5])));
         const auto end = parseTimeOfDay(fields[6]);
         if (!end)
-            return where(QStringLiteral("la fin du tour %1 n'est pas une heure (hh:mm:ss:cc)").arg(quoteField(fields[6])));
+            return where(QStringLiteral("la fin du tour %1 n'est pas une heure (hh:mm:ss:cc)")
+                             .arg(quoteField(fields[6])));
         const int lapNumber = *number + numberOffset;
         if (lapNumber > std::numeric_limits<std::int16_t>::max())
             return where(QStringLiteral("le numéro de tour %1 est trop grand").arg(quoteField(fields[0])));

@@ -27,14 +27,19 @@ QStringList speedSubtitleLines(const Store& store) {
     const int count = store.PointCount;
     if (count < 1)
         return lines;
-    // One cue per fix, but only every fifth fix at five fixes a second or faster.
-    const int step = count >= 2 && hundredthsBetween(store.PointTime[1], store.PointTime[2]) > 20 ? 1 : 5;
-    lines.reserve(qsizetype(count / step + 1) * 4);
+    // At most one cue a second, so that a video player never shows two speeds at once: the
+    // first fix of each whole second from the first fix, shown for that second. A fix whose
+    // second is not later than the last cue's (several fixes a second, or a clock that went
+    // back) gets no cue of its own.
     int cue = 0;
-    for (int i = 1; i <= count; i += step) {
+    long long lastSecond = 0;
+    for (int i = 1; i <= count; ++i) {
         const long long hundredths = hundredthsBetween(store.PointTime[1], store.PointTime[i]);
         // Whole seconds, the fraction dropped (towards minus infinity for a clock that went back).
         const long long start = hundredths >= 0 ? hundredths / 100 : -((-hundredths + 99) / 100);
+        if (cue > 0 && start <= lastSecond)
+            continue;
+        lastSecond = start;
         lines << QString::number(++cue);
         lines << subtitleClockText(start) + QStringLiteral(" --> ") + subtitleClockText(start + 1);
         lines << wholeNumberText(store.PointSpeed[i]) + QStringLiteral("km/h");

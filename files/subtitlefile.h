@@ -1,8 +1,8 @@
 #pragma once
 
 // The speed of log 1 as a SubRip subtitle file (*.srt) to lay over an on-board video: one cue
-// per fix, or per fifth fix for logs of five fixes a second or faster, each showing the GPS
-// speed for one second from the fix's time, counted from the first fix.
+// per whole second counted from the first fix, showing for that second the GPS speed of the
+// first fix that falls in it.
 
 #include "store/store.h"
 

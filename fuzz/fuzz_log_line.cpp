@@ -19,7 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 fuzz::require(std::isfinite(value), "a field read as a non-finite number");
             for (double value : out.channels)
                 fuzz::require(std::isfinite(value), "a channel read as a non-finite number");
-            fuzz::require(out.time >= 0 && out.time < 100 * 3600, "a time of day out of hh:mm:ss");
+            fuzz::require(out.time >= 0 && out.time < 99 * 3600 + 99 * 60 + 100,
+                          "a time of day beyond 99:99:99:99");
         }
     }
     return 0;

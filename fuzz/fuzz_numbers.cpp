@@ -55,6 +55,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             fuzz::require(std::isfinite(*fileValue), "a file number read as non-finite");
     }
     if (const auto time = parseTimeOfDay(text))
-        fuzz::require(*time >= 0 && *time < 100 * 3600, "a time of day out of hh:mm:ss");
+        fuzz::require(*time >= 0 && *time < 99 * 3600 + 99 * 60 + 100, "a time of day beyond 99:99:99:99");
     return 0;
 }

@@ -2,7 +2,7 @@
 # Installs the Debian 12 packages that building, running and testing Tarvane need, when missing.
 set -euo pipefail
 packages=(g++ cmake ninja-build python3 qt6-base-dev qt6-base-dev-tools libgl-dev libgtest-dev libgmock-dev
-          libbenchmark-dev fonts-dejavu-core python3-srt)
+          libbenchmark-dev fonts-dejavu-core python3-srt clang libclang-rt-14-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

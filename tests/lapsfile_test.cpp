@@ -86,11 +86,22 @@ INSTANTIATE_TEST_SUITE_P(
         LapsFailure{"sevenFields", "1;2;3;4;5;6;7\r\n", 0, "exactement huit champs"},
         LapsFailure{"nineFields", "1;2;3;4;5;6;7;8;9\r\n", 0, "exactement huit champs"},
         LapsFailure{"headerLetters", "1;2;3;x;5;6;7;8\r\n", 0, "champ 4 « x » de l'en-tête"},
-        LapsFailure{"emptyLastLine", "1;2;3;4;5;6;7;8\r\n1;a;1;1;0;10:00:00;10:01:00\r\n\r\n", 1, "ligne 3"},
+        LapsFailure{"emptyLineBetweenRows",
+                    "1;2;3;4;5;6;7;8\r\n1;a;1;1;0;10:00:00;10:01:00\r\n\r\n2;a;1;1;0;10:01:00;10:02:00\r\n",
+                    1, "ligne 3"},
         LapsFailure{"shortRow", "1;2;3;4;5;6;7;8\r\n1;a;1;1;0;10:00:00\r\n", 0, "sept champs"},
         LapsFailure{"badNumber", "1;2;3;4;5;6;7;8\r\n1x;a;1;1;0;10:00:00;10:01:00\r\n", 0, "numéro de tour"},
         LapsFailure{"badTime", "1;2;3;4;5;6;7;8\r\n1;a;1;1;0;10:00:00;10:1\r\n", 0, "fin du tour"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(LapsFile, BlankLinesAtTheEndAreNoRows) {
+    test::ScopedLocale c("C");
+    for (const char* end : {"\r\n", "\r\n\r\n\r\n", "\n\n", " \t\r\n\r\n"}) {
+        LapsRead r(QByteArray("1;2;3;4;5;6;7;8\r\n1;a;1;1;0;10:00:00;10:01:00\r\n") + end);
+        EXPECT_FALSE(r.error.has_value()) << r.error->toStdString();
+        EXPECT_EQ(r.store->LapCount, 1);
+    }
+}
 
 TEST(LapsFile, The501stRowFails) {
     test::ScopedLocale c("C");

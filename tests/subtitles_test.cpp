@@ -39,9 +39,9 @@ std::optional<QString> runSrt(Bench& b, const QString& folder, std::optional<QSt
     return written;
 }
 
-// The cues computed here for comparison: every `step`-th fix, times in whole seconds from the
-// first fix, the speed rounded halves to even.
-QByteArray expectedCues(const Store& s, int step) {
+// The cues computed here for comparison: the first fix of each whole second counted from the
+// first fix (in hundredths, as times of day are kept), the speed rounded halves to even.
+QByteArray expectedCues(const Store& s) {
     QByteArray out;
     int n = 0;
     const auto clock = [](long long sec) {
@@ -49,8 +49,12 @@ QByteArray expectedCues(const Store& s, int step) {
         std::snprintf(text, sizeof text, "%02lld:%02lld:%02lld,00", sec / 3600, sec / 60 % 60, sec % 60);
         return QByteArray(text);
     };
-    for (int i = 1; i <= s.PointCount; i += step) {
+    long long last = -1;
+    for (int i = 1; i <= s.PointCount; ++i) {
         const long long start = std::llround((s.PointTime[i] - s.PointTime[1]) * 100) / 100;
+        if (start <= last)
+            continue;
+        last = start;
         out += QByteArray::number(++n) + "\r\n" + clock(start) + " --> " + clock(start + 1) + "\r\n" +
                QByteArray::number((long long)std::nearbyint(s.PointSpeed[i])) + "km/h\r\n\r\n";
     }
@@ -74,43 +78,42 @@ TEST(Subtitles, AsksForTheCircuitNameAndWritesNameDotSrtInTheCurrentFolder) {
               QStringLiteral("input: Nom du circuit | Génération fichier srt | Ancien"));
     EXPECT_EQ(b.store->CircuitName, QStringLiteral("Grattan"));
     EXPECT_EQ(test::readAll(*written).toStdString(), "1\r\n00:00:00,00 --> 00:00:01,00\r\n142km/h\r\n\r\n"
-                                               "2\r\n00:00:01,00 --> 00:00:02,00\r\n144km/h\r\n\r\n"
-                                               "3\r\n00:00:02,00 --> 00:00:03,00\r\n0km/h\r\n\r\n");
+                                                     "2\r\n00:00:01,00 --> 00:00:02,00\r\n144km/h\r\n\r\n"
+                                                     "3\r\n00:00:02,00 --> 00:00:03,00\r\n0km/h\r\n\r\n");
 }
 
 namespace {
 struct StepCase {
     double stepS;
     int points;
-    int cueStep;
+    int cues;
 };
 } // namespace
 class SubtitleStep : public ::testing::TestWithParam<StepCase> {};
-TEST_P(SubtitleStep, OneCuePerFixBelowFiveFixesASecondElsePerFifthFix) {
+TEST_P(SubtitleStep, OneCuePerWholeSecondWhateverTheRate) {
     const StepCase& p = GetParam();
     QTemporaryDir dir;
     Bench b;
     fillPoints(*b.store, p.points, p.stepS);
     const auto written = runSrt(b, dir.path(), QStringLiteral("run"));
     ASSERT_TRUE(written);
-    EXPECT_EQ(test::readAll(*written).toStdString(), expectedCues(*b.store, p.cueStep).toStdString());
+    const QByteArray text = test::readAll(*written);
+    EXPECT_EQ(text.toStdString(), expectedCues(*b.store).toStdString());
+    EXPECT_EQ(text.count(" --> "), p.cues);
 }
 INSTANTIATE_TEST_SUITE_P(Rates, SubtitleStep,
-                         ::testing::Values(StepCase{1.0, 30, 1}, StepCase{0.25, 30, 1}, StepCase{0.21, 30, 1},
-                                           // Five fixes a second is "five or faster", whatever the
-                                           // rounding of 36000.2 - 36000.0.
-                                           StepCase{0.2, 31, 5}, StepCase{0.1, 33, 5}, StepCase{0.04, 100, 5},
-                                           StepCase{1.0, 1, 1}));
+                         ::testing::Values(StepCase{1.0, 30, 30}, StepCase{0.25, 30, 8},
+                                           StepCase{0.21, 30, 7}, StepCase{0.2, 31, 7}, StepCase{0.1, 33, 4},
+                                           StepCase{0.04, 100, 4}, StepCase{1.0, 1, 1}, StepCase{2.0, 5, 5}));
 
-TEST(Subtitles, TenFixesASecondGiveTwoCuesPerSecondBothStartingInTheSameWholeSecond) {
+TEST(Subtitles, TenFixesASecondGiveOneCueASecondFromItsFirstFix) {
     QTemporaryDir dir;
     Bench b;
     fillPoints(*b.store, 12, 0.1);
     const auto written = runSrt(b, dir.path(), QStringLiteral("run"));
     ASSERT_TRUE(written);
     EXPECT_EQ(test::readAll(*written).toStdString(), "1\r\n00:00:00,00 --> 00:00:01,00\r\n101km/h\r\n\r\n"
-                                               "2\r\n00:00:00,00 --> 00:00:01,00\r\n106km/h\r\n\r\n"
-                                               "3\r\n00:00:01,00 --> 00:00:02,00\r\n111km/h\r\n\r\n");
+                                                     "2\r\n00:00:01,00 --> 00:00:02,00\r\n111km/h\r\n\r\n");
 }
 
 TEST(Subtitles, CueTimesCountWholeSecondsFromTheFirstFix) {
@@ -168,35 +171,45 @@ TEST(Subtitles, ReplacesAnExistingFileWhole) {
     fillPoints(*b.store, 2, 1.0);
     ASSERT_TRUE(runSrt(b, dir.path(), QStringLiteral("run")));
     EXPECT_EQ(test::readAll(dir.filePath(QStringLiteral("run.srt"))).toStdString(),
-              expectedCues(*b.store, 1).toStdString());
+              expectedCues(*b.store).toStdString());
 }
 
 // A real subtitle reader (Debian's python3-srt, installed by scripts/install-deps.sh) parses the
-// file of a real recording and finds one cue per fifth fix of its 10 fixes a second.
-TEST(Subtitles, ARealRecordingsFileIsReadByASubtitleReader) {
+// files of real recordings at 10 and 25 fixes a second: one cue per second of the log, and no
+// two cues shown at once.
+TEST(Subtitles, RealRecordingsFilesAreReadByASubtitleReaderWithOneCueASecond) {
     test::ScopedLocale c("C");
-    QTemporaryDir dir;
-    Bench b;
-    b.store->SkipLapFile = -1;
-    Context context = b.context();
-    ASSERT_EQ(loadLog(context, test::realData(QStringLiteral("grattan.log.txt"))).outcome,
-              LoadOutcome::Loaded);
-    ASSERT_EQ(b.store->PointCount, 6080);
-    const auto written = runSrt(b, dir.path(), QStringLiteral("Grattan"));
-    ASSERT_TRUE(written);
-    EXPECT_EQ(test::readAll(*written).toStdString(), expectedCues(*b.store, 5).toStdString());
+    for (const char* name : {"grattan", "roadamerica"}) {
+        QTemporaryDir dir;
+        Bench b;
+        b.store->SkipLapFile = -1;
+        Context context = b.context();
+        ASSERT_EQ(
+            loadLog(context, test::realData(QString::fromLatin1(name) + QStringLiteral(".log.txt"))).outcome,
+            LoadOutcome::Loaded);
+        const auto written = runSrt(b, dir.path(), QStringLiteral("run"));
+        ASSERT_TRUE(written);
+        EXPECT_EQ(test::readAll(*written).toStdString(), expectedCues(*b.store).toStdString());
 
-    QProcess python;
-    python.start(
-        QStringLiteral("/usr/bin/python3"),
-        {QStringLiteral("-c"),
-         QStringLiteral("import srt, sys\n"
-                        "subs = list(srt.parse(open(sys.argv[1], encoding='cp1252', newline='').read()))\n"
-                        "print(len(subs), subs[1].start.total_seconds(), subs[-1].content)\n"),
-         *written});
-    ASSERT_TRUE(python.waitForFinished(60000));
-    ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
-    const QString last = QString::number(std::nearbyint(b.store->PointSpeed[6076])) + QStringLiteral("km/h");
-    EXPECT_EQ(QString::fromUtf8(python.readAllStandardOutput()).trimmed(),
-              QStringLiteral("1216 0.0 ") + last);
+        QProcess python;
+        python.start(QStringLiteral("/usr/bin/python3"),
+                     {QStringLiteral("-c"),
+                      QStringLiteral(
+                          "import srt, sys\n"
+                          "subs = list(srt.parse(open(sys.argv[1], encoding='cp1252', newline='').read()))\n"
+                          "overlaps = sum(1 for a, b in zip(subs, subs[1:]) if b.start < a.end)\n"
+                          "print(len(subs), overlaps, subs[-1].content)\n"),
+                      *written});
+        ASSERT_TRUE(python.waitForFinished(60000));
+        ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+        // One cue for every whole second from the first fix to the last (the logs have no gap
+        // of a whole second).
+        const Store& s = *b.store;
+        const long long seconds = std::llround((s.PointTime[s.PointCount] - s.PointTime[1]) * 100) / 100 + 1;
+        const QStringList answer =
+            QString::fromUtf8(python.readAllStandardOutput()).trimmed().split(QLatin1Char(' '));
+        ASSERT_EQ(answer.size(), 3);
+        EXPECT_EQ(answer[0].toLongLong(), seconds) << name;
+        EXPECT_EQ(answer[1], QStringLiteral("0")) << name;
+    }
 }

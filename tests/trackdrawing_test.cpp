@@ -67,9 +67,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, DrawingScale,
                                            ScaleCase{1000, 400, 10, 0, 2000},
                                            ScaleCase{400, 400, 20, 1000, 0}));
 
-// A track wider than tall is centred vertically in the box (middle at y 4300) at 0 and 180
-// degrees; turned sideways, its middle lands at x 5700 (90) or 4300 (-90).
-TEST(TrackDrawing, CentresAWideTrackAcrossItsHeight) {
+// A track wider than tall is centred in the box: at 0 and 180 degrees its middle lies at y 4300
+// and it spans 4000 units of height (scale 10); turned sideways, the scale fits the turned
+// extents (8000 / 1000 m) and its middle lands on the box's centre (5100, 4300).
+TEST(TrackDrawing, CentresAWideTrackInTheBoxInEveryOrientation) {
     for (const Orientation o :
          {Orientation::Deg0, Orientation::Deg180, Orientation::Deg90, Orientation::DegMinus90}) {
         test::Bench b;
@@ -77,24 +78,30 @@ TEST(TrackDrawing, CentresAWideTrackAcrossItsHeight) {
         b.view.orientation = o;
         auto context = b.context();
         trace_circuit(context);
-        float lo = 1e9f, hi = -1e9f;
+        float loX = 1e9f, hiX = -1e9f, loY = 1e9f, hiY = -1e9f;
         for (int i = 2; i <= 5; ++i) {
             const SceneLine& l = b.scene->segments[i];
-            const bool sideways = o == Orientation::Deg90 || o == Orientation::DegMinus90;
-            for (const float v : {sideways ? l.x1 : l.y1, sideways ? l.x2 : l.y2}) {
-                lo = std::min(lo, v);
-                hi = std::max(hi, v);
+            for (const float v : {l.x1, l.x2}) {
+                loX = std::min(loX, v);
+                hiX = std::max(hiX, v);
+            }
+            for (const float v : {l.y1, l.y2}) {
+                loY = std::min(loY, v);
+                hiY = std::max(hiY, v);
             }
         }
-        const double middle = o == Orientation::Deg90 ? 5700 : 4300;
-        EXPECT_NEAR((lo + hi) / 2, middle, 1e-3) << int(o);
-        EXPECT_NEAR(hi - lo, 4000, 1e-3);
+        const bool sideways = o == Orientation::Deg90 || o == Orientation::DegMinus90;
+        EXPECT_NEAR((loY + hiY) / 2, 4300, 1e-3) << int(o);
+        EXPECT_NEAR((loX + hiX) / 2, 5100, 1e-3) << int(o);
+        EXPECT_NEAR(hiX - loX, sideways ? 3200 : 10000, 1e-3) << int(o);
+        EXPECT_NEAR(hiY - loY, sideways ? 8000 : 4000, 1e-3) << int(o);
     }
 }
 
 struct OrientationCase {
     Orientation orientation;
-    // Window places of (10, 20) and (1010, 420) on the 1000 x 400 rectangle (scale 10, OffsetY 2000).
+    // Window places of (10, 20) and (1010, 420) on the 1000 x 400 rectangle (scale 10 and OffsetY
+    // 2000 at 0 and 180 degrees; scale 8 turned sideways).
     double x1, y1, x2, y2;
 };
 
@@ -119,9 +126,8 @@ TEST_P(SegmentPlaces, FollowTheOrientation) {
 INSTANTIATE_TEST_SUITE_P(Cases, SegmentPlaces,
                          ::testing::Values(OrientationCase{Orientation::Deg0, 100, 6300, 10100, 2300},
                                            OrientationCase{Orientation::Deg180, 10100, 2300, 100, 6300},
-                                           OrientationCase{Orientation::Deg90, 3700, 400, 7700, 10400},
-                                           OrientationCase{Orientation::DegMinus90, 6300, 7900, 2300,
-                                                           -2100}));
+                                           OrientationCase{Orientation::Deg90, 3500, 300, 6700, 8300},
+                                           OrientationCase{Orientation::DegMinus90, 6700, 8300, 3500, 300}));
 
 TEST(TrackDrawing, EachOrientationGivesItsOwnPictureWhateverCameBefore) {
     const auto draw = [](std::initializer_list<Orientation> sequence) {
@@ -331,6 +337,45 @@ TEST(TrackDrawing, RealRecordingsFitTheBox) {
             }
             EXPECT_GE(lo, 300 - 1e-3) << name;
             EXPECT_LE(hi, 8300 + 1e-3) << name;
+        }
+    }
+}
+
+// Every point of every real recording lies in the drawing box (x 100 to 10100, y 300 to 8300) in
+// every orientation, and the inverse that the split-line editor uses gives each drawn point back.
+TEST(TrackDrawing, RealRecordingsAreWholeInEveryOrientation) {
+    for (const char* name : {"grattan", "roadamerica", "tianma1", "tianma2"}) {
+        test::Bench b;
+        Context context = b.context();
+        ASSERT_EQ(
+            loadLog(context, test::realData(QString::fromLatin1(name) + QStringLiteral(".log.txt"))).outcome,
+            LoadOutcome::Loaded)
+            << name;
+        for (const Orientation o :
+             {Orientation::Deg0, Orientation::Deg180, Orientation::Deg90, Orientation::DegMinus90}) {
+            b.view.orientation = o;
+            trace_circuit(context);
+            const Store& s = *b.store;
+            const DrawingFrame frame = DrawingFrame::fromStore(s);
+            double loX = 1e9, hiX = -1e9, loY = 1e9, hiY = -1e9;
+            for (int i = 1; i <= s.PointCount; ++i) {
+                const WindowPoint p = position_ecran(frame, o, s.PointX[i], s.PointY[i]);
+                loX = std::min(loX, p.x);
+                hiX = std::max(hiX, p.x);
+                loY = std::min(loY, p.y);
+                hiY = std::max(hiY, p.y);
+                double x = 0, y = 0;
+                position_metres(frame, o, p.x, p.y, x, y);
+                ASSERT_NEAR(x, s.PointX[i], 1e-6) << name << " " << int(o) << " point " << i;
+                ASSERT_NEAR(y, s.PointY[i], 1e-6) << name << " " << int(o) << " point " << i;
+            }
+            EXPECT_GE(loX, 100 - 1e-6) << name << " " << int(o);
+            EXPECT_LE(hiX, 10100 + 1e-6) << name << " " << int(o);
+            EXPECT_GE(loY, 300 - 1e-6) << name << " " << int(o);
+            EXPECT_LE(hiY, 8300 + 1e-6) << name << " " << int(o);
+            // Centred: the track's middle is the box's middle on the axis it does not fill.
+            EXPECT_TRUE(std::fabs((loX + hiX) / 2 - 5100) < 1 || std::fabs((loY + hiY) / 2 - 4300) < 1)
+                << name << " " << int(o);
         }
     }
 }

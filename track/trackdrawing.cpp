@@ -26,7 +26,7 @@ void placeLine(SceneLine& line, const WindowPoint& a, const WindowPoint& b) {
 
 } // namespace
 
-std::optional<DrawingValues> valeurs_dessin(const Store& s) {
+std::optional<DrawingValues> valeurs_dessin(const Store& s, Orientation orientation) {
     const int n = s.PointCount;
     if (n < 1)
         return std::nullopt;
@@ -56,16 +56,27 @@ std::optional<DrawingValues> valeurs_dessin(const Store& s) {
     const double heightM = v.maxY - v.minY;
     if (widthM == 0 || heightM == 0)
         return std::nullopt; // the scale would divide by zero
-    v.scale = BoxWidth / widthM;
-    if (BoxHeight / heightM < v.scale)
-        v.scale = BoxHeight / heightM;
-    // The branch follows the extents in metres, not the term that fixed the scale.
-    if (widthM > heightM) {
-        v.offsetX = 0;
-        v.offsetY = (BoxHeight - v.scale * heightM) / 2;
+    if (orientation == Orientation::Deg90 || orientation == Orientation::DegMinus90) {
+        // Turned a quarter: the north-south extent runs across the box and the east-west one
+        // down it, and the track's centre lands on the box's centre (5100, 4300).
+        v.scale = BoxWidth / heightM;
+        if (BoxHeight / widthM < v.scale)
+            v.scale = BoxHeight / widthM;
+        const bool clockwise = orientation == Orientation::Deg90;
+        v.offsetX = (clockwise ? 3900.0 : 3600.0) - v.scale * widthM / 2;
+        v.offsetY = (clockwise ? 3400.0 : 3200.0) - v.scale * heightM / 2;
     } else {
-        v.offsetX = (BoxWidth - v.scale * widthM) / 2;
-        v.offsetY = 0;
+        v.scale = BoxWidth / widthM;
+        if (BoxHeight / heightM < v.scale)
+            v.scale = BoxHeight / heightM;
+        // The branch follows the extents in metres, not the term that fixed the scale.
+        if (widthM > heightM) {
+            v.offsetX = 0;
+            v.offsetY = (BoxHeight - v.scale * heightM) / 2;
+        } else {
+            v.offsetX = (BoxWidth - v.scale * widthM) / 2;
+            v.offsetY = 0;
+        }
     }
     if (!finite(v.scale) || !finite(v.offsetX) || !finite(v.offsetY))
         return std::nullopt;

@@ -24,7 +24,9 @@ struct DrawingValues {
 // of exactly 0 (a point without a fix) never lowers a minimum, except through point 1, which
 // seeds them. nullopt when the arithmetic fails (every point on one vertical or horizontal
 // line: the scale divides by zero), or when a point's base coordinates are not finite.
-std::optional<DrawingValues> valeurs_dessin(const Store& s);
+// Turned a quarter (90 or -90 degrees), the scale and offsets fit the turned extents and
+// centre them in the drawing box, so that the whole track shows in every orientation.
+std::optional<DrawingValues> valeurs_dessin(const Store& s, Orientation orientation);
 
 // Writes MinX..OffsetY into the store.
 void enregistre_valeurs_dessin(Store& s, const DrawingValues& v);

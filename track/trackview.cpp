@@ -9,7 +9,7 @@ namespace tarvane {
 bool redessine_vue(Store& s, Orientation orientation, bool obdSpeed, Scene& scene) {
     if (s.PointCount <= 1)
         return false;
-    const auto values = valeurs_dessin(s);
+    const auto values = valeurs_dessin(s, orientation);
     if (!values)
         return false; // the previous picture stays
     enregistre_valeurs_dessin(s, *values);
