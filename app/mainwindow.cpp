@@ -71,7 +71,7 @@ void MainWindow::connectCommands() {
     connect(c.trace, &QPushButton::clicked, this, [this] { run(trace_circuit); });
     for (QRadioButton* option : c.orientation)
         connect(option, &QRadioButton::clicked, this, [this] { run(trace_circuit); });
-    connect(c.vodb, &QCheckBox::clicked, this, [this] { run(trace_circuit); });
+    connect(c.vodb, &QCheckBox::clicked, this, [this] { run(vitesse_odb); });
     c.vodb->installEventFilter(this);
     connect(c.go, &QPushButton::clicked, this, [this] { run(affiche_tours); });
     connect(c.ajoutPartiel, &QPushButton::clicked, this, [this] { run(ajout_partiel); });
@@ -137,7 +137,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == controls_.vodb && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (!key->text().isEmpty() && key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab)
-            run(trace_circuit);
+            run(vitesse_odb);
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -24,14 +24,16 @@ LoadReport loadLog(Context& c, const QString& path) {
         return report;
     };
 
+    c.store.ObdSpeedSeen = log.obdSpeedSeen;
     if (!log.error.isEmpty())
         return fail(log.error);
     // Nothing to draw or time: stop here rather than let the drawing ask for another log.
     if (c.store.PointCount == 0) {
         if (log.farPointsDropped > 0)
-            return fail(QStringLiteral("aucun point du fichier log « %1 » n'a été gardé : tous sont à plus de 20 km "
-                                       "de la ligne de départ")
-                            .arg(path));
+            return fail(
+                QStringLiteral("aucun point du fichier log « %1 » n'a été gardé : tous sont à plus de 20 km "
+                               "de la ligne de départ")
+                    .arg(path));
         return fail(QStringLiteral("le fichier log « %1 » ne contient aucun point").arg(path));
     }
     if (c.store.SkipLapFile == -1)
@@ -40,7 +42,8 @@ LoadReport loadLog(Context& c, const QString& path) {
     c.store.LapCount = 0;
     const auto lapsPath = lapsFilePathFor(path);
     if (!lapsPath)
-        return fail(QStringLiteral("le nom « %1 » ne contient pas « .log » : impossible d'en déduire le nom du fichier des tours")
+        return fail(QStringLiteral("le nom « %1 » ne contient pas « .log » : impossible d'en déduire le nom "
+                                   "du fichier des tours")
                         .arg(path));
     if (const auto error = readLapsFile(*lapsPath, c.store))
         return fail(*error);

@@ -45,7 +45,8 @@ bool concatene_logs(Context& c) {
     StartText start;
     switch (c.ui.askYesNoCancel(ConcatenationStartQuestion)) {
     case Answer::Yes: {
-        const auto iniPath = chooseFile(c.ui, FileDialogKind::Open, ConcatenationIniFilter, QStringLiteral("ini"));
+        const auto iniPath =
+            chooseFile(c.ui, FileDialogKind::Open, ConcatenationIniFilter, QStringLiteral("ini"));
         if (!iniPath)
             return false;
         const FirstSplitLine line = readFirstSplitLine(*iniPath);
@@ -67,6 +68,8 @@ bool concatene_logs(Context& c) {
     if (const auto error =
             writeBytesAtomically(*output, joinLogs(a, startA.seconds, b, startB.seconds, start.bytes)))
         return fail(c, *error);
+    c.scene.infoText = QStringLiteral("Logs joints écrits : %1").arg(*output);
+    c.scene.touch();
     return true;
 }
 

@@ -33,6 +33,8 @@ std::optional<QString> genere_resultat(Context& c) {
         c.ui.message(LoadErrorPrefix + *error);
         return std::nullopt;
     }
+    c.scene.infoText = QStringLiteral("Fichier des tours écrit : %1").arg(*lapsPath);
+    c.scene.touch();
     if (detection.stoppedAtTableEnd) {
         c.ui.message(
             QStringLiteral("Le log compte plus de 499 tours complets : seuls les 499 premiers ont été écrits "

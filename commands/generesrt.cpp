@@ -21,7 +21,10 @@ std::optional<QString> exportSpeedSubtitles(Context& c, const QString& folder) {
         c.ui.message(QStringLiteral("Le fichier srt n'a pas été écrit : %1").arg(*error));
         return std::nullopt;
     }
-    return QDir(folder).filePath(c.store.CircuitName + QStringLiteral(".srt"));
+    const QString path = QDir(folder).filePath(c.store.CircuitName + QStringLiteral(".srt"));
+    c.scene.infoText = QStringLiteral("Sous-titres écrits : %1").arg(path);
+    c.scene.touch();
+    return path;
 }
 
 } // namespace tarvane

@@ -3,6 +3,7 @@
 #include "analysis/splittiming.h"
 #include "commands/spliteditor.h"
 #include "files/splitlinefile.h"
+#include "track/trackdrawing.h"
 
 #include <QDir>
 
@@ -32,15 +33,24 @@ void sauve_partiel(Context& c) {
         return;
     }
     const QString path = QDir::current().filePath(name + QStringLiteral(".ini"));
-    if (const auto error = writeSplitLineFile(path, c.store))
+    if (const auto error = writeSplitLineFile(path, c.store)) {
         c.ui.message(QStringLiteral("Les partiels n'ont pas été enregistrés : %1").arg(*error));
+        return;
+    }
+    c.scene.infoText = QStringLiteral("Partiels enregistrés : %1").arg(path);
+    c.scene.touch();
 }
 
 bool loadSplitLines(Context& c, const QString& path) {
-    if (const auto error = readSplitLineFile(path, c.store)) {
+    const auto error = readSplitLineFile(path, c.store);
+    // What was read shows on the track, a failure included (the lines before it stay).
+    affiche_partiels(c.store, c.view.orientation, c.scene);
+    if (error) {
         c.ui.message(LoadErrorPrefix + *error);
         return false;
     }
+    c.scene.infoText = QStringLiteral("%1 partiel(s) lu(s) : %2").arg(c.store.SplitCount).arg(path);
+    c.scene.touch();
     return true;
 }
 

@@ -83,6 +83,9 @@ void SplitEditor::showEnd(int slot, bool first, double xUnits, double yUnits) {
         line.x2 = float(xUnits);
         line.y2 = float(yUnits);
     }
+    // The template's black and width, whatever a drawing of stored lines left in the slot.
+    line.colour = rgb(0, 0, 0);
+    line.widthPixels = 1;
     line.visible = true;
     c_.scene.touch();
 }

@@ -10,7 +10,7 @@ seconds=${1:-60}
 shift || true
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(log_line log_file laps_file split_file gearbox_file numbers)
-build=build-fuzz
+build=${TARVANE_FUZZ_BUILD:-build-fuzz}
 real=../shared/data/real
 
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARVANE_FUZZ=ON \

@@ -76,6 +76,7 @@ struct Store {
     std::vector<double> PointSpeed; // GPS, km/h
     std::vector<std::int16_t> PointGear; // 1..6, 0 when none
     std::vector<ChannelRow> PointChannel; // [point][key]
+    bool ObdSpeedSeen = false; // some line of log 1 carried the OBD speed (key 13)
 
     // Log 2, points 1..Point2Count.
     int Point2Count = 0;

@@ -2,6 +2,7 @@
 
 #include "commands/chargefichier.h"
 #include "commands/logtools.h"
+#include "commands/splitcommands.h"
 #include "testsupport.h"
 
 #include <QDir>
@@ -133,4 +134,36 @@ TEST(LogToolsCli, SrtWritesTheSameFileAsTheWindowInTheFolderGiven) {
                 QStringLiteral("--name"), QStringLiteral("a/b"), QStringLiteral("--dir"), cliDir.path()});
     EXPECT_EQ(refused.exitCode, 1);
     EXPECT_TRUE(refused.err.contains("séparateur de dossier")) << refused.err.toStdString();
+}
+
+// After each log tool and "Sauve partiel", the information label says what was written and where.
+TEST(LogTools, TheLabelSaysWhatWasWrittenAndWhere) {
+    QTemporaryDir dir;
+    Bench b;
+    Context context = b.context();
+    b.ui.openAnswers = {copyInto(dir, QStringLiteral("tianma1.log.txt"))};
+    ASSERT_TRUE(genere_resultat(context));
+    EXPECT_EQ(b.scene->infoText, QStringLiteral("Fichier des tours écrit : ") +
+                                     dir.filePath(QStringLiteral("tianma1.resultat.txt")));
+
+    const QString joined = dir.filePath(QStringLiteral("joined.log.txt"));
+    b.ui.openAnswers = {test::realData(QStringLiteral("tianma1.log.txt")),
+                        test::realData(QStringLiteral("tianma2.log.txt"))};
+    b.ui.saveAnswers = {joined};
+    b.ui.yesNoCancelAnswers = {Answer::No};
+    ASSERT_TRUE(concatene_logs(context)) << b.ui.messages.join('\n').toStdString();
+    EXPECT_EQ(b.scene->infoText, QStringLiteral("Logs joints écrits : ") + joined);
+
+    b.store->CircuitName = QStringLiteral("Tianma");
+    ASSERT_TRUE(exportSpeedSubtitles(context, dir.path()));
+    EXPECT_EQ(b.scene->infoText,
+              QStringLiteral("Sous-titres écrits : ") + dir.filePath(QStringLiteral("Tianma.srt")));
+
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(dir.path());
+    b.ui.inputAnswers = {QStringLiteral("Essai")};
+    sauve_partiel(context);
+    QDir::setCurrent(previous);
+    EXPECT_EQ(b.scene->infoText, QStringLiteral("Partiels enregistrés : ") +
+                                     QDir(dir.path()).filePath(QStringLiteral("Essai.ini")));
 }

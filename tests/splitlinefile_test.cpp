@@ -86,7 +86,7 @@ TEST_P(SplitLineFileRoundTrip, SaveThenLoadGivesTheSameLinesAndName) {
     EXPECT_EQ(s.SplitX1[2], 123456.789);
     EXPECT_EQ(s.SplitY1[2], 1e-7);
     EXPECT_EQ(s.SplitY2[3], 84.74);
-    // Loading neither ends the drawing of a line nor shows the loaded lines.
+    // Loading does not end the drawing of a line; with no track drawn, no line shows.
     EXPECT_TRUE(s.SplitEditing);
     for (int i = 1; i <= 20; ++i)
         EXPECT_FALSE(other.scene->splitLines[std::size_t(i)].visible);

@@ -2,6 +2,7 @@
 // the four orientations, shades, hidden gaps, the start and finish lines, and the guards.
 
 #include "commands/chargefichier.h"
+#include "commands/splitcommands.h"
 #include "commands/tracecircuit.h"
 #include "testsupport.h"
 #include "track/projection.h"
@@ -240,12 +241,14 @@ TEST(TrackDrawing, APointWithoutAFixDoesNotLowerTheMinimum) {
     EXPECT_NEAR(b.store->Scale, 10000.0 / 300, 1e-9);
 }
 
-TEST(TrackDrawing, PlacesTheStartAndFinishLinesAndHidesTheSplitLines) {
+TEST(TrackDrawing, PlacesTheStartAndFinishLinesAndShowsTheStoredSplitLinesInGreen) {
     test::Bench b;
     rectangle(*b.store, 1000, 400);
     Store& s = *b.store;
     s.StartX1 = 10, s.StartY1 = 20, s.StartX2 = 1010, s.StartY2 = 420;
     s.FinishX1 = 1010, s.FinishY1 = 20, s.FinishX2 = 10, s.FinishY2 = 420;
+    s.SplitCount = 1;
+    s.SplitX1[1] = 10, s.SplitY1[1] = 20, s.SplitX2[1] = 1010, s.SplitY2[1] = 420;
     b.scene->finishLine.visible = false;
     for (auto& line : b.scene->splitLines)
         line.visible = true;
@@ -261,8 +264,33 @@ TEST(TrackDrawing, PlacesTheStartAndFinishLinesAndHidesTheSplitLines) {
     EXPECT_EQ(sc.finishLine.colour, rgb(0, 0, 255));
     EXPECT_TRUE(sc.startLine.visible);
     EXPECT_FALSE(sc.finishLine.visible); // visibility is left as it was
-    for (int k = 1; k <= 20; ++k)
+    EXPECT_TRUE(sc.splitLines[1].visible);
+    EXPECT_EQ(sc.splitLines[1].colour, StoredSplitLineGreen);
+    EXPECT_FLOAT_EQ(sc.splitLines[1].x1, 100);
+    EXPECT_FLOAT_EQ(sc.splitLines[1].y1, 6300);
+    EXPECT_FLOAT_EQ(sc.splitLines[1].x2, 10100);
+    EXPECT_FLOAT_EQ(sc.splitLines[1].y2, 2300);
+    for (int k = 2; k <= 20; ++k)
         EXPECT_FALSE(sc.splitLines[k].visible) << k;
+    // The line being drawn with the mouse stays the editor's.
+    s.SplitEditing = true;
+    trace_circuit(context);
+    EXPECT_FALSE(sc.splitLines[1].visible);
+}
+
+TEST(TrackDrawing, LoadedSplitLinesShowAtOnceAndTheLabelSaysWhatWasRead) {
+    test::Bench b;
+    rectangle(*b.store, 1000, 400);
+    auto context = b.context();
+    trace_circuit(context);
+    QTemporaryDir dir;
+    const QString ini =
+        test::writeFile(dir, QStringLiteral("c.ini"), "Circuit\r\n10\r\n20\r\n1010\r\n420\r\n");
+    b.ui.openAnswers = {ini};
+    charge_partiel(context);
+    EXPECT_TRUE(b.scene->splitLines[1].visible);
+    EXPECT_FLOAT_EQ(b.scene->splitLines[1].x2, 10100);
+    EXPECT_EQ(b.scene->infoText, QStringLiteral("1 partiel(s) lu(s) : ") + ini);
 }
 
 TEST(TrackDrawing, LeavesEverythingAsItWasWhenTheScaleCannotBeComputed) {
@@ -378,4 +406,32 @@ TEST(TrackDrawing, RealRecordingsAreWholeInEveryOrientation) {
                 << name << " " << int(o);
         }
     }
+}
+
+// "Vitesse ODB" on a log without OBD speed would remove every marker: the user is told and the
+// box is unticked, the drawing left as it was; a log with OBD speed redraws with it.
+TEST(TrackDrawing, VitesseOdbOnALogWithoutObdSpeedSaysSoAndStaysUnticked) {
+    test::Bench b;
+    Context context = b.context();
+    ASSERT_EQ(loadLog(context, test::realData(QStringLiteral("grattan.log.txt"))).outcome,
+              LoadOutcome::Loaded);
+    const int brakes = b.store->BrakeCount;
+    ASSERT_GT(brakes, 0);
+    const auto revision = b.scene->revision;
+    b.view.obdSpeed = true;
+    vitesse_odb(context);
+    EXPECT_EQ(b.ui.messages, QStringList{NoObdSpeedMessage});
+    EXPECT_FALSE(b.view.obdSpeed);
+    EXPECT_EQ(b.store->BrakeCount, brakes);
+    EXPECT_EQ(b.scene->revision, revision);
+
+    test::Bench obd;
+    Context withObd = obd.context();
+    ASSERT_EQ(loadLog(withObd, test::realData(QStringLiteral("roadamerica.log.txt"))).outcome,
+              LoadOutcome::Loaded);
+    obd.view.obdSpeed = true;
+    vitesse_odb(withObd);
+    EXPECT_TRUE(obd.ui.messages.isEmpty());
+    EXPECT_TRUE(obd.view.obdSpeed);
+    EXPECT_GT(obd.store->BrakeCount, 0);
 }

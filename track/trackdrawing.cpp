@@ -141,8 +141,26 @@ void dessine_piste(const Store& s, Orientation orientation, Scene& scene) {
     placeLine(scene.finishLine, position_ecran(frame, orientation, s.FinishX1, s.FinishY1),
               position_ecran(frame, orientation, s.FinishX2, s.FinishY2));
 
-    for (std::size_t k = 1; k < scene.splitLines.size(); ++k)
-        scene.splitLines[k].visible = false;
+    affiche_partiels(s, orientation, scene);
+}
+
+void affiche_partiels(const Store& s, Orientation orientation, Scene& scene) {
+    const bool drawn = s.PointCount > 1 && s.Scale > 0;
+    const DrawingFrame frame = DrawingFrame::fromStore(s);
+    for (std::size_t k = 1; k < scene.splitLines.size(); ++k) {
+        SceneLine& line = scene.splitLines[k];
+        const int split = int(k);
+        // The line being drawn with the mouse is the editor's to show.
+        const bool editing = s.SplitEditing && split == s.SplitCount;
+        line.visible = drawn && split <= s.SplitCount && !editing;
+        if (!line.visible)
+            continue;
+        placeLine(line, position_ecran(frame, orientation, s.SplitX1[k], s.SplitY1[k]),
+                  position_ecran(frame, orientation, s.SplitX2[k], s.SplitY2[k]));
+        line.colour = StoredSplitLineGreen;
+        line.widthPixels = 2;
+    }
+    scene.touch();
 }
 
 } // namespace tarvane

@@ -37,6 +37,11 @@ void enregistre_valeurs_dessin(Store& s, const DrawingValues& v);
 Rgb teinte_segment(double field3, double field3Min, double field3Max);
 inline constexpr Rgb FlatTrackGrey = rgb(128, 128, 128);
 
+// Shows split lines 1..SplitCount on the drawn track in green (the one being drawn with the
+// mouse excepted), and hides the others. Nothing shows before a track is drawn.
+void affiche_partiels(const Store& s, Orientation orientation, Scene& scene);
+inline constexpr Rgb StoredSplitLineGreen = rgb(0, 160, 0);
+
 // A segment is hidden across a gap of more than this in the recording.
 inline constexpr double SegmentGapSeconds = 1.0;
 
