@@ -1,6 +1,7 @@
 # Installs the build into a fresh prefix as "cmake --install" does, then checks the tree, the
 # desktop entry (desktop-file-validate) and the log's MIME type (xdg-mime, and gio where it is
-# installed) with the desktop's own tools: a lap-timer log is claimed, another *.log.txt is not.
+# installed, and Qt's database) with the desktop's own tools: a lap-timer log is claimed, another
+# *.log.txt is not.
 # Last, the installed program's first start creates the user's folder with the sample recording.
 cmake_minimum_required(VERSION 3.25)
 set(root ${WORK}/install_tree)
@@ -78,6 +79,10 @@ while(cases)
                   RESULT_VARIABLE status OUTPUT_VARIABLE type ERROR_VARIABLE err OUTPUT_STRIP_TRAILING_WHITESPACE)
   if(NOT status EQUAL 0 OR NOT type STREQUAL expected)
     message(FATAL_ERROR "xdg-mime query filetype ${file}: «${type}» (${status} ${err}), expected ${expected}")
+  endif()
+  execute_process(COMMAND ${desktop_env} ${QT_MIME} ${file} OUTPUT_VARIABLE qt_type ERROR_VARIABLE err)
+  if(NOT qt_type STREQUAL "${file} ${expected}\n")
+    message(FATAL_ERROR "Qt's MIME database: ${qt_type}${err}, expected ${expected}")
   endif()
   if(GIO)
     execute_process(COMMAND ${desktop_env} ${GIO} info -a standard::content-type ${file}
