@@ -19,7 +19,7 @@ endif()
 string(REGEX MATCH "\nDepends: ([^\n]*)" depends "${control}")
 set(depends "${CMAKE_MATCH_1}")
 foreach(field "Package: tarvane" "Version: ${VERSION}" "Architecture: " "Maintainer: " "Section: "
-              "Recommends: qt6-translations-l10n" "Description: analyse des enregistrements")
+              "Recommends: qt6-translations-l10n" "Description: analyse des enregistrements[^\n]*\n Tarvane trace le circuit")
   if(NOT control MATCHES "(^|\n)${field}")
     message(FATAL_ERROR "control without «${field}»:\n${control}")
   endif()
