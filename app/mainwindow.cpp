@@ -101,6 +101,10 @@ void MainWindow::showLogTools() {
     logWindow_->activateWindow();
 }
 
+void MainWindow::openLog(const QString& path) {
+    run([&path](Context& context) { loadLog(context, path); });
+}
+
 template <typename Command> void MainWindow::run(Command command) {
     readControls();
     Context context{*store_, view_, *scene_, *ui_};

@@ -32,6 +32,10 @@ class MainWindow : public QWidget {
     // "Fichier Log": the log-tools window.
     void showLogTools();
 
+    // Loads the log at `path` as "Charge" does once the file is chosen (a log given on the
+    // command line).
+    void openLog(const QString& path);
+
   signals:
     // The window was closed: the application ends.
     void closed();

@@ -1,5 +1,7 @@
 #include "commands/context.h"
 
+#include "commands/userfolder.h"
+
 #include <QCoreApplication>
 #include <QDir>
 
@@ -7,7 +9,7 @@ namespace tarvane {
 
 QString programFolder() {
     if (QCoreApplication::instance() != nullptr)
-        return QCoreApplication::applicationDirPath();
+        return programFolderFor(QCoreApplication::applicationDirPath(), documentsFolder());
     return QDir::currentPath();
 }
 

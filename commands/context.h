@@ -24,7 +24,8 @@ struct Context {
 // Prefix of every message of a failed file-reading command.
 inline const QString LoadErrorPrefix = QStringLiteral("Erreur dans charge_fichier : ");
 
-// The folder of the program file, where file dialogs start.
+// The program's folder, where file dialogs start: the folder of the program file, or the user's
+// folder once the program is installed (commands/userfolder.h).
 QString programFolder();
 
 enum class FileDialogKind { Open, Save };

@@ -15,7 +15,7 @@ enum class Answer { Yes, No, Cancel };
 struct FileDialogOptions {
     QString filter;           // "Description (*.ext)|*.ext"
     QString defaultExtension; // without the leading dot, e.g. "log.txt"
-    QString initialFolder;    // empty: the folder of the program file
+    QString initialFolder;    // the session's first dialog starts here; empty: the program's folder
     QString title;
 };
 

@@ -2,7 +2,11 @@
 # Installs the Debian 12 packages that building, running and testing Tarvane need, when missing.
 set -euo pipefail
 packages=(g++ cmake ninja-build python3 qt6-base-dev qt6-base-dev-tools libgl-dev libgtest-dev libgmock-dev
-          libbenchmark-dev fonts-dejavu-core python3-srt clang libclang-rt-14-dev)
+          libbenchmark-dev fonts-dejavu-core python3-srt
+          # the fuzz targets of the file readers (libFuzzer)
+          clang libclang-rt-14-dev
+          # the install tree and the Debian package, checked with the desktop's own tools
+          dpkg-dev desktop-file-utils shared-mime-info xdg-utils libfile-mimeinfo-perl libglib2.0-bin)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -34,15 +34,20 @@ Answer ask(QWidget* parent, const QString& text, bool withCancel) {
     return withCancel ? Answer::Cancel : Answer::No;
 }
 
-std::optional<QString> chooseFile(QWidget* parent, const FileDialogOptions& options, bool save) {
+// `lastFolder`: the folder of the file chosen last in this session, where the dialog starts in
+// place of the initial folder; updated with each choice.
+std::optional<QString> chooseFile(QWidget* parent, const FileDialogOptions& options, bool save,
+                                  QString& lastFolder) {
     QFileDialog dialog(parent, options.title);
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     // A name that does not exist is handed to the command, which reports it.
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilters(qtNameFilters(options.filter));
     dialog.setDefaultSuffix(options.defaultExtension);
-    const QString folder =
-        options.initialFolder.isEmpty() ? QCoreApplication::applicationDirPath() : options.initialFolder;
+    QString folder = lastFolder;
+    if (folder.isEmpty())
+        folder =
+            options.initialFolder.isEmpty() ? QCoreApplication::applicationDirPath() : options.initialFolder;
     dialog.setDirectory(folder);
     dialog.selectFile(QString());
     if (dialog.exec() != QDialog::Accepted)
@@ -50,6 +55,7 @@ std::optional<QString> chooseFile(QWidget* parent, const FileDialogOptions& opti
     const QStringList files = dialog.selectedFiles();
     if (files.isEmpty() || files.first().isEmpty())
         return std::nullopt;
+    lastFolder = QFileInfo(files.first()).absolutePath();
     // Native dialogs may ignore the default suffix; apply it here too.
     return QDir::toNativeSeparators(withDefaultExtension(files.first(), options.defaultExtension));
 }
@@ -117,12 +123,12 @@ std::optional<QString> QtUserInterface::input(const QString& prompt, const QStri
 
 std::optional<QString> QtUserInterface::openFile(const FileDialogOptions& options) {
     prepare();
-    return chooseFile(parent_, options, false);
+    return chooseFile(parent_, options, false, lastFolder_);
 }
 
 std::optional<QString> QtUserInterface::saveFile(const FileDialogOptions& options) {
     prepare();
-    return chooseFile(parent_, options, true);
+    return chooseFile(parent_, options, true, lastFolder_);
 }
 
 std::optional<UserInterface::GearboxTexts> QtUserInterface::gearboxWindow() {

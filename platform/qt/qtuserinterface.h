@@ -1,6 +1,8 @@
 #pragma once
 
 // The questions of the commands asked with Qt's message boxes, input box and file dialogs.
+// The file dialogs start in the folder asked for until a file is chosen; from then on, for
+// the rest of the session, they start in the folder of the file chosen last.
 
 #include "platform/userinterface.h"
 
@@ -35,6 +37,7 @@ class QtUserInterface : public UserInterface {
 
     QWidget* parent_;
     std::function<void()> beforeDialog_;
+    QString lastFolder_;
 };
 
 // "Description (*.ext)|*.ext|..." as Qt's name filters ("Description (*.ext)").

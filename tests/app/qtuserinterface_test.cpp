@@ -150,3 +150,36 @@ TEST(QtUserInterface, FileDialogStartsInTheFolderWithTheFilterAndAddsTheExtensio
     whenShown<QFileDialog>([](QFileDialog& dialog) { dialog.reject(); });
     EXPECT_EQ(ui.openFile(options), std::nullopt);
 }
+
+TEST(QtUserInterface, FileDialogsStartInTheFolderOfTheFileChosenLast) {
+    QTemporaryDir first, second;
+    FileDialogOptions options;
+    options.filter = QStringLiteral("Log Tarvane files (*.log.txt)|*.log.txt");
+    options.defaultExtension = QStringLiteral("log.txt");
+    options.initialFolder = first.path();
+    QtUserInterface ui;
+    const auto startsIn = [](const QString& folder, const QString& choice) {
+        whenShown<QFileDialog>([folder, choice](QFileDialog& dialog) {
+            EXPECT_EQ(QDir(dialog.directory()).canonicalPath(), QDir(folder).canonicalPath());
+            if (choice.isEmpty()) {
+                dialog.reject();
+                return;
+            }
+            dialog.selectFile(choice);
+            static_cast<QDialog&>(dialog).accept();
+        });
+    };
+
+    // A cancelled dialog leaves the next one in the initial folder.
+    startsIn(first.path(), QString());
+    EXPECT_EQ(ui.openFile(options), std::nullopt);
+    const QString chosen = QDir(second.path()).filePath(QStringLiteral("course.log.txt"));
+    startsIn(first.path(), chosen);
+    EXPECT_EQ(ui.openFile(options), QDir::toNativeSeparators(chosen));
+    // From then on, open and save dialogs start where that file was, whatever folder is asked.
+    startsIn(second.path(), QString());
+    EXPECT_EQ(ui.openFile(options), std::nullopt);
+    options.defaultExtension = QStringLiteral("ini");
+    startsIn(second.path(), QString());
+    EXPECT_EQ(ui.saveFile(options), std::nullopt);
+}
