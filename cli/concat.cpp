@@ -33,11 +33,11 @@ int runConcat(const QStringList& rawArgs) {
     session.ui.saveAnswers.push_back(args.value(QStringLiteral("o")));
     const QString start = args.value(QStringLiteral("start"));
     if (start == QLatin1String("first")) {
-        session.ui.yesNoCancelAnswers.push_back(Answer::No);
+        session.ui.choiceAnswers.push_back(StartFromFirstLog);
     } else if (start == QLatin1String("second")) {
-        session.ui.yesNoCancelAnswers.push_back(Answer::Cancel);
+        session.ui.choiceAnswers.push_back(StartFromSecondLog);
     } else if (start.startsWith(QLatin1String("ini:")) && start.size() > 4) {
-        session.ui.yesNoCancelAnswers.push_back(Answer::Yes);
+        session.ui.choiceAnswers.push_back(StartFromIni);
         session.ui.openAnswers.push_back(start.mid(4));
     } else {
         printError(QStringLiteral("--start attend first, second ou ini:FICHIER.ini, pas « %1 »").arg(start));

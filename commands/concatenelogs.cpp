@@ -7,9 +7,9 @@
 namespace tarvane {
 
 namespace {
-std::optional<QString> chooseLog(Context& c, bool save) {
+std::optional<QString> chooseLog(Context& c, bool save, const QString& title) {
     return chooseFile(c.ui, save ? FileDialogKind::Save : FileDialogKind::Open, LogFileFilter,
-                      QStringLiteral("log.txt"));
+                      QStringLiteral("log.txt"), title);
 }
 
 bool fail(Context& c, const QString& description) {
@@ -19,13 +19,13 @@ bool fail(Context& c, const QString& description) {
 } // namespace
 
 bool concatene_logs(Context& c) {
-    const auto pathA = chooseLog(c, false);
+    const auto pathA = chooseLog(c, false, QStringLiteral("Premier fichier log à joindre"));
     if (!pathA)
         return false;
-    const auto pathB = chooseLog(c, false);
+    const auto pathB = chooseLog(c, false, QStringLiteral("Second fichier log à joindre"));
     if (!pathB)
         return false;
-    const auto output = chooseLog(c, true);
+    const auto output = chooseLog(c, true, QStringLiteral("Fichier log joint à écrire"));
     if (!output)
         return false;
 
@@ -43,10 +43,14 @@ bool concatene_logs(Context& c) {
         return fail(c, startB.error);
 
     StartText start;
-    switch (c.ui.askYesNoCancel(ConcatenationStartQuestion)) {
-    case Answer::Yes: {
+    const auto choice = c.ui.askChoice(ConcatenationStartQuestion, ConcatenationStartButtons);
+    if (!choice)
+        return false; // the question was closed: nothing is written
+    switch (*choice) {
+    case StartFromIni: {
         const auto iniPath =
-            chooseFile(c.ui, FileDialogKind::Open, ConcatenationIniFilter, QStringLiteral("ini"));
+            chooseFile(c.ui, FileDialogKind::Open, ConcatenationIniFilter, QStringLiteral("ini"),
+                       QStringLiteral("Fichier ini de la ligne de départ"));
         if (!iniPath)
             return false;
         const FirstSplitLine line = readFirstSplitLine(*iniPath);
@@ -55,10 +59,10 @@ bool concatene_logs(Context& c) {
         start.bytes = startTextFromLine(line.x1, line.y1, line.x2, line.y2);
         break;
     }
-    case Answer::No:
+    case StartFromFirstLog:
         start = startTextFromLog(a);
         break;
-    case Answer::Cancel:
+    default:
         start = startTextFromLog(b);
         break;
     }

@@ -14,8 +14,9 @@ QString programFolder() {
 }
 
 std::optional<QString> chooseFile(UserInterface& ui, FileDialogKind kind, const QString& filter,
-                                  const QString& defaultExtension) {
+                                  const QString& defaultExtension, const QString& title) {
     FileDialogOptions options;
+    options.title = title;
     options.filter = filter;
     options.defaultExtension = defaultExtension;
     options.initialFolder = programFolder();

@@ -32,7 +32,8 @@ enum class FileDialogKind { Open, Save };
 
 // Shows the open or save dialog with an empty name, starting in the program's folder.
 // nullopt when the user cancels or chooses no name.
+// `title` says which file the dialog asks for, where a command asks for several.
 std::optional<QString> chooseFile(UserInterface& ui, FileDialogKind kind, const QString& filter,
-                                  const QString& defaultExtension);
+                                  const QString& defaultExtension, const QString& title = QString());
 
 } // namespace tarvane

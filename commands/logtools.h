@@ -6,6 +6,7 @@
 #include "commands/context.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -15,6 +16,10 @@ inline const QString ConcatenationStartQuestion =
     QStringLiteral("Voulez vous utiliser comme ligne de départ, celle d'un fichier ini (oui), celle du 1er "
                    "fichier log (Non) ou "
                    "du 2ème fichier log (Cancel) ?");
+// The question's buttons, in this order; closing the box writes nothing.
+enum ConcatenationStart : int { StartFromIni = 0, StartFromFirstLog = 1, StartFromSecondLog = 2 };
+inline const QStringList ConcatenationStartButtons{QStringLiteral("Fichier ini"), QStringLiteral("1er log"),
+                                                   QStringLiteral("2ème log")};
 inline const QString ConcatenationIniFilter = QStringLiteral("Fichier ini (*.ini)|*.ini");
 inline const QString SubtitleNamePrompt = QStringLiteral("Nom du circuit");
 inline const QString SubtitleNameTitle = QStringLiteral("Génération fichier srt");

@@ -40,6 +40,18 @@ Answer ScriptedUserInterface::askYesNoCancel(const QString& text) {
     return take(yesNoCancelAnswers, defaultYesNoCancel);
 }
 
+std::optional<int> ScriptedUserInterface::askChoice(const QString& text, const QStringList& buttons) {
+    transcript << QStringLiteral("choice: ") + text + QStringLiteral(" | ") +
+                      buttons.join(QStringLiteral(" | "));
+    questions << text;
+    std::optional<int> value;
+    if (!choiceAnswers.empty()) {
+        value = choiceAnswers.front();
+        choiceAnswers.pop_front();
+    }
+    return value;
+}
+
 std::optional<QString> ScriptedUserInterface::input(const QString& prompt, const QString& title,
                                                     const QString& defaultText) {
     transcript << QStringLiteral("input: ") + prompt + QStringLiteral(" | ") + title + QStringLiteral(" | ") +

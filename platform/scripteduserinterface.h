@@ -20,6 +20,7 @@ public:
 
     std::deque<Answer> yesNoAnswers;
     std::deque<Answer> yesNoCancelAnswers;
+    std::deque<std::optional<int>> choiceAnswers; // nullopt = closed; none queued: closed
     std::deque<std::optional<QString>> inputAnswers; // nullopt = cancel
     std::deque<std::optional<QString>> openAnswers;  // nullopt = cancel
     std::deque<std::optional<QString>> saveAnswers;
@@ -38,6 +39,7 @@ public:
     void message(const QString& text) override;
     Answer askYesNo(const QString& text) override;
     Answer askYesNoCancel(const QString& text) override;
+    std::optional<int> askChoice(const QString& text, const QStringList& buttons) override;
     std::optional<QString> input(const QString& prompt, const QString& title, const QString& defaultText) override;
     std::optional<QString> openFile(const FileDialogOptions& options) override;
     std::optional<QString> saveFile(const FileDialogOptions& options) override;

@@ -4,6 +4,7 @@
 // windows, the tests and the command-line tool can each answer it in their own way.
 
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <optional>
@@ -27,6 +28,9 @@ public:
     virtual void message(const QString& text) = 0;
     virtual Answer askYesNo(const QString& text) = 0;
     virtual Answer askYesNoCancel(const QString& text) = 0;
+    // A question whose buttons say what they choose: the index of the button pressed, or
+    // nullopt when the box is closed with Escape or its close button.
+    virtual std::optional<int> askChoice(const QString& text, const QStringList& buttons) = 0;
     // An input box; nullopt when cancelled.
     virtual std::optional<QString> input(const QString& prompt, const QString& title,
                                          const QString& defaultText) = 0;

@@ -25,10 +25,10 @@ struct Join {
           out(dir.filePath(QStringLiteral("out.log.txt"))) {}
 
     // Answers the three dialogs and the question, then runs the command.
-    bool run(Answer source, std::optional<QString> ini = std::nullopt) {
+    bool run(ConcatenationStart source, std::optional<QString> ini = std::nullopt) {
         b.ui.openAnswers = {a, bPath};
         b.ui.saveAnswers = {out};
-        b.ui.yesNoCancelAnswers = {source};
+        b.ui.choiceAnswers = {source};
         if (ini)
             b.ui.openAnswers.push_back(*ini);
         Context c = b.context();
@@ -43,7 +43,7 @@ struct JoinCase {
     const char* name;
     const char* logA;
     const char* logB;
-    Answer source;
+    ConcatenationStart source;
     const char* expected;
 };
 
@@ -71,39 +71,39 @@ INSTANTIATE_TEST_SUITE_P(
             "BothWithRecordsFirstLogsLine",
             "?;?;?;ligne depart;1.5;2;0\r\n?;?;?;ligne depart;3;4;0\r\n1;2;3;09:00:00:00;5;6;7\r\na2\r\n",
             "?;?;?;ligne depart;7;8;0\r\n?;?;?;ligne depart;9;10.5;0\r\n1;2;3;10:00:00:00;5;6;7\r\nb2\r\n",
-            Answer::No,
+            StartFromFirstLog,
             "?;?;?;ligne depart;1.5;2;0\r\n?;?;?;ligne depart;3;4;0\r\n1;2;3;09:00:00:00;5;6;7\r\na2\r\n"
             "1;2;3;10:00:00:00;5;6;7\r\nb2\r\n"},
         JoinCase{
             "BRecordedBeforeAComesFirst",
             "?;?;?;ligne depart;1.5;2;0\r\n?;?;?;ligne depart;3;4;0\r\n1;2;3;10:00:05:00;5;6;7\r\na2\r\n",
             "?;?;?;ligne depart;7;8;0\r\n?;?;?;ligne depart;9;10.5;0\r\n1;2;3;09:59:59:00;5;6;7\r\nb2\r\n",
-            Answer::No,
+            StartFromFirstLog,
             "?;?;?;ligne depart;1.5;2;0\r\n?;?;?;ligne depart;3;4;0\r\n1;2;3;09:59:59:00;5;6;7\r\nb2\r\n"
             "1;2;3;10:00:05:00;5;6;7\r\na2\r\n"},
         JoinCase{"CancelTakesTheSecondLogsRecords",
                  "?;?;?;ligne depart;1.5;2;0\r\n?;?;?;ligne depart;3;4;0\r\n1;2;3;09:00:00:00;5;6;7\r\n",
                  "?;?;?;ligne depart;7;8;0\r\n?;?;?;ligne depart;9;10.5;0\r\n1;2;3;10:00:00:00;5;6;7\r\n",
-                 Answer::Cancel,
+                 StartFromSecondLog,
                  "?;?;?;ligne depart;7;8;0\r\n?;?;?;ligne depart;9;10.5;0\r\n1;2;3;09:00:00:00;5;6;7\r\n"
                  "1;2;3;10:00:00:00;5;6;7\r\n"},
         JoinCase{
             "AnEarlierLogStartingWithADataLineKeepsItBeforeTheStartText",
             "1;2;3;08:00:00:00;5;6;7\r\n?;?;?;ligne depart;1.5;2;0\r\n?;?;?;ligne depart;3;4;0\r\na3\r\n",
-            "1;2;3;09:00:00:00;5;6;7\r\nb2\r\n", Answer::No,
+            "1;2;3;09:00:00:00;5;6;7\r\nb2\r\n", StartFromFirstLog,
             "1;2;3;08:00:00:00;5;6;7\r\n?;?;?;ligne depart;1.5;2;0\r\n?;?;?;ligne depart;3;4;0\r\na3\r\n"
             "1;2;3;09:00:00:00;5;6;7\r\nb2\r\n"},
         JoinCase{"OneRecordThenDataTakesTheTimeOfTheThirdLine",
                  // Line 2 says 11:00 but line 3, 08:00, is the one read: A is the earlier.
                  "?;?;?;ligne depart;1.5;2;0\r\n1;2;3;11:00:00:00;5;6;7\r\n1;2;3;08:00:00:00;5;6;7\r\n",
                  "?;?;?;ligne depart;7;8;0\r\n?;?;?;ligne depart;9;10.5;0\r\n1;2;3;09:00:00:00;5;6;7\r\n",
-                 Answer::Cancel,
+                 StartFromSecondLog,
                  "?;?;?;ligne depart;7;8;0\r\n?;?;?;ligne depart;9;10.5;0\r\n1;2;3;11:00:00:00;5;6;7\r\n"
                  "1;2;3;08:00:00:00;5;6;7\r\n1;2;3;09:00:00:00;5;6;7\r\n"},
         JoinCase{
             "EqualWholeSecondsPutBFirstWhateverTheHundredths",
             "1;2;3;10:00:00:10;5;6;7\r\na2\r\n?;?;?;ligne depart;1.5;2;0\r\n?;?;?;ligne depart;3;4;0\r\n",
-            "1;2;3;10:00:00:90;5;6;7\r\nb2\r\n", Answer::No,
+            "1;2;3;10:00:00:90;5;6;7\r\nb2\r\n", StartFromFirstLog,
             "1;2;3;10:00:00:90;5;6;7\r\n?;?;?;ligne depart;1.5;2;0\r\n?;?;?;ligne depart;3;4;0\r\nb2\r\n"
             "1;2;3;10:00:00:10;5;6;7\r\na2\r\n"},
         JoinCase{
@@ -112,14 +112,14 @@ INSTANTIATE_TEST_SUITE_P(
             "?;?;?;ligne arrive;5;5;0\r\nnote;depart;x\r\n?;?;?;ligne depart;1.5;2;0\r\n",
             "1;2;3;10:00:00:00;5;6;7\r\n?;?;?;ligne arrive;6;6;0\r\n?;?;?;ligne depart;7;8;0\r\n"
             "?;?;?;ligne depart;9;10.5;0\r\nb-end\r\n",
-            Answer::Cancel,
+            StartFromSecondLog,
             "?;?;?;ligne depart;7;8;0\r\n?;?;?;ligne depart;9;10.5;0\r\n1;2;3;09:00:00:00;5;6;7\r\n"
             "?;?;?;ligne arrive;5;5;0\r\n1;2;3;10:00:00:00;5;6;7\r\n?;?;?;ligne arrive;6;6;0\r\nb-end\r\n"},
         JoinCase{"LinesAreCopiedByteForByteAndAllEndWithCrLf",
                  // LF-only ends, a last line without an end, blanks, an empty line, Windows-1252 bytes.
                  "?;?;?;ligne depart;1.5;2;0\n?;?;?;ligne depart;3;4;0\n1;2;3;09:00:00:00;5;6;7 \n\n"
                  "\xe9t\xe9;\x80\n1;2;3;09:00:01:00;5.50;6,25;7",
-                 "1;2;3;10:00:00:00;5;6;7\r\n", Answer::No,
+                 "1;2;3;10:00:00:00;5;6;7\r\n", StartFromFirstLog,
                  "?;?;?;ligne depart;1.5;2;0\r\n?;?;?;ligne depart;3;4;0\r\n1;2;3;09:00:00:00;5;6;7 \r\n\r\n"
                  "\xe9t\xe9;\x80\r\n1;2;3;09:00:01:00;5.50;6,25;7\r\n1;2;3;10:00:00:00;5;6;7\r\n"}),
     [](const ::testing::TestParamInfo<JoinCase>& info) { return std::string(info.param.name); });
@@ -127,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Joining, AsksTheExactQuestionAndUsesTheLogAndIniDialogs) {
     test::ScopedLocale c("C");
     Join join("1;2;3;09:00:00:00;5;6;7\r\n", QByteArray(RecordsB) + "1;2;3;10:00:00:00;5;6;7\r\n");
-    ASSERT_TRUE(join.run(Answer::Cancel));
+    ASSERT_TRUE(join.run(StartFromSecondLog));
     EXPECT_EQ(join.b.ui.questions,
               QStringList{
                   QStringLiteral("Voulez vous utiliser comme ligne de départ, celle d'un fichier ini (oui), "
@@ -142,7 +142,7 @@ TEST(Joining, AsksTheExactQuestionAndUsesTheLogAndIniDialogs) {
 
     Join withIni("1;2;3;09:00:00:00;5;6;7\r\n", "1;2;3;10:00:00:00;5;6;7\r\n");
     const QString ini = test::writeFile(withIni.dir, QStringLiteral("c.ini"), "C\r\n1\r\n2\r\n3\r\n4\r\n");
-    ASSERT_TRUE(withIni.run(Answer::Yes, ini));
+    ASSERT_TRUE(withIni.run(StartFromIni, ini));
     ASSERT_EQ(withIni.b.ui.openDialogs.size(), 3u);
     EXPECT_EQ(withIni.b.ui.openDialogs[2].filter, QStringLiteral("Fichier ini (*.ini)|*.ini"));
     EXPECT_EQ(withIni.b.ui.openDialogs[2].defaultExtension, QStringLiteral("ini"));
@@ -157,7 +157,7 @@ TEST(Joining, TheStartTextFromASplitLineFileUsesTheUsersDecimalSeparator) {
         Join join(QByteArray(RecordsA) + "1;2;3;09:00:00:00;5;6;7\r\n",
                   QByteArray(RecordsB) + "1;2;3;10:00:00:00;5;6;7\r\n");
         const QString path = test::writeFile(join.dir, QStringLiteral("c.ini"), ini);
-        ASSERT_TRUE(join.run(Answer::Yes, path)) << join.b.ui.messages.join('\n').toStdString();
+        ASSERT_TRUE(join.run(StartFromIni, path)) << join.b.ui.messages.join('\n').toStdString();
         EXPECT_EQ(test::readAll(join.out).toStdString(),
                   std::string(records) + "1;2;3;09:00:00:00;5;6;7\r\n1;2;3;10:00:00:00;5;6;7\r\n")
             << locale;
@@ -169,7 +169,7 @@ struct FailureCase {
     const char* name;
     const char* logA; // nullptr: the file does not exist
     const char* logB;
-    Answer source;
+    ConcatenationStart source;
     const char* ini; // for Yes
     const char* messagePart;
 };
@@ -201,47 +201,68 @@ TEST_P(JoinFailure, SaysWhatWentWrongAndLeavesTheOutputAsItWas) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, JoinFailure,
     ::testing::Values(
-        FailureCase{"MissingLog", nullptr, "1;2;3;10:00:00:00;5;6;7\r\n", Answer::No, nullptr, "introuvable"},
-        FailureCase{"EmptyLog", "", "1;2;3;10:00:00:00;5;6;7\r\n", Answer::No, nullptr, "vide"},
+        FailureCase{"MissingLog", nullptr, "1;2;3;10:00:00:00;5;6;7\r\n", StartFromFirstLog, nullptr,
+                    "introuvable"},
+        FailureCase{"EmptyLog", "", "1;2;3;10:00:00:00;5;6;7\r\n", StartFromFirstLog, nullptr, "vide"},
         FailureCase{"RecordFirstAndFewerThanThreeLines", "1;2;3;10:00:00:00;5;6;7\r\n",
-                    "?;?;?;ligne depart;7;8;0\r\n1;2;3;10:00:00:00;5;6;7\r\n", Answer::No, nullptr,
+                    "?;?;?;ligne depart;7;8;0\r\n1;2;3;10:00:00:00;5;6;7\r\n", StartFromFirstLog, nullptr,
                     "moins de trois"},
-        FailureCase{"TimeThatIsNoTime", "1;2;3;10h00;5;6;7\r\n", "1;2;3;10:00:00:00;5;6;7\r\n", Answer::No,
-                    nullptr, "10h00"},
-        FailureCase{"NoTimeField", "1;2;3\r\n", "1;2;3;10:00:00:00;5;6;7\r\n", Answer::No, nullptr,
+        FailureCase{"TimeThatIsNoTime", "1;2;3;10h00;5;6;7\r\n", "1;2;3;10:00:00:00;5;6;7\r\n",
+                    StartFromFirstLog, nullptr, "10h00"},
+        FailureCase{"NoTimeField", "1;2;3\r\n", "1;2;3;10:00:00:00;5;6;7\r\n", StartFromFirstLog, nullptr,
                     "champ 4"},
         FailureCase{"SourceLogWithoutRecord", "1;2;3;09:00:00:00;5;6;7\r\n", "1;2;3;10:00:00:00;5;6;7\r\n",
-                    Answer::No, nullptr, "pas de ligne de départ"},
+                    StartFromFirstLog, nullptr, "pas de ligne de départ"},
         FailureCase{"SourceLogEndingOnItsRecord", "1;2;3;09:00:00:00;5;6;7\r\n",
-                    "1;2;3;10:00:00:00;5;6;7\r\n?;?;?;ligne depart;7;8;0\r\n", Answer::Cancel, nullptr,
+                    "1;2;3;10:00:00:00;5;6;7\r\n?;?;?;ligne depart;7;8;0\r\n", StartFromSecondLog, nullptr,
                     "se termine"},
         FailureCase{"SplitLineFileWithoutASplitLine", "1;2;3;09:00:00:00;5;6;7\r\n",
-                    "1;2;3;10:00:00:00;5;6;7\r\n", Answer::Yes, "Circuit\r\n", "pas de premier partiel"},
+                    "1;2;3;10:00:00:00;5;6;7\r\n", StartFromIni, "Circuit\r\n", "pas de premier partiel"},
         FailureCase{"SplitLineFileWithATextForANumber", "1;2;3;09:00:00:00;5;6;7\r\n",
-                    "1;2;3;10:00:00:00;5;6;7\r\n", Answer::Yes, "Circuit\r\n1\r\nabc\r\n3\r\n4\r\n", "abc"}),
+                    "1;2;3;10:00:00:00;5;6;7\r\n", StartFromIni, "Circuit\r\n1\r\nabc\r\n3\r\n4\r\n", "abc"}),
     [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
 
 TEST(Joining, CancellingAnyDialogWritesNothingAndSaysNothing) {
     test::ScopedLocale c("C");
     const QByteArray log = QByteArray(RecordsA) + "1;2;3;09:00:00:00;5;6;7\r\n";
-    for (int cancelled = 0; cancelled < 4; ++cancelled) {
+    // Dialogs 0 to 2, the start-line question closed (3), the ini dialog (4).
+    for (int cancelled = 0; cancelled < 5; ++cancelled) {
         Join join(log, log);
         test::writeFile(join.dir, QStringLiteral("out.log.txt"), "previous output\r\n");
         join.b.ui.openAnswers = {join.a, join.bPath, QStringLiteral("unused.ini")};
         join.b.ui.saveAnswers = {join.out};
-        join.b.ui.yesNoCancelAnswers = {Answer::Yes};
+        join.b.ui.choiceAnswers = {StartFromIni};
         if (cancelled < 2)
             join.b.ui.openAnswers[std::size_t(cancelled)] = std::nullopt;
         else if (cancelled == 2)
             join.b.ui.saveAnswers[0] = QString(); // an empty name counts as cancelled
+        else if (cancelled == 3)
+            join.b.ui.choiceAnswers = {std::nullopt}; // Escape or the close button
         else
             join.b.ui.openAnswers[2] = std::nullopt;
         Context context = join.b.context();
         EXPECT_FALSE(concatene_logs(context)) << cancelled;
         EXPECT_TRUE(join.b.ui.messages.isEmpty()) << cancelled;
-        EXPECT_EQ(join.b.ui.questions.size(), cancelled == 3 ? 1 : 0) << cancelled;
+        EXPECT_EQ(join.b.ui.questions.size(), cancelled >= 3 ? 1 : 0) << cancelled;
         EXPECT_EQ(test::readAll(join.out), QByteArray("previous output\r\n")) << cancelled;
     }
+}
+
+TEST(Joining, EachDialogSaysWhichFileItAsksForAndTheQuestionsButtonsWhatTheyChoose) {
+    test::ScopedLocale c("C");
+    const QByteArray log = QByteArray(RecordsA) + "1;2;3;09:00:00:00;5;6;7\r\n";
+    Join join(log, log);
+    const QString ini = test::writeFile(join.dir, QStringLiteral("c.ini"), "Circuit\r\n1\r\n2\r\n3\r\n4\r\n");
+    ASSERT_TRUE(join.run(StartFromIni, ini));
+    const auto& opens = join.b.ui.openDialogs;
+    ASSERT_EQ(opens.size(), 3u);
+    EXPECT_EQ(opens[0].title, QStringLiteral("Premier fichier log à joindre"));
+    EXPECT_EQ(opens[1].title, QStringLiteral("Second fichier log à joindre"));
+    EXPECT_EQ(opens[2].title, QStringLiteral("Fichier ini de la ligne de départ"));
+    ASSERT_EQ(join.b.ui.saveDialogs.size(), 1u);
+    EXPECT_EQ(join.b.ui.saveDialogs[0].title, QStringLiteral("Fichier log joint à écrire"));
+    EXPECT_TRUE(join.b.ui.transcript.contains(QStringLiteral("choice: ") + ConcatenationStartQuestion +
+                                              QStringLiteral(" | Fichier ini | 1er log | 2ème log")));
 }
 
 TEST(Joining, AnInputChosenAsOutputIsReplacedOnlyByASuccessfulJoin) {
@@ -250,14 +271,14 @@ TEST(Joining, AnInputChosenAsOutputIsReplacedOnlyByASuccessfulJoin) {
     {
         Join join(logA, "1;2;3;10:00:00:00;5;6;7\r\n");
         join.out = join.a;
-        ASSERT_TRUE(join.run(Answer::No));
+        ASSERT_TRUE(join.run(StartFromFirstLog));
         EXPECT_EQ(test::readAll(join.a), logA + "1;2;3;10:00:00:00;5;6;7\r\n");
     }
     {
         Join join(logA, "1;2;3;10:00:00:00;5;6;7\r\n");
         join.out = join.a;
         QFile::remove(join.bPath);
-        EXPECT_FALSE(join.run(Answer::No));
+        EXPECT_FALSE(join.run(StartFromFirstLog));
         EXPECT_EQ(test::readAll(join.a), logA);
     }
 }
@@ -271,7 +292,7 @@ TEST(Joining, TwoRealLogsJoinIntoOneThatLoads) {
     b.ui.openAnswers = {test::realData(QStringLiteral("tianma2.log.txt")),
                         test::realData(QStringLiteral("tianma1.log.txt"))};
     b.ui.saveAnswers = {out};
-    b.ui.yesNoCancelAnswers = {Answer::No};
+    b.ui.choiceAnswers = {StartFromFirstLog};
     Context context = b.context();
     ASSERT_TRUE(concatene_logs(context)) << b.ui.messages.join('\n').toStdString();
 

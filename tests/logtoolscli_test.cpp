@@ -55,16 +55,16 @@ TEST(LogToolsCli, ConcatWritesTheSameLogAsTheWindowForEachStartLineSource) {
     const QString a = test::realData(QStringLiteral("tianma2.log.txt"));
     const QString b = test::realData(QStringLiteral("tianma1.log.txt"));
     const QString ini = test::realData(QStringLiteral("tianma1.ini"));
-    const std::pair<QString, Answer> sources[] = {{QStringLiteral("first"), Answer::No},
-                                                  {QStringLiteral("second"), Answer::Cancel},
-                                                  {QStringLiteral("ini:") + ini, Answer::Yes}};
+    const std::pair<QString, ConcatenationStart> sources[] = {{QStringLiteral("first"), StartFromFirstLog},
+                                                  {QStringLiteral("second"), StartFromSecondLog},
+                                                  {QStringLiteral("ini:") + ini, StartFromIni}};
     for (const auto& [option, answer] : sources) {
         QTemporaryDir dir;
         Bench window;
         window.ui.openAnswers = {a, b};
         window.ui.saveAnswers = {dir.filePath(QStringLiteral("window.log.txt"))};
-        window.ui.yesNoCancelAnswers = {answer};
-        if (answer == Answer::Yes)
+        window.ui.choiceAnswers = {answer};
+        if (answer == StartFromIni)
             window.ui.openAnswers.push_back(ini);
         Context context = window.context();
         ASSERT_TRUE(concatene_logs(context)) << window.ui.messages.join('\n').toStdString();
@@ -150,7 +150,7 @@ TEST(LogTools, TheLabelSaysWhatWasWrittenAndWhere) {
     b.ui.openAnswers = {test::realData(QStringLiteral("tianma1.log.txt")),
                         test::realData(QStringLiteral("tianma2.log.txt"))};
     b.ui.saveAnswers = {joined};
-    b.ui.yesNoCancelAnswers = {Answer::No};
+    b.ui.choiceAnswers = {StartFromFirstLog};
     ASSERT_TRUE(concatene_logs(context)) << b.ui.messages.join('\n').toStdString();
     EXPECT_EQ(b.scene->infoText, QStringLiteral("Logs joints écrits : ") + joined);
 

@@ -4,16 +4,20 @@
 
 #include "platform/qt/gearboxkeyfilter.h"
 
+#include <QEvent>
 #include <QFont>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 
 namespace tarvane {
 
 namespace {
 
-QRect twips(int left, int top, int width, int height) { return twipsToPixels(left, top, width, height); }
+QRect twips(int left, int top, int width, int height) {
+    return twipsToPixels(left, top, width, height);
+}
 
 QLabel* addLabel(QWidget* parent, const char* name, const QString& text, const QRect& place) {
     auto* label = new QLabel(text, parent);
@@ -21,6 +25,20 @@ QLabel* addLabel(QWidget* parent, const char* name, const QString& text, const Q
     label->setGeometry(place);
     return label;
 }
+
+// A box's text is selected whenever it takes the focus (by Tab or by a click), so that typing
+// replaces the "0" instead of adding to it.
+class SelectOnFocus : public QObject {
+  public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::FocusIn) {
+            if (auto* box = qobject_cast<QLineEdit*>(watched))
+                QTimer::singleShot(0, box, &QLineEdit::selectAll); // after the click has placed the caret
+        }
+        return false;
+    }
+};
 
 } // namespace
 
@@ -36,14 +54,18 @@ GearboxDialog::GearboxDialog(QWidget* parent) : QDialog(parent) {
 
     addLabel(this, "Label1", QStringLiteral("Vitesse à 1000 tr/min"), twips(240, 120, 1815, 255));
     auto* filter = new GearboxKeyFilter(this);
+    auto* selectOnFocus = new SelectOnFocus(this);
     for (int g = 0; g < 6; ++g) {
         const int rowTop = 600 + 240 * g;
-        addLabel(this, QStringLiteral("Label%1").arg(g + 2).toLatin1().constData(), QString::number(g + 1),
-                 twips(360, rowTop + 120, 495, 255));
+        // Each row's number sits level with its box: centred on the box's height.
+        QLabel* number = addLabel(this, QStringLiteral("Label%1").arg(g + 2).toLatin1().constData(),
+                                  QString::number(g + 1), twips(360, rowTop + 15, 495, 255));
+        number->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         auto* box = new QLineEdit(QStringLiteral("0"), this);
         box->setObjectName(QStringLiteral("BV%1").arg(g + 1));
         box->setGeometry(twips(960, rowTop, 855, 285));
         box->installEventFilter(filter);
+        box->installEventFilter(selectOnFocus);
         // Text may come in only through typed keys: no input-method composition, no dropped text.
         box->setAttribute(Qt::WA_InputMethodEnabled, false);
         box->setAcceptDrops(false);

@@ -107,6 +107,26 @@ Answer QtUserInterface::askYesNoCancel(const QString& text) {
     return ask(parent_, text, true);
 }
 
+std::optional<int> QtUserInterface::askChoice(const QString& text, const QStringList& buttons) {
+    prepare();
+    QMessageBox box(QMessageBox::NoIcon, ApplicationTitle, text, QMessageBox::NoButton, parent_);
+    std::vector<QPushButton*> choices;
+    for (const QString& caption : buttons)
+        choices.push_back(box.addButton(caption, QMessageBox::ActionRole));
+    if (!choices.empty())
+        box.setDefaultButton(choices.front());
+    // Escape and the close button press this hidden button: the question is dismissed.
+    QPushButton* dismiss = box.addButton(QStringLiteral("Annuler"), QMessageBox::RejectRole);
+    dismiss->hide();
+    box.setEscapeButton(dismiss);
+    box.exec();
+    for (std::size_t i = 0; i < choices.size(); ++i) {
+        if (box.clickedButton() == choices[i])
+            return int(i);
+    }
+    return std::nullopt;
+}
+
 std::optional<QString> QtUserInterface::input(const QString& prompt, const QString& title,
                                               const QString& defaultText) {
     prepare();

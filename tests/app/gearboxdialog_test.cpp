@@ -30,6 +30,19 @@ void clear(QLineEdit* edit) {
 
 } // namespace
 
+TEST(GearboxDialog, ABoxThatTakesTheFocusHasItsTextSelectedSoThatTypingReplacesIt) {
+    GearboxDialog dialog;
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    QLineEdit* second = box(dialog, 2);
+    second->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    EXPECT_EQ(second->selectedText(), QStringLiteral("0"));
+    QTest::keyClicks(second, QStringLiteral("12"));
+    EXPECT_EQ(second->text(), QStringLiteral("12"));
+}
+
 TEST(GearboxDialog, HasTheLayoutOfTheGearboxWindow) {
     GearboxDialog dialog;
     EXPECT_EQ(dialog.objectName(), QStringLiteral("rapportBV"));
@@ -47,9 +60,11 @@ TEST(GearboxDialog, HasTheLayoutOfTheGearboxWindow) {
         const auto* label = dialog.findChild<QLabel*>(QStringLiteral("Label%1").arg(gear + 1));
         ASSERT_NE(label, nullptr) << gear;
         EXPECT_EQ(label->text(), QString::number(gear));
-        EXPECT_EQ(label->geometry(), QRect(24, 48 + 16 * (gear - 1), 33, 17));
+        EXPECT_EQ(label->geometry(), QRect(24, 41 + 16 * (gear - 1), 33, 17));
         const QLineEdit* edit = box(dialog, gear);
         ASSERT_NE(edit, nullptr) << gear;
+        // The row's number is level with its box.
+        EXPECT_EQ(label->geometry().center().y(), edit->geometry().center().y()) << gear;
         EXPECT_EQ(edit->text(), QStringLiteral("0"));
         EXPECT_EQ(edit->geometry(), QRect(64, 40 + 16 * (gear - 1), 57, 19));
         EXPECT_FALSE(edit->acceptDrops()); // dropped text would pass by the key filter

@@ -106,6 +106,24 @@ TEST(QtUserInterface, MessageBoxesCarryTheTitleAndTheirButtons) {
     EXPECT_EQ(windowShown, 6);
 }
 
+TEST(QtUserInterface, AChoiceGivesTheButtonPressedOrNothingWhenTheBoxIsClosed) {
+    QtUserInterface ui;
+    const QStringList buttons{QStringLiteral("Fichier ini"), QStringLiteral("1er log"),
+                              QStringLiteral("2ème log")};
+    for (int pressed = 0; pressed < 3; ++pressed) {
+        whenShown<QMessageBox>([&](QMessageBox& box) {
+            QAbstractButton* button = buttonWithText(box, buttons[pressed]);
+            ASSERT_NE(button, nullptr);
+            button->click();
+        });
+        EXPECT_EQ(ui.askChoice(QStringLiteral("Ligne de départ ?"), buttons), std::optional<int>(pressed));
+    }
+    whenShown<QMessageBox>([](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Escape); });
+    EXPECT_EQ(ui.askChoice(QStringLiteral("Ligne de départ ?"), buttons), std::nullopt);
+    whenShown<QMessageBox>([](QMessageBox& box) { box.close(); });
+    EXPECT_EQ(ui.askChoice(QStringLiteral("Ligne de départ ?"), buttons), std::nullopt);
+}
+
 TEST(QtUserInterface, InputBoxGivesTheTextOrNothingOnCancel) {
     QtUserInterface ui;
     whenShown<QInputDialog>([](QInputDialog& box) {
