@@ -15,8 +15,7 @@ Store::Store()
       AccelSpeed(capacity::Markers + 1), AccelX(capacity::Markers + 1), AccelY(capacity::Markers + 1),
       AccelLap(capacity::Markers + 1), AccelPlaced(capacity::Markers + 1), AccelHasLap(capacity::Markers + 1), GLatValue(capacity::Markers + 1), GLatX(capacity::Markers + 1),
       GLatY(capacity::Markers + 1), GLatLap(capacity::Markers + 1), GLatPlaced(capacity::Markers + 1), GLatHasLap(capacity::Markers + 1), SplitX1(capacity::Splits + 1),
-      SplitY1(capacity::Splits + 1), SplitX2(capacity::Splits + 1), SplitY2(capacity::Splits + 1),
-      CurveSampleCount(std::size_t(capacity::Cars) * (capacity::Laps + 1)) {
+      SplitY1(capacity::Splits + 1), SplitX2(capacity::Splits + 1), SplitY2(capacity::Splits + 1) {
     for (auto& row : PointChannel)
         row.fill(0.0);
     for (auto& row : Point2Channel)

@@ -7,6 +7,7 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -21,7 +22,6 @@ inline constexpr int Laps = 500;          // lap tables span 0..500
 inline constexpr int Splits = 20;         // split tables span 0..20
 inline constexpr int Markers = 8000;      // marker tables span 0..8000
 inline constexpr int Cars = 3;            // car 0..2, cars 1 and 2 used
-inline constexpr int CurveSamples = 1000; // samples 0..1000
 inline constexpr int Gears = 6;           // gears 1..6
 } // namespace capacity
 
@@ -44,18 +44,13 @@ private:
     std::vector<T> v_;
 };
 
-// A table indexed [car][sample][lap] (curves).
-template <typename T> class CurveTable {
-public:
-    CurveTable() : v_(std::size_t(capacity::Cars) * (capacity::CurveSamples + 1) * (capacity::Laps + 1)) {}
-    T& operator()(int car, int sample, int lap) { return v_[index(car, sample, lap)]; }
-    const T& operator()(int car, int sample, int lap) const { return v_[index(car, sample, lap)]; }
-
-private:
-    static std::size_t index(int car, int sample, int lap) {
-        return (std::size_t(car) * (capacity::CurveSamples + 1) + sample) * (capacity::Laps + 1) + lap;
-    }
-    std::vector<T> v_;
+// One lap of a car's curves, samples 0..sampleCount(): sample 0 holds only the (negative)
+// distance of the point before the reference line. The vectors grow with the lap.
+struct CurveLap {
+    std::vector<double> distance{0.0}; // m from the reference line
+    std::vector<double> speed{0.0};    // km/h
+    std::vector<double> decel{0.0};    // speed lost per second, km/h per s, positive when braking
+    int sampleCount() const { return int(distance.size()) - 1; }
 };
 
 struct Store {
@@ -126,11 +121,16 @@ struct Store {
     SplitTable<double> SplitTime, SplitVmax, SplitGmax;
     std::int16_t SplitLapCount1 = 0, SplitLapCount2 = 0;
 
-    // Curves [car][sample][lap].
-    CurveTable<double> CurveDistance, CurveSpeed, CurveDecel;
-    std::vector<int> CurveSampleCount; // [car * (Laps + 1) + lap], see curveSampleCount()
+    // Curves, Curves[car][lap] for cars 1 and 2 and laps 1 to CurveLapCount(car) (element 0 of
+    // each car is unused); as many laps as passages of the reference line, as many samples as
+    // points in the lap.
+    std::array<std::vector<CurveLap>, capacity::Cars> Curves;
     double CurveStartX1 = 0, CurveStartY1 = 0, CurveStartX2 = 0, CurveStartY2 = 0;
-    int& curveSampleCount(int car, int lap) { return CurveSampleCount[std::size_t(car) * (capacity::Laps + 1) + lap]; }
+    int CurveLapCount(int car) const { return std::max(0, int(Curves[std::size_t(car)].size()) - 1); }
+    // 0 for a lap that does not exist.
+    int CurveSampleCount(int car, int lap) const {
+        return lap >= 1 && lap <= CurveLapCount(car) ? Curves[std::size_t(car)][std::size_t(lap)].sampleCount() : 0;
+    }
 
     // Gearbox: km/h at 1000 rpm, gears 1..6.
     std::array<float, capacity::Gears + 1> GearSpeed{};
