@@ -7,8 +7,8 @@ namespace tarvane {
 
 namespace {
 
-constexpr double LeftX = 400;      // distance 0 and the vertical axis
-constexpr double WidthTwips = 10000; // distance maxD lies at LeftX + WidthTwips
+constexpr double LeftX = 400;         // distance 0 and the vertical axis
+constexpr double WidthTwips = 10000;  // distance maxD lies at LeftX + WidthTwips
 constexpr double FrameBottomY = 6000; // the vertical axis runs from 0 to here
 constexpr double TickHalf = 50;
 constexpr double DistanceTickStep = 500; // m

@@ -24,9 +24,9 @@ inline constexpr int GraphHeightTwips = 7320;
 struct GraphSettings {
     QString caption;
     std::vector<double> CurveLap::*values; // the quantity drawn
-    double axisY;          // height of the value 0 and of the horizontal axis, twips
-    double twipsPerValue;  // a value v lies at axisY - twipsPerValue * v
-    int firstValue, lastValue, valueStep; // value ticks and labels
+    double axisY;                          // height of the value 0 and of the horizontal axis, twips
+    double twipsPerValue;                  // a value v lies at axisY - twipsPerValue * v
+    int firstValue, lastValue, valueStep;  // value ticks and labels
     double value(const CurveLap& lap, int sample) const { return (lap.*values)[std::size_t(sample)]; }
 };
 
@@ -38,7 +38,9 @@ inline constexpr Rgb GraphBackground = rgb(240, 240, 240);
 
 // Laps 1 to this of each car are drawn and named by a code: lap + 100 * (car - 1).
 inline constexpr int GraphLaps = 100;
-inline constexpr int lapCode(int car, int lap) { return lap + GraphLaps * (car - 1); }
+inline constexpr int lapCode(int car, int lap) {
+    return lap + GraphLaps * (car - 1);
+}
 
 // Colour n (0 to 15) of the 16-colour palette.
 Rgb couleur_palette(int n);

@@ -86,11 +86,11 @@ void calcul_courbes(Store& s, bool obdSpeed, CurveReference reference) {
 
     for (auto& laps : s.Curves)
         laps.assign(1, CurveLap{});
-    const CarPoints car1{s.PointCount,     s.PointX.data(),    s.PointY.data(),
+    const CarPoints car1{s.PointCount,        s.PointX.data(),    s.PointY.data(),
                          s.PointSpeed.data(), s.PointTime.data(), s.PointChannel.data()};
     s.Curves[1] = curvesOf(s, car1, obdSpeed);
     if (s.Point2Count > 0) {
-        const CarPoints car2{s.Point2Count,     s.Point2X.data(),    s.Point2Y.data(),
+        const CarPoints car2{s.Point2Count,        s.Point2X.data(),    s.Point2Y.data(),
                              s.Point2Speed.data(), s.Point2Time.data(), s.Point2Channel.data()};
         s.Curves[2] = curvesOf(s, car2, obdSpeed);
     }

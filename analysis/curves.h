@@ -20,9 +20,9 @@ namespace tarvane {
 enum class CurveReference { StartLine, SplitLine1 };
 
 // Asked when split lines exist: Yes for the start line, No for split line 1.
-inline const QString CurveReferenceQuestion =
-    QStringLiteral("Voulez vous utiliser comma ligne de départ, celle enregistré sur le circuit (oui) ou celle "
-                   "défini par la 1ere ligne de partiel (non) ?");
+inline const QString CurveReferenceQuestion = QStringLiteral(
+    "Voulez vous utiliser comma ligne de départ, celle enregistré sur le circuit (oui) ou celle "
+    "défini par la 1ere ligne de partiel (non) ?");
 
 // Rebuilds store.Curves for car 1 and, when a second log is loaded, car 2 (car 2 gets no lap
 // otherwise), and copies the reference line used into CurveStartX1..CurveStartY2. Split line 1

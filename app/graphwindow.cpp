@@ -59,7 +59,8 @@ GraphWindow::GraphWindow(GraphKind kind, CommandRunner run, QWidget* parent)
     command1_ = button("Command1", QStringLiteral("Affiche tout"), twipsToPixels(480, 6600, 1335, 495));
     combo1_ = combo("Combo1", twipsToPixels(6120, 6720, 855, 315));
     combo2_ = combo("Combo2", twipsToPixels(7080, 6720, 855, 315));
-    command10_ = button("Command10", QStringLiteral("Affiche sélection"), twipsToPixels(8280, 6720, 1335, 375));
+    command10_ =
+        button("Command10", QStringLiteral("Affiche sélection"), twipsToPixels(8280, 6720, 1335, 375));
 
     connect(command1_, &QPushButton::clicked, this,
             [this] { runOnState([](Context& c, GraphState& g) { affiche_tout(c.store, g); }); });

@@ -105,7 +105,8 @@ GraphWindow* MainWindow::showAccelerationGraph() {
 
 GraphWindow* MainWindow::showGraph(GraphWindow*& window, GraphKind kind) {
     if (window == nullptr)
-        window = new GraphWindow(kind, [this](const GraphWindow::Command& command) { run(command); }, this);
+        window = new GraphWindow(
+            kind, [this](const GraphWindow::Command& command) { run(command); }, this);
     window->open();
     return window;
 }

@@ -4,8 +4,8 @@
 // command over the store, the view state, the scene and the user interface; the window copies
 // its controls into the view state before and shows the view state and the scene after.
 
-#include "app/mainwindowlayout.h"
 #include "analysis/curvegraph.h"
+#include "app/mainwindowlayout.h"
 #include "commands/context.h"
 
 #include <QWidget>

@@ -42,7 +42,8 @@ QByteArray scenePdf(const Scene& scene, QSize pixels, Rgb background) {
         writer.setResolution(TwipsPerInch);
         const QSizeF inches(pixels.width() * TwipsPerPixel / TwipsPerInch,
                             pixels.height() * TwipsPerPixel / TwipsPerInch);
-        writer.setPageLayout(QPageLayout(QPageSize(inches, QPageSize::Inch), QPageLayout::Portrait, QMarginsF()));
+        writer.setPageLayout(
+            QPageLayout(QPageSize(inches, QPageSize::Inch), QPageLayout::Portrait, QMarginsF()));
         QPainter painter;
         if (!painter.begin(&writer))
             return {};

@@ -9,8 +9,8 @@
 namespace tarvane::cli {
 
 int runCurves(const QStringList& rawArgs) {
-    const QString usage =
-        QStringLiteral("usage : tarvane-cli curves LOG.log.txt [--splits FICHIER.ini --reference start|split1] [--obd]");
+    const QString usage = QStringLiteral(
+        "usage : tarvane-cli curves LOG.log.txt [--splits FICHIER.ini --reference start|split1] [--obd]");
     Arguments args;
     if (const auto error = args.parse(rawArgs, curveValueOptions(), curveSwitches())) {
         printError(*error);

@@ -17,8 +17,9 @@ int runGraph(const QStringList& rawArgs) {
         "usage : tarvane-cli graph speed|accel LOG.log.txt [--splits FICHIER.ini --reference start|split1] "
         "[--obd] [--laps CODE,CODE] -o SORTIE.png|SORTIE.pdf");
     Arguments args;
-    if (const auto error = args.parse(rawArgs, curveValueOptions() + QStringList{QStringLiteral("laps"), QStringLiteral("o")},
-                                      curveSwitches())) {
+    if (const auto error = args.parse(
+            rawArgs, curveValueOptions() + QStringList{QStringLiteral("laps"), QStringLiteral("o")},
+            curveSwitches())) {
         printError(*error);
         return 2;
     }
@@ -62,8 +63,8 @@ int runGraph(const QStringList& rawArgs) {
     }
 
     const QSize pixels(GraphWidthTwips / int(TwipsPerPixel), GraphHeightTwips / int(TwipsPerPixel));
-    const QByteArray bytes = pdf ? scenePdf(graph.scene, pixels, GraphBackground)
-                                 : scenePng(graph.scene, pixels, GraphBackground);
+    const QByteArray bytes =
+        pdf ? scenePdf(graph.scene, pixels, GraphBackground) : scenePng(graph.scene, pixels, GraphBackground);
     if (bytes.isEmpty()) {
         printError(QStringLiteral("impossible de composer « %1 »").arg(out));
         return 1;

@@ -34,7 +34,8 @@ inline constexpr Verb Verbs[] = {
     {"srt", "srt LOG.log.txt --name NOM [--dir DOSSIER] [--keep-far yes|no]", runSrt},
     {"curves", "curves LOG.log.txt [--splits FICHIER.ini --reference start|split1] [--obd]", runCurves},
     {"graph",
-     "graph speed|accel LOG.log.txt [--splits FICHIER.ini --reference start|split1] [--obd] [--laps CODE,CODE] "
+     "graph speed|accel LOG.log.txt [--splits FICHIER.ini --reference start|split1] [--obd] [--laps "
+     "CODE,CODE] "
      "-o SORTIE.png|SORTIE.pdf",
      runGraph},
 };

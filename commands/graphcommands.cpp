@@ -29,7 +29,8 @@ void ouvre_graphique(Context& c, GraphState& graph) {
 }
 
 void affiche_tout(const Store& store, GraphState& graph) {
-    const std::vector<int> codes = dessine_graphique(store, graph.kind, graph.scene, [](int) { return true; });
+    const std::vector<int> codes =
+        dessine_graphique(store, graph.kind, graph.scene, [](int) { return true; });
     graph.lapCodes.clear();
     for (const int code : codes)
         graph.lapCodes.append(QString::number(code));

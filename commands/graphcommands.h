@@ -17,7 +17,7 @@ struct GraphState {
     explicit GraphState(GraphKind kind) : kind(kind), scene(graphScene()) {}
     GraphKind kind;
     Scene scene;
-    QStringList lapCodes;          // the lists of both boxes (Combo1, Combo2)
+    QStringList lapCodes;           // the lists of both boxes (Combo1, Combo2)
     QString combo1Text, combo2Text; // what the boxes say
 };
 

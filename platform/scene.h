@@ -20,10 +20,18 @@ inline constexpr double TwipsPerUnitY = 0.9405882;
 
 using Rgb = std::uint32_t; // red + 256 * green + 65536 * blue
 
-inline constexpr Rgb rgb(int r, int g, int b) { return Rgb(r) | (Rgb(g) << 8) | (Rgb(b) << 16); }
-inline constexpr int redOf(Rgb c) { return int(c & 0xff); }
-inline constexpr int greenOf(Rgb c) { return int((c >> 8) & 0xff); }
-inline constexpr int blueOf(Rgb c) { return int((c >> 16) & 0xff); }
+inline constexpr Rgb rgb(int r, int g, int b) {
+    return Rgb(r) | (Rgb(g) << 8) | (Rgb(b) << 16);
+}
+inline constexpr int redOf(Rgb c) {
+    return int(c & 0xff);
+}
+inline constexpr int greenOf(Rgb c) {
+    return int((c >> 8) & 0xff);
+}
+inline constexpr int blueOf(Rgb c) {
+    return int((c >> 16) & 0xff);
+}
 
 struct SceneLine {
     float x1 = 0, y1 = 0, x2 = 0, y2 = 0; // window units
@@ -98,7 +106,7 @@ struct Scene {
     std::uint32_t bringToFront() { return ++frontCounter_; }
     void touch() { ++revision; }
 
-private:
+  private:
     std::uint32_t frontCounter_ = 0;
 };
 

@@ -15,14 +15,14 @@
 namespace tarvane {
 
 namespace capacity {
-inline constexpr int Points = 32767;      // point tables span 0..32767
+inline constexpr int Points = 32767; // point tables span 0..32767
 inline constexpr int MaxLog1Points = 32766;
-inline constexpr int ChannelKeys = 18;    // keys 0..17
-inline constexpr int Laps = 500;          // lap tables span 0..500
-inline constexpr int Splits = 20;         // split tables span 0..20
-inline constexpr int Markers = 8000;      // marker tables span 0..8000
-inline constexpr int Cars = 3;            // car 0..2, cars 1 and 2 used
-inline constexpr int Gears = 6;           // gears 1..6
+inline constexpr int ChannelKeys = 18; // keys 0..17
+inline constexpr int Laps = 500;       // lap tables span 0..500
+inline constexpr int Splits = 20;      // split tables span 0..20
+inline constexpr int Markers = 8000;   // marker tables span 0..8000
+inline constexpr int Cars = 3;         // car 0..2, cars 1 and 2 used
+inline constexpr int Gears = 6;        // gears 1..6
 } // namespace capacity
 
 inline constexpr int EngineSpeedKey = 12; // rpm
@@ -32,12 +32,12 @@ using ChannelRow = std::array<double, capacity::ChannelKeys>;
 
 // A table indexed [car][split][lap] (split analysis).
 template <typename T> class SplitTable {
-public:
+  public:
     SplitTable() : v_(std::size_t(capacity::Cars) * (capacity::Splits + 1) * (capacity::Laps + 1)) {}
     T& operator()(int car, int split, int lap) { return v_[index(car, split, lap)]; }
     const T& operator()(int car, int split, int lap) const { return v_[index(car, split, lap)]; }
 
-private:
+  private:
     static std::size_t index(int car, int split, int lap) {
         return (std::size_t(car) * (capacity::Splits + 1) + split) * (capacity::Laps + 1) + lap;
     }
@@ -66,10 +66,10 @@ struct Store {
     // Log 1, points 1..PointCount (at most 32766).
     int PointCount = 0;
     std::vector<double> PointField1, PointField2, PointField3;
-    std::vector<double> PointTime; // time of day, s
-    std::vector<double> PointX, PointY; // m
-    std::vector<double> PointSpeed; // GPS, km/h
-    std::vector<std::int16_t> PointGear; // 1..6, 0 when none
+    std::vector<double> PointTime;        // time of day, s
+    std::vector<double> PointX, PointY;   // m
+    std::vector<double> PointSpeed;       // GPS, km/h
+    std::vector<std::int16_t> PointGear;  // 1..6, 0 when none
     std::vector<ChannelRow> PointChannel; // [point][key]
 
     // Log 2, points 1..Point2Count.
@@ -83,16 +83,16 @@ struct Store {
 
     // Lap table, rows 1..LapCount (at most 500).
     int LapCount = 0;
-    std::int16_t LapCount1 = 0; // rows that belong to log 1 once log 2's laps are appended
+    std::int16_t LapCount1 = 0;          // rows that belong to log 1 once log 2's laps are appended
     std::vector<std::int16_t> LapNumber; // log-2 laps carry their number + 100
     std::vector<QString> LapTimeText;
     std::vector<std::int16_t> LapMaxSpeed, LapAvgSpeed; // km/h
-    std::vector<double> LapStart, LapEnd; // time of day, s
+    std::vector<double> LapStart, LapEnd;               // time of day, s
 
     // Drawing of the track.
     double MinX = 0, MinY = 0, MaxX = 0, MaxY = 0; // m
-    double Scale = 0; // window units per metre
-    double OffsetX = 0, OffsetY = 0; // window units
+    double Scale = 0;                              // window units per metre
+    double OffsetX = 0, OffsetY = 0;               // window units
     double Field3Min = 0, Field3Max = 0;
 
     // Markers, slots 1..count.
@@ -129,7 +129,9 @@ struct Store {
     int CurveLapCount(int car) const { return std::max(0, int(Curves[std::size_t(car)].size()) - 1); }
     // 0 for a lap that does not exist.
     int CurveSampleCount(int car, int lap) const {
-        return lap >= 1 && lap <= CurveLapCount(car) ? Curves[std::size_t(car)][std::size_t(lap)].sampleCount() : 0;
+        return lap >= 1 && lap <= CurveLapCount(car)
+                   ? Curves[std::size_t(car)][std::size_t(lap)].sampleCount()
+                   : 0;
     }
 
     // Gearbox: km/h at 1000 rpm, gears 1..6.

@@ -125,8 +125,8 @@ TEST(GraphScene, BrakingIsDrawnAboveTheAxisAndAccelerationBelow) {
     Scene scene = graphScene();
     dessine_graphique(s, GraphKind::Accel, scene, [](int) { return true; });
     const Rgb colour1 = rgb(0, 0, 128);
-    EXPECT_TRUE(hasLine(scene, 400, 3000, 5400, 0, colour1));     // 50 km/h per s reaches y = 0
-    EXPECT_TRUE(hasLine(scene, 5400, 0, 10400, 3600, colour1));   // -10 lies below the axis
+    EXPECT_TRUE(hasLine(scene, 400, 3000, 5400, 0, colour1));   // 50 km/h per s reaches y = 0
+    EXPECT_TRUE(hasLine(scene, 5400, 0, 10400, 3600, colour1)); // -10 lies below the axis
 }
 
 TEST(GraphScene, LapColoursFollowThePaletteSequenceOfEachCar) {
@@ -135,9 +135,9 @@ TEST(GraphScene, LapColoursFollowThePaletteSequenceOfEachCar) {
         Rgb colour;
     };
     const Case cases[] = {
-        {1, 1, couleur_palette(1)},  {1, 2, couleur_palette(13)}, {1, 3, couleur_palette(12)},
+        {1, 1, couleur_palette(1)},  {1, 2, couleur_palette(13)},  {1, 3, couleur_palette(12)},
         {1, 13, couleur_palette(2)}, {1, 14, couleur_palette(15)}, {1, 15, couleur_palette(14)},
-        {2, 1, couleur_palette(14)}, {2, 2, couleur_palette(2)},  {2, 3, couleur_palette(12)},
+        {2, 1, couleur_palette(14)}, {2, 2, couleur_palette(2)},   {2, 3, couleur_palette(12)},
     };
     for (const Case& c : cases)
         EXPECT_EQ(couleur_tour(c.car, c.lap), c.colour) << c.car << ' ' << c.lap;

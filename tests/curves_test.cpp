@@ -55,8 +55,9 @@ struct Log {
     }
     // Fixes every `metres` from `from` to `to` included, `perSecond` a second from t, at the speed
     // speed(fix index from 0).
-    void drive(double from, double to, double t, double metres = 10, double perSecond = 1,
-               const std::function<double(int)>& speed = [](int) { return 36.0; }) {
+    void drive(
+        double from, double to, double t, double metres = 10, double perSecond = 1,
+        const std::function<double(int)>& speed = [](int) { return 36.0; }) {
         const int fixes = int(std::lround((to - from) / metres));
         for (int i = 0; i <= fixes; ++i)
             add(from + i * metres, t + i / perSecond, speed(i), speed(i) + 7);
@@ -138,7 +139,7 @@ TEST(CalculCourbes, TheSpeedLostPerSecondSpansAboutOneSecondOfAFastLog) {
     Log{s}.drive(0.5, 80.5, T0, 1, 10, [](int i) { return 150.0 - i + (i % 2 ? 2 : 0); });
     calcul_courbes(s, false, CurveReference::StartLine);
     const CurveLap& lap = lapOf(s, 1, 1);
-    ASSERT_EQ(lap.sampleCount(), 76); // fixes 6 to 81, at 5.5 m to 80.5 m
+    ASSERT_EQ(lap.sampleCount(), 76);            // fixes 6 to 81, at 5.5 m to 80.5 m
     for (int k = 6; k <= lap.sampleCount(); ++k) // fix k + 5 looks back ten steps
         EXPECT_NEAR(lap.decel[std::size_t(k)], 10, 1e-6) << k;
     // Fix 6 (sample 1) looks back to fix 1 only: 5 steps, 0.5 s, from 150 to 147 km/h.

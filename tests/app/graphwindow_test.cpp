@@ -54,7 +54,8 @@ TEST(GraphWindow, BothWindowsHaveTheirCaptionSizeIconAndControlsAtTheirPlaces) {
         const char* name;
         const char* caption;
     };
-    for (const Case& c : {Case{"Command11", "Vitess", "Vitesse"}, Case{"Command12", "acceleration", "Acceleration"}}) {
+    for (const Case& c :
+         {Case{"Command11", "Vitess", "Vitesse"}, Case{"Command12", "acceleration", "Acceleration"}}) {
         mainButton(l->window, c.button)->click();
         auto* w = l->window.findChild<GraphWindow*>(QLatin1String(c.name));
         ASSERT_NE(w, nullptr) << c.name;
@@ -92,9 +93,10 @@ TEST(GraphWindow, OpeningAsksForTheReferenceLineOnceAndShowingAgainOnlyBringsItT
     l->ui.defaultYesNo = Answer::Yes;
     GraphWindow* w = l->window.showSpeedGraph();
     EXPECT_EQ(l->ui.questions.size(), 1);
-    EXPECT_EQ(l->ui.questions.value(0), QStringLiteral("Voulez vous utiliser comma ligne de départ, celle enregistré "
-                                                       "sur le circuit (oui) ou celle défini par la 1ere ligne de "
-                                                       "partiel (non) ?"));
+    EXPECT_EQ(l->ui.questions.value(0),
+              QStringLiteral("Voulez vous utiliser comma ligne de départ, celle enregistré "
+                             "sur le circuit (oui) ou celle défini par la 1ere ligne de "
+                             "partiel (non) ?"));
     const std::uint64_t revision = w->state().scene.revision;
     l->window.showSpeedGraph();
     EXPECT_EQ(l->ui.questions.size(), 1);
@@ -133,22 +135,22 @@ TEST(GraphWindow, ItsPixelsAreThoseOfTheCommandLinePicture) {
     ASSERT_TRUE(l);
     for (const char* kind : {"speed", "accel"}) {
         GraphWindow* w = QLatin1String(kind) == QLatin1String("speed") ? l->window.showSpeedGraph()
-                                                                        : l->window.showAccelerationGraph();
+                                                                       : l->window.showAccelerationGraph();
         const QImage shown = w->canvas()->grab().toImage().convertToFormat(QImage::Format_RGB32);
 
         QTemporaryDir dir;
         const QString out = dir.filePath(QStringLiteral("graph.png"));
         QProcess cli;
         cli.start(QStringLiteral(TARVANE_CLI),
-                  {QStringLiteral("graph"), QLatin1String(kind), test::realData(QStringLiteral("grattan.log.txt")),
-                   QStringLiteral("-o"), out});
+                  {QStringLiteral("graph"), QLatin1String(kind),
+                   test::realData(QStringLiteral("grattan.log.txt")), QStringLiteral("-o"), out});
         ASSERT_TRUE(cli.waitForFinished(60000));
         ASSERT_EQ(cli.exitCode(), 0) << cli.readAllStandardError().toStdString();
         const QImage written = QImage(out).convertToFormat(QImage::Format_RGB32);
         ASSERT_EQ(written.size(), shown.size());
         EXPECT_TRUE(written == shown) << kind;
         if (qEnvironmentVariableIsSet("TARVANE_SCREENSHOTS"))
-            w->grab().save(qEnvironmentVariable("TARVANE_SCREENSHOTS") + QLatin1Char('/') + QLatin1String(kind) +
-                           QStringLiteral(".png"));
+            w->grab().save(qEnvironmentVariable("TARVANE_SCREENSHOTS") + QLatin1Char('/') +
+                           QLatin1String(kind) + QStringLiteral(".png"));
     }
 }
