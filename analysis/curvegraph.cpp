@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace tarvane {
 
@@ -22,6 +23,13 @@ const std::array<Rgb, 16> Palette = {
     rgb(255, 0, 0),     rgb(255, 0, 255), rgb(255, 255, 0), rgb(255, 255, 255),
 };
 
+// A place in twips as the scene holds it: a value far off the window (a corrupt speed) is kept
+// off the window rather than overflowing the scene's numbers; one that is not a number lies at 0.
+float sceneTwips(double twips) {
+    constexpr double Far = 1e7;
+    return std::isnan(twips) ? 0.0f : float(std::clamp(twips, -Far, Far));
+}
+
 class GraphPainter {
   public:
     GraphPainter(const GraphSettings& settings, Scene& scene, double maxD)
@@ -32,10 +40,10 @@ class GraphPainter {
 
     void line(double x1, double y1, double x2, double y2, Rgb colour) {
         SceneLine l;
-        l.x1 = float(x1);
-        l.y1 = float(y1);
-        l.x2 = float(x2);
-        l.y2 = float(y2);
+        l.x1 = sceneTwips(x1);
+        l.y1 = sceneTwips(y1);
+        l.x2 = sceneTwips(x2);
+        l.y2 = sceneTwips(y2);
         l.colour = colour;
         l.widthPixels = 1;
         l.visible = true;
@@ -43,8 +51,8 @@ class GraphPainter {
     }
     void text(double left, double top, const QString& text) {
         SceneText t;
-        t.x = float(left);
-        t.y = float(top);
+        t.x = sceneTwips(left);
+        t.y = sceneTwips(top);
         t.text = text;
         t.colour = GraphTextColour;
         scene_.texts.push_back(std::move(t));

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 using namespace tarvane;
@@ -242,5 +243,17 @@ TEST(GraphCommands, AfficheSelectionDrawsTheLapsOfTheTwoBoxes) {
         EXPECT_EQ(graph.lapCodes, (QStringList{"1", "2", "101", "102"})) << "lists left as they are";
         // The scale stays that of all laps: maxD = 100 m.
         EXPECT_NE(textAt(graph.scene, QStringLiteral("0")), nullptr);
+    }
+}
+
+TEST(GraphScene, ValuesThatAreNoNumberOrFarOffStayFiniteInTheScene) {
+    Store s;
+    putLap(s, 1, 1, {{0, 1e300, -1e300}, {100, std::nan(""), 1e300}, {200, -1e300, 0}});
+    for (const GraphKind kind : {GraphKind::Speed, GraphKind::Accel}) {
+        Scene scene = graphScene();
+        dessine_graphique(s, kind, scene, [](int) { return true; });
+        for (const SceneLine& l : scene.lines)
+            EXPECT_TRUE(std::isfinite(l.x1) && std::isfinite(l.y1) && std::isfinite(l.x2) &&
+                        std::isfinite(l.y2));
     }
 }
