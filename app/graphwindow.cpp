@@ -74,6 +74,9 @@ void GraphWindow::open() {
         activateWindow();
         return;
     }
+    // Opened anew, as a fresh window: empty boxes.
+    combo1_->setEditText(QString());
+    combo2_->setEditText(QString());
     runOnState([](Context& c, GraphState& g) { ouvre_graphique(c, g); });
     show();
     raise();

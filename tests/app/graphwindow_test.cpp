@@ -102,10 +102,15 @@ TEST(GraphWindow, OpeningAsksForTheReferenceLineOnceAndShowingAgainOnlyBringsItT
     EXPECT_EQ(l->ui.questions.size(), 1);
     EXPECT_EQ(w->state().scene.revision, revision);
 
-    w->close(); // opened anew: computed again
+    w->combo1()->setEditText(QStringLiteral("3"));
+    l->window.showSpeedGraph();
+    EXPECT_EQ(w->combo1()->currentText(), QStringLiteral("3"));
+
+    w->close(); // opened anew: computed again, with empty boxes
     l->window.showSpeedGraph();
     EXPECT_EQ(l->ui.questions.size(), 2);
     EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->combo1()->currentText(), QString());
 }
 
 TEST(GraphWindow, TheButtonsDrawAllLapsOrTheChosenOnes) {
