@@ -1,6 +1,7 @@
 #include "analysis/splittiming.h"
 
 #include "geometry/geometry.h"
+#include "geometry/onesecondspan.h"
 
 #include <algorithm>
 
@@ -92,6 +93,7 @@ int timeCar(Store& s, int car, const CarLog& log, const SplitOrder& order, bool 
     if (log.count < 2)
         return row;
 
+    const int span = pas_une_seconde(log.timeSeconds, log.count);
     std::array<bool, capacity::Splits + 1> crossed{};
     for (int j = 2; j <= log.count; ++j) {
         const double dt = log.timeSeconds[j] - log.timeSeconds[j - 1];
@@ -138,8 +140,10 @@ int timeCar(Store& s, int car, const CarLog& log, const SplitOrder& order, bool 
         const double speed = obdSpeed ? log.channels[j][ObdSpeedKey] : log.speedKmh[j];
         if (speed > s.SplitVmax(car, position, row))
             s.SplitVmax(car, position, row) = speed;
-        if (dt > 0) { // two fixes stamped alike tell no deceleration
-            const double g = (log.speedKmh[j - 1] - log.speedKmh[j]) / dt / Gravity / KmhPerMs;
+        // Over about one second: fixes stamped alike tell no deceleration.
+        double lossKmhPerS = 0;
+        if (perte_vitesse_par_seconde(log.speedKmh, log.timeSeconds, j, span, lossKmhPerS)) {
+            const double g = lossKmhPerS / Gravity / KmhPerMs;
             if (g > s.SplitGmax(car, position, row))
                 s.SplitGmax(car, position, row) = g;
         }

@@ -11,7 +11,8 @@
 // the lap: the split in progress is discarded (time 0) and timing resumes at the next line in a
 // new lap row; the split still running when a car's points end is discarded the same way, so a
 // partial split never shows as a time. Vmax takes the OBD speed when `obdSpeed` is set, the GPS
-// speed otherwise; the deceleration always comes from the GPS speed.
+// speed otherwise; the deceleration always comes from the GPS speed, taken over about one second
+// (pas_une_seconde steps of that car's log, see geometry/onesecondspan.h).
 //
 // The crossing tests may raise by 0.00001 the first X of a stored split line or of a log-1
 // point (a vertical segment): those changes stay in the store.

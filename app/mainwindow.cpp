@@ -1,6 +1,7 @@
 #include "app/mainwindow.h"
 
 #include "app/applicationicon.h"
+#include "app/graphwindow.h"
 #include "app/logwindow.h"
 #include "app/trackcanvas.h"
 #include "commands/chargefichier.h"
@@ -49,6 +50,7 @@ MainWindow::MainWindow(UserInterface* ui, QWidget* parent)
     setObjectName(QStringLiteral("Tarvane"));
     setWindowTitle(QStringLiteral("Explotation des donnée de Tarvane ") +
                    QStringLiteral(TARVANE_VERSION_TEXT));
+    setWindowIcon(applicationIcon());
     if (ui == nullptr) {
         ownUi_ = std::make_unique<QtUserInterface>(this);
         // Like any window, this one shows what a command did so far while a dialog waits.
@@ -88,8 +90,25 @@ void MainWindow::connectCommands() {
     connect(c.canvas, &TrackCanvas::markerHovered, this, [this](PictureKind kind, int index) {
         run([kind, index](Context& context) { survol_marqueur(context, kind, index); });
     });
-    // "Charge2", "Imprime temps", "Imprime Vitesse", "Graphique vitesse", "Graph. accélérat." and
-    // "Course" open windows that are not built yet.
+    connect(c.graphVitesse, &QPushButton::clicked, this, &MainWindow::showSpeedGraph);
+    connect(c.graphAccel, &QPushButton::clicked, this, &MainWindow::showAccelerationGraph);
+    // "Charge2", "Imprime temps", "Imprime Vitesse" and "Course" open windows that are not built yet.
+}
+
+GraphWindow* MainWindow::showSpeedGraph() {
+    return showGraph(speedGraph_, GraphKind::Speed);
+}
+
+GraphWindow* MainWindow::showAccelerationGraph() {
+    return showGraph(accelerationGraph_, GraphKind::Accel);
+}
+
+GraphWindow* MainWindow::showGraph(GraphWindow*& window, GraphKind kind) {
+    if (window == nullptr)
+        window = new GraphWindow(
+            kind, [this](const GraphWindow::Command& command) { run(command); }, this);
+    window->open();
+    return window;
 }
 
 void MainWindow::showLogTools() {

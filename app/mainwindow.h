@@ -4,6 +4,7 @@
 // command over the store, the view state, the scene and the user interface; the window copies
 // its controls into the view state before and shows the view state and the scene after.
 
+#include "analysis/curvegraph.h"
 #include "app/mainwindowlayout.h"
 #include "commands/context.h"
 
@@ -13,6 +14,7 @@
 
 namespace tarvane {
 
+class GraphWindow;
 class LogWindow;
 class QtUserInterface;
 
@@ -31,6 +33,10 @@ class MainWindow : public QWidget {
 
     // "Fichier Log": the log-tools window.
     void showLogTools();
+    // "Graphique vitesse" and "Graph. accélérat.": the graph windows, opened afresh or brought to
+    // the front. Created on first use; children of this window.
+    GraphWindow* showSpeedGraph();
+    GraphWindow* showAccelerationGraph();
 
     // Loads the log at `path` as "Charge" does once the file is chosen (a log given on the
     // command line).
@@ -57,6 +63,9 @@ class MainWindow : public QWidget {
     UserInterface* ui_;
     MainWindowControls controls_;
     LogWindow* logWindow_ = nullptr; // created on first use; a child of this window
+    GraphWindow* speedGraph_ = nullptr;
+    GraphWindow* accelerationGraph_ = nullptr;
+    GraphWindow* showGraph(GraphWindow*& window, GraphKind kind);
 };
 
 } // namespace tarvane

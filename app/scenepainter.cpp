@@ -25,7 +25,9 @@ enum class Pool : std::uint8_t {
     Finish,
     Rubber,
     Car1,
-    Car2
+    Car2,
+    Free,
+    Text
 };
 
 // A visible element, with its rank in pool order.
@@ -36,7 +38,7 @@ struct Item {
     int index;
 };
 
-enum class BatchKind : std::uint8_t { Lines, Picture, Square };
+enum class BatchKind : std::uint8_t { Lines, Picture, Square, Text };
 
 struct Batch {
     BatchKind kind;
@@ -44,7 +46,7 @@ struct Batch {
     Rgb colour = 0;
     int widthPixels = 1;
     PictureKind picture = PictureKind::Brake;
-    int first = 0; // into lines (Lines) or places (Picture, Square)
+    int first = 0; // into lines (Lines), places (Picture, Square) or texts (Text)
     int count = 0;
 };
 
@@ -53,6 +55,7 @@ struct DrawList {
     std::uint64_t revision = 0;
     std::vector<QLineF> lines;
     std::vector<QPoint> places;
+    std::vector<std::pair<QPointF, int>> texts; // top-left corner, index into scene.texts
     std::vector<Batch> batches;
     std::array<QPixmap, 3> pictures;
 };
@@ -72,6 +75,8 @@ const SceneLine& lineOf(const Scene& scene, const Item& item) {
         return scene.startLine;
     case Pool::Finish:
         return scene.finishLine;
+    case Pool::Free:
+        return scene.lines[std::size_t(item.index)];
     default:
         return scene.rubberBand;
     }
@@ -94,7 +99,7 @@ const ScenePicture& pictureOf(const Scene& scene, const Item& item) {
 
 bool isLine(Pool pool) {
     return pool == Pool::Split || pool == Pool::Segment || pool == Pool::Tick || pool == Pool::Start ||
-           pool == Pool::Finish || pool == Pool::Rubber;
+           pool == Pool::Finish || pool == Pool::Rubber || pool == Pool::Free;
 }
 
 PictureKind pictureKindOf(Pool pool) {
@@ -116,16 +121,21 @@ std::uint64_t keyOf(const Scene& scene, const Item& item) {
     }
     if (item.pool == Pool::Car1 || item.pool == Pool::Car2)
         return (std::uint64_t(BatchKind::Square) << 56) | dotColour(item.pool);
+    if (item.pool == Pool::Text)
+        return (std::uint64_t(BatchKind::Text) << 56) | scene.texts[std::size_t(item.index)].colour;
     return (std::uint64_t(BatchKind::Picture) << 56) | std::uint64_t(pictureKindOf(item.pool));
 }
 
 class DrawListBuilder {
   public:
-    DrawListBuilder(const Scene& scene, DrawList& list) : scene_(scene), list_(list) {}
+    DrawListBuilder(const Scene& scene, DrawList& list)
+        : scene_(scene), list_(list), pixelsPerUnitX_(scene.twipsPerUnitX / TwipsPerPixel),
+          pixelsPerUnitY_(scene.twipsPerUnitY / TwipsPerPixel) {}
 
     void build() {
         list_.lines.clear();
         list_.places.clear();
+        list_.texts.clear();
         list_.batches.clear();
         collect();
         // Everything never brought to front comes first, already in pool order.
@@ -180,6 +190,18 @@ class DrawListBuilder {
         addLine(scene_.rubberBand, Pool::Rubber, 0, seq++);
         addPicture(scene_.car1Dot, Pool::Car1, 0, seq++);
         addPicture(scene_.car2Dot, Pool::Car2, 0, seq++);
+        for (std::size_t i = 0; i < scene_.lines.size(); ++i)
+            addLine(scene_.lines[i], Pool::Free, int(i), seq++);
+        for (std::size_t i = 0; i < scene_.texts.size(); ++i) {
+            const SceneText& text = scene_.texts[i];
+            if (text.visible)
+                add({text.order, seq, Pool::Text, int(i)});
+            ++seq;
+        }
+    }
+
+    QPointF toPixels(double xUnits, double yUnits) const {
+        return {xUnits * pixelsPerUnitX_, yUnits * pixelsPerUnitY_};
     }
 
     // Items of one order: grouped by key, groups in order of first appearance.
@@ -212,6 +234,10 @@ class DrawListBuilder {
                 batch.colour = line.colour;
                 batch.widthPixels = line.widthPixels;
                 batch.first = int(list_.lines.size());
+            } else if (item.pool == Pool::Text) {
+                batch.kind = BatchKind::Text;
+                batch.colour = scene_.texts[std::size_t(item.index)].colour;
+                batch.first = int(list_.texts.size());
             } else if (item.pool == Pool::Car1 || item.pool == Pool::Car2) {
                 batch.kind = BatchKind::Square;
                 batch.colour = dotColour(item.pool);
@@ -226,10 +252,13 @@ class DrawListBuilder {
         ++list_.batches.back().count;
         if (isLine(item.pool)) {
             const SceneLine& line = lineOf(scene_, item);
-            list_.lines.emplace_back(unitsToPixels(line.x1, line.y1), unitsToPixels(line.x2, line.y2));
+            list_.lines.emplace_back(toPixels(line.x1, line.y1), toPixels(line.x2, line.y2));
+        } else if (item.pool == Pool::Text) {
+            const SceneText& text = scene_.texts[std::size_t(item.index)];
+            list_.texts.emplace_back(toPixels(text.x, text.y), item.index);
         } else {
             const ScenePicture& picture = pictureOf(scene_, item);
-            list_.places.push_back(unitsToPixels(picture.x, picture.y).toPoint());
+            list_.places.push_back(toPixels(picture.x, picture.y).toPoint());
         }
     }
 
@@ -238,6 +267,7 @@ class DrawListBuilder {
     std::vector<Item> zero_, raised_;
     std::unordered_map<std::uint64_t, std::size_t> groupOf_;
     std::vector<std::pair<std::uint64_t, std::vector<const Item*>>> groups_;
+    double pixelsPerUnitX_, pixelsPerUnitY_;
 };
 
 DrawList& drawListFor(const Scene& scene) {
@@ -252,6 +282,12 @@ DrawList& drawListFor(const Scene& scene) {
         list->revision = scene.revision;
     }
     return *list;
+}
+
+QFont sceneTextFont() {
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(SceneTextPixels);
+    return font;
 }
 
 QColor colourOf(Rgb colour) {
@@ -285,6 +321,16 @@ void paintScene(QPainter& painter, const Scene& scene) {
                 painter.fillRect(QRect(list.places[std::size_t(i)], QSize(ReplayDotPixels, ReplayDotPixels)),
                                  colourOf(batch.colour));
             break;
+        case BatchKind::Text: {
+            painter.setFont(sceneTextFont());
+            painter.setPen(colourOf(batch.colour));
+            const double ascent = painter.fontMetrics().ascent();
+            for (int i = batch.first; i < batch.first + batch.count; ++i) {
+                const auto& [place, index] = list.texts[std::size_t(i)];
+                painter.drawText(place + QPointF(0, ascent), scene.texts[std::size_t(index)].text);
+            }
+            break;
+        }
         }
     }
     painter.restore();

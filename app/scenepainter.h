@@ -1,7 +1,8 @@
 #pragma once
 
-// The one drawing of the main window's scene: track segments, start and finish lines, split
-// lines, the rubber band, lateral-G ticks, marker pictures and the replay dots.
+// The one drawing of a scene: for the main window, track segments, start and finish lines, split
+// lines, the rubber band, lateral-G ticks, marker pictures and the replay dots; for the graph
+// windows, their free lines and texts.
 
 #include "platform/scene.h"
 
@@ -14,6 +15,9 @@ namespace tarvane {
 // Logical pixels (15 twips each) per window unit.
 inline constexpr double PixelsPerUnitX = TwipsPerUnitX / TwipsPerPixel;
 inline constexpr double PixelsPerUnitY = TwipsPerUnitY / TwipsPerPixel;
+
+// Height of the scene's texts (about an 8-point face), logical pixels.
+inline constexpr int SceneTextPixels = 11;
 
 // Side of the replay dots V1 and V2: 135 twips.
 inline constexpr int ReplayDotPixels = 9;
@@ -28,7 +32,8 @@ inline QPointF pixelsToUnits(QPointF pixels) {
 // Paints the visible elements in logical pixels of `painter`, back to front: a larger `order`
 // is in front; among equal orders, pool order (split lines, segments, then for each index the
 // lateral-G picture, acceleration picture, braking picture and lateral-G tick, then the start
-// and finish lines, the rubber band and the replay dots). Lines of one colour and width that
+// and finish lines, the rubber band, the replay dots, the free lines and the texts). Scene units
+// are turned into logical pixels with the scene's own twips per unit. Lines of one colour and width that
 // share an order are drawn together, so where such lines cross others of the same order the
 // one drawn on top may differ from strict pool order. The element list is kept in
 // `scene.paintCache` and rebuilt only when `scene.revision` changes.

@@ -3,14 +3,24 @@
 #include "cli/session.h"
 #include "cli/verbs.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 
 #include <cstdio>
 #include <cstring>
 
+#include <memory>
+
 int main(int argc, char* argv[]) {
-    QCoreApplication app(argc, argv);
-    const QStringList all = app.arguments();
+    // Drawing a graph needs fonts, hence a GUI application, but never a display.
+    std::unique_ptr<QCoreApplication> app;
+    if (argc >= 2 && std::strcmp(argv[1], "graph") == 0) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        app = std::make_unique<QGuiApplication>(argc, argv);
+    } else {
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    }
+    const QStringList all = app->arguments();
     const auto usage = [] {
         std::fprintf(stderr, "usage : tarvane-cli VERBE [arguments]\n");
         for (const auto& verb : tarvane::cli::Verbs)

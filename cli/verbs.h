@@ -20,6 +20,8 @@ int runSplits(const QStringList& args);
 int runLaps(const QStringList& args);
 int runConcat(const QStringList& args);
 int runSrt(const QStringList& args);
+int runCurves(const QStringList& args);
+int runGraph(const QStringList& args);
 
 // Every verb, in the order the help lists them.
 inline constexpr Verb Verbs[] = {
@@ -30,6 +32,12 @@ inline constexpr Verb Verbs[] = {
     {"laps", "laps LOG.log.txt [--obd] [--keep-far yes|no]", runLaps},
     {"concat", "concat A.log.txt B.log.txt -o OUT.log.txt --start first|second|ini:FICHIER.ini", runConcat},
     {"srt", "srt LOG.log.txt --name NOM [--dir DOSSIER] [--keep-far yes|no]", runSrt},
+    {"curves", "curves LOG.log.txt [--splits FICHIER.ini --reference start|split1] [--obd]", runCurves},
+    {"graph",
+     "graph speed|accel LOG.log.txt [--splits FICHIER.ini --reference start|split1] [--obd] [--laps "
+     "CODE,CODE] "
+     "-o SORTIE.png|SORTIE.pdf",
+     runGraph},
 };
 
 } // namespace tarvane::cli

@@ -16,7 +16,9 @@ SceneLine lineFromTwips(double x1, double y1, double x2, double y2, Rgb colour, 
 }
 } // namespace
 
-Scene::Scene() {
+Scene::Scene(ScenePools pools) {
+    if (pools == ScenePools::None)
+        return; // no start or finish line either
     const SceneLine splitTemplate = lineFromTwips(215, 1080, 754, 1080, rgb(0, 0, 0), 1);
     const SceneLine segmentTemplate = lineFromTwips(108, 120, 646, 120, rgb(0, 0, 0), 3);
     const SceneLine tickTemplate = lineFromTwips(840, 120, 1320, 120, rgb(192, 0, 192), 3);

@@ -20,10 +20,18 @@ inline constexpr double TwipsPerUnitY = 0.9405882;
 
 using Rgb = std::uint32_t; // red + 256 * green + 65536 * blue
 
-inline constexpr Rgb rgb(int r, int g, int b) { return Rgb(r) | (Rgb(g) << 8) | (Rgb(b) << 16); }
-inline constexpr int redOf(Rgb c) { return int(c & 0xff); }
-inline constexpr int greenOf(Rgb c) { return int((c >> 8) & 0xff); }
-inline constexpr int blueOf(Rgb c) { return int((c >> 16) & 0xff); }
+inline constexpr Rgb rgb(int r, int g, int b) {
+    return Rgb(r) | (Rgb(g) << 8) | (Rgb(b) << 16);
+}
+inline constexpr int redOf(Rgb c) {
+    return int(c & 0xff);
+}
+inline constexpr int greenOf(Rgb c) {
+    return int((c >> 8) & 0xff);
+}
+inline constexpr int blueOf(Rgb c) {
+    return int((c >> 16) & 0xff);
+}
 
 struct SceneLine {
     float x1 = 0, y1 = 0, x2 = 0, y2 = 0; // window units
@@ -42,12 +50,29 @@ struct ScenePicture {
 
 enum class PictureKind { Brake, Accel, GLat };
 
+// A text written with its top-left corner at its place.
+struct SceneText {
+    float x = 0, y = 0; // scene units
+    QString text;
+    Rgb colour = 0;
+    bool visible = true;
+    std::uint32_t order = 0;
+};
+
+// Which fixed pools a scene starts with: the main window's, or none (a graph window, whose
+// lines and texts grow with what it draws).
+enum class ScenePools { MainWindow, None };
+
 struct Scene {
     static constexpr int SplitLines = 20;
     static constexpr int Segments = 32767;
     static constexpr int Markers = 8000;
 
-    Scene();
+    explicit Scene(ScenePools pools = ScenePools::MainWindow);
+
+    // Twips per scene unit: the main window's own unit, or 1 for a window drawn in twips.
+    double twipsPerUnitX = TwipsPerUnitX;
+    double twipsPerUnitY = TwipsPerUnitY;
 
     // Pools created once; element 0 is the hidden template of each array.
     std::vector<SceneLine> splitLines; // partiel 0..20
@@ -64,6 +89,10 @@ struct Scene {
     // Replay dots V1 (car 1, cyan) and V2 (car 2, orange): top-left corners, window units.
     ScenePicture car1Dot, car2Dot;
 
+    // Free lines and texts, as many as drawn (the graph windows), painted after the pools.
+    std::vector<SceneLine> lines;
+    std::vector<SceneText> texts;
+
     // Label3: the information line (marker details on mouse-over).
     QString infoText;
     std::uint32_t infoOrder = 0;
@@ -77,7 +106,7 @@ struct Scene {
     std::uint32_t bringToFront() { return ++frontCounter_; }
     void touch() { ++revision; }
 
-private:
+  private:
     std::uint32_t frontCounter_ = 0;
 };
 

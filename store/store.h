@@ -7,6 +7,7 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -14,15 +15,14 @@
 namespace tarvane {
 
 namespace capacity {
-inline constexpr int Points = 32767;      // point tables span 0..32767
+inline constexpr int Points = 32767; // point tables span 0..32767
 inline constexpr int MaxLog1Points = 32766;
-inline constexpr int ChannelKeys = 18;    // keys 0..17
-inline constexpr int Laps = 500;          // lap tables span 0..500
-inline constexpr int Splits = 20;         // split tables span 0..20
-inline constexpr int Markers = 8000;      // marker tables span 0..8000
-inline constexpr int Cars = 3;            // car 0..2, cars 1 and 2 used
-inline constexpr int CurveSamples = 1000; // samples 0..1000
-inline constexpr int Gears = 6;           // gears 1..6
+inline constexpr int ChannelKeys = 18; // keys 0..17
+inline constexpr int Laps = 500;       // lap tables span 0..500
+inline constexpr int Splits = 20;      // split tables span 0..20
+inline constexpr int Markers = 8000;   // marker tables span 0..8000
+inline constexpr int Cars = 3;         // car 0..2, cars 1 and 2 used
+inline constexpr int Gears = 6;        // gears 1..6
 } // namespace capacity
 
 inline constexpr int EngineSpeedKey = 12; // rpm
@@ -32,30 +32,25 @@ using ChannelRow = std::array<double, capacity::ChannelKeys>;
 
 // A table indexed [car][split][lap] (split analysis).
 template <typename T> class SplitTable {
-public:
+  public:
     SplitTable() : v_(std::size_t(capacity::Cars) * (capacity::Splits + 1) * (capacity::Laps + 1)) {}
     T& operator()(int car, int split, int lap) { return v_[index(car, split, lap)]; }
     const T& operator()(int car, int split, int lap) const { return v_[index(car, split, lap)]; }
 
-private:
+  private:
     static std::size_t index(int car, int split, int lap) {
         return (std::size_t(car) * (capacity::Splits + 1) + split) * (capacity::Laps + 1) + lap;
     }
     std::vector<T> v_;
 };
 
-// A table indexed [car][sample][lap] (curves).
-template <typename T> class CurveTable {
-public:
-    CurveTable() : v_(std::size_t(capacity::Cars) * (capacity::CurveSamples + 1) * (capacity::Laps + 1)) {}
-    T& operator()(int car, int sample, int lap) { return v_[index(car, sample, lap)]; }
-    const T& operator()(int car, int sample, int lap) const { return v_[index(car, sample, lap)]; }
-
-private:
-    static std::size_t index(int car, int sample, int lap) {
-        return (std::size_t(car) * (capacity::CurveSamples + 1) + sample) * (capacity::Laps + 1) + lap;
-    }
-    std::vector<T> v_;
+// One lap of a car's curves, samples 0..sampleCount(): sample 0 holds only the (negative)
+// distance of the point before the reference line. The vectors grow with the lap.
+struct CurveLap {
+    std::vector<double> distance{0.0}; // m from the reference line
+    std::vector<double> speed{0.0};    // km/h
+    std::vector<double> decel{0.0};    // speed lost per second, km/h per s, positive when braking
+    int sampleCount() const { return int(distance.size()) - 1; }
 };
 
 struct Store {
@@ -71,10 +66,10 @@ struct Store {
     // Log 1, points 1..PointCount (at most 32766).
     int PointCount = 0;
     std::vector<double> PointField1, PointField2, PointField3;
-    std::vector<double> PointTime; // time of day, s
-    std::vector<double> PointX, PointY; // m
-    std::vector<double> PointSpeed; // GPS, km/h
-    std::vector<std::int16_t> PointGear; // 1..6, 0 when none
+    std::vector<double> PointTime;        // time of day, s
+    std::vector<double> PointX, PointY;   // m
+    std::vector<double> PointSpeed;       // GPS, km/h
+    std::vector<std::int16_t> PointGear;  // 1..6, 0 when none
     std::vector<ChannelRow> PointChannel; // [point][key]
     bool ObdSpeedSeen = false; // some line of log 1 carried the OBD speed (key 13)
 
@@ -89,16 +84,16 @@ struct Store {
 
     // Lap table, rows 1..LapCount (at most 500).
     int LapCount = 0;
-    std::int16_t LapCount1 = 0; // rows that belong to log 1 once log 2's laps are appended
+    std::int16_t LapCount1 = 0;          // rows that belong to log 1 once log 2's laps are appended
     std::vector<std::int16_t> LapNumber; // log-2 laps carry their number + 100
     std::vector<QString> LapTimeText;
     std::vector<std::int16_t> LapMaxSpeed, LapAvgSpeed; // km/h
-    std::vector<double> LapStart, LapEnd; // time of day, s
+    std::vector<double> LapStart, LapEnd;               // time of day, s
 
     // Drawing of the track.
     double MinX = 0, MinY = 0, MaxX = 0, MaxY = 0; // m
-    double Scale = 0; // window units per metre
-    double OffsetX = 0, OffsetY = 0; // window units
+    double Scale = 0;                              // window units per metre
+    double OffsetX = 0, OffsetY = 0;               // window units
     double Field3Min = 0, Field3Max = 0;
 
     // Markers, slots 1..count.
@@ -127,11 +122,18 @@ struct Store {
     SplitTable<double> SplitTime, SplitVmax, SplitGmax;
     std::int16_t SplitLapCount1 = 0, SplitLapCount2 = 0;
 
-    // Curves [car][sample][lap].
-    CurveTable<double> CurveDistance, CurveSpeed, CurveDecel;
-    std::vector<int> CurveSampleCount; // [car * (Laps + 1) + lap], see curveSampleCount()
+    // Curves, Curves[car][lap] for cars 1 and 2 and laps 1 to CurveLapCount(car) (element 0 of
+    // each car is unused); as many laps as passages of the reference line, as many samples as
+    // points in the lap.
+    std::array<std::vector<CurveLap>, capacity::Cars> Curves;
     double CurveStartX1 = 0, CurveStartY1 = 0, CurveStartX2 = 0, CurveStartY2 = 0;
-    int& curveSampleCount(int car, int lap) { return CurveSampleCount[std::size_t(car) * (capacity::Laps + 1) + lap]; }
+    int CurveLapCount(int car) const { return std::max(0, int(Curves[std::size_t(car)].size()) - 1); }
+    // 0 for a lap that does not exist.
+    int CurveSampleCount(int car, int lap) const {
+        return lap >= 1 && lap <= CurveLapCount(car)
+                   ? Curves[std::size_t(car)][std::size_t(lap)].sampleCount()
+                   : 0;
+    }
 
     // Gearbox: km/h at 1000 rpm, gears 1..6.
     std::array<float, capacity::Gears + 1> GearSpeed{};

@@ -15,6 +15,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -108,6 +109,15 @@ Tables independentSplits(const Store& s, const Points& pts, bool obd) {
         }
     }
 
+    // Decelerations over about one second: the steps nearest to 1 s over the median step.
+    std::vector<double> steps;
+    for (int k = 2; k <= count; ++k)
+        steps.push_back(pts.t[k] - pts.t[k - 1]);
+    std::sort(steps.begin(), steps.end());
+    const std::size_t mid = steps.size() / 2;
+    const double median = steps.size() % 2 ? steps[mid] : (steps[mid - 1] + steps[mid]) / 2;
+    const int span = std::max(1, int(std::nearbyint(1 / median)));
+
     int pos = 0, row = 1;
     for (int k = 2; k <= count; ++k) {
         const double dt = pts.t[k] - pts.t[k - 1];
@@ -138,7 +148,9 @@ Tables independentSplits(const Store& s, const Points& pts, bool obd) {
             double& vmax = t.vmax[{pos, row}];
             vmax = std::max(vmax, obd ? pts.obd[k] : pts.v[k]);
             double& gmax = t.gmax[{pos, row}];
-            gmax = std::max(gmax, (pts.v[k - 1] - pts.v[k]) / dt / 9.81 / 3.6);
+            const int from = std::max(1, k - span);
+            if (pts.t[k] > pts.t[from])
+                gmax = std::max(gmax, (pts.v[from] - pts.v[k]) / (pts.t[k] - pts.t[from]) / 9.81 / 3.6);
         }
     }
     if (pos != 0)
@@ -224,6 +236,23 @@ TEST_P(RealSplits, SplitTimesAgreeWithTheRecordingDevice) {
     for (int p = 1; p <= s.SplitCount; ++p)
         EXPECT_EQ(s.SplitTime(1, p, s.SplitLapCount1), 0);
     std::printf("%s: largest difference from the device's split times %.4f s\n", GetParam(), worst);
+}
+
+// Taken over about one second, the peak deceleration is one that a road car or a motorcycle can
+// reach (about 1.14 G and 0.87 G here); taken over one step of these 10 to 25 Hz recordings,
+// GPS speed noise made it 2.75 G and 1.37 G.
+TEST_P(RealSplits, PeakDecelerationsAreThoseOfTheVehicle) {
+    auto l = loadRecording(QString::fromLatin1(GetParam()));
+    ASSERT_TRUE(l);
+    Store& s = *l->bench.store;
+    calcul_partiels(s, false);
+    double peak = 0;
+    for (int row = 1; row <= s.SplitLapCount1; ++row)
+        for (int p = 1; p <= s.SplitCount; ++p)
+            peak = std::max(peak, s.SplitGmax(1, p, row));
+    EXPECT_GT(peak, 0.5);
+    EXPECT_LT(peak, 1.2);
+    std::printf("%s: peak split deceleration %.4f G\n", GetParam(), peak);
 }
 
 INSTANTIATE_TEST_SUITE_P(Recordings, RealSplits, ::testing::Values("grattan", "tianma1", "tianma2"),

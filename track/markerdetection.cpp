@@ -2,6 +2,7 @@
 
 #include "files/numbers.h"
 #include "geometry/geometry.h"
+#include "geometry/onesecondspan.h"
 #include "track/trackdrawing.h"
 
 #include <algorithm>
@@ -215,27 +216,7 @@ double vitesse_marqueur2(const Store& s, int point, bool obdSpeed) {
 }
 
 int pas_rayon(const Store& s) {
-    const int n = s.PointCount;
-    if (n < 3)
-        return 1;
-    std::vector<double> steps;
-    steps.reserve(std::size_t(n - 1));
-    for (int i = 2; i <= n; ++i)
-        steps.push_back(s.PointTime[std::size_t(i)] - s.PointTime[std::size_t(i - 1)]);
-    const auto middle = steps.begin() + std::ptrdiff_t(steps.size() / 2);
-    std::nth_element(steps.begin(), middle, steps.end());
-    double median = *middle;
-    if (steps.size() % 2 == 0) {
-        // The mean of the two middle steps.
-        const double lower = *std::max_element(steps.begin(), middle);
-        median = (median + lower) / 2;
-    }
-    if (!(median > 0))
-        return 1;
-    const double k = roundHalfEven(1.0 / median);
-    if (!(k >= 1))
-        return 1;
-    return int(std::min<double>(k, n));
+    return pas_une_seconde(s.PointTime.data(), s.PointCount);
 }
 
 std::vector<double> accelerations_laterales(const Store& s, bool obdSpeed) {

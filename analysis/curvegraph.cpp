@@ -1,0 +1,163 @@
+#include "analysis/curvegraph.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace tarvane {
+
+namespace {
+
+constexpr double LeftX = 400;         // distance 0 and the vertical axis
+constexpr double WidthTwips = 10000;  // distance maxD lies at LeftX + WidthTwips
+constexpr double FrameBottomY = 6000; // the vertical axis runs from 0 to here
+constexpr double TickHalf = 50;
+constexpr double DistanceTickStep = 500; // m
+constexpr double LegendLineX1 = 10500, LegendLineX2 = 10800, LegendTextX = 10900, LegendStep = 200;
+constexpr double ValueTickX1 = 350, ValueTickX2 = 450, ValueLabelX = 50;
+
+const std::array<Rgb, 16> Palette = {
+    rgb(0, 0, 0),       rgb(0, 0, 128),   rgb(0, 128, 0),   rgb(0, 128, 128),
+    rgb(128, 0, 0),     rgb(128, 0, 128), rgb(128, 128, 0), rgb(192, 192, 192),
+    rgb(128, 128, 128), rgb(0, 0, 255),   rgb(0, 255, 0),   rgb(0, 255, 255),
+    rgb(255, 0, 0),     rgb(255, 0, 255), rgb(255, 255, 0), rgb(255, 255, 255),
+};
+
+// A place in twips as the scene holds it: a value far off the window (a corrupt speed) is kept
+// off the window rather than overflowing the scene's numbers; one that is not a number lies at 0.
+float sceneTwips(double twips) {
+    constexpr double Far = 1e7;
+    return std::isnan(twips) ? 0.0f : float(std::clamp(twips, -Far, Far));
+}
+
+class GraphPainter {
+  public:
+    GraphPainter(const GraphSettings& settings, Scene& scene, double maxD)
+        : settings_(settings), scene_(scene), maxD_(maxD) {}
+
+    double x(double distance) const { return maxD_ > 0 ? LeftX + WidthTwips * distance / maxD_ : LeftX; }
+    double y(double value) const { return settings_.axisY - settings_.twipsPerValue * value; }
+
+    void line(double x1, double y1, double x2, double y2, Rgb colour) {
+        SceneLine l;
+        l.x1 = sceneTwips(x1);
+        l.y1 = sceneTwips(y1);
+        l.x2 = sceneTwips(x2);
+        l.y2 = sceneTwips(y2);
+        l.colour = colour;
+        l.widthPixels = 1;
+        l.visible = true;
+        scene_.lines.push_back(l);
+    }
+    void text(double left, double top, const QString& text) {
+        SceneText t;
+        t.x = sceneTwips(left);
+        t.y = sceneTwips(top);
+        t.text = text;
+        t.colour = GraphTextColour;
+        scene_.texts.push_back(std::move(t));
+    }
+
+    // One lap's curve and, when it has a sample, its legend entry; true when it got one.
+    bool lap(int car, int q, const CurveLap& curve) {
+        const Rgb colour = couleur_tour(car, q);
+        const int count = curve.sampleCount();
+        for (int k = 2; k <= count; ++k) {
+            line(x(curve.distance[std::size_t(k - 1)]), y(settings_.value(curve, k - 1)),
+                 x(curve.distance[std::size_t(k)]), y(settings_.value(curve, k)), colour);
+            lastCurveColour_ = colour;
+        }
+        if (count == 0)
+            return false;
+        ++legendEntries_;
+        const double legendY = LegendStep * legendEntries_;
+        // The swatch of a lap that drew no line takes the colour of the last curve drawn.
+        line(LegendLineX1, legendY, LegendLineX2, legendY, lastCurveColour_);
+        text(LegendTextX, legendY - 100, QStringLiteral("V%1 - %2").arg(car).arg(q));
+        return true;
+    }
+
+    void frame() {
+        line(LeftX, settings_.axisY, LeftX + WidthTwips, settings_.axisY, GraphTextColour);
+        line(LeftX, 0, LeftX, FrameBottomY, GraphTextColour);
+        if (maxD_ > 0) {
+            for (int i = 0; i * DistanceTickStep <= maxD_; ++i) {
+                const double d = i * DistanceTickStep;
+                line(x(d), settings_.axisY - TickHalf, x(d), settings_.axisY + TickHalf, GraphTextColour);
+                text(x(d), settings_.axisY + TickHalf, QString::number(i * int(DistanceTickStep)));
+            }
+        }
+        for (int v = settings_.firstValue; v <= settings_.lastValue; v += settings_.valueStep) {
+            line(ValueTickX1, y(v), ValueTickX2, y(v), GraphTextColour);
+            text(ValueLabelX, y(v), QString::number(v));
+        }
+    }
+
+  private:
+    const GraphSettings& settings_;
+    Scene& scene_;
+    double maxD_;
+    int legendEntries_ = 0;
+    Rgb lastCurveColour_ = GraphTextColour;
+};
+
+int carsOf(const Store& s) {
+    return s.Point2Count > 0 ? 2 : 1;
+}
+
+} // namespace
+
+const GraphSettings& graphSettings(GraphKind kind) {
+    static const GraphSettings speed{QStringLiteral("Vitesse"), &CurveLap::speed, 6000, 20, 50, 300, 50};
+    static const GraphSettings accel{QStringLiteral("Acceleration"), &CurveLap::decel, 3000, 60, -50, 50, 10};
+    return kind == GraphKind::Speed ? speed : accel;
+}
+
+Rgb couleur_palette(int n) {
+    return Palette[std::size_t(std::clamp(n, 0, 15))];
+}
+
+Rgb couleur_tour(int car, int lap) {
+    const int r = lap % 14;
+    return couleur_palette(lap == car ? r : 15 - r);
+}
+
+double distance_maximale(const Store& s) {
+    double maxD = 0;
+    for (int car = 1; car <= 2; ++car) {
+        const int laps = std::min(s.CurveLapCount(car), GraphLaps);
+        for (int q = 1; q <= laps; ++q) {
+            const CurveLap& lap = s.Curves[std::size_t(car)][std::size_t(q)];
+            for (int k = 2; k <= lap.sampleCount(); ++k)
+                maxD = std::max(maxD, lap.distance[std::size_t(k)]);
+        }
+    }
+    return maxD;
+}
+
+Scene graphScene() {
+    Scene scene(ScenePools::None);
+    scene.twipsPerUnitX = 1;
+    scene.twipsPerUnitY = 1;
+    return scene;
+}
+
+std::vector<int> dessine_graphique(const Store& s, GraphKind kind, Scene& scene,
+                                   const std::function<bool(int code)>& wanted) {
+    scene.lines.clear();
+    scene.texts.clear();
+    GraphPainter painter(graphSettings(kind), scene, distance_maximale(s));
+    std::vector<int> codes;
+    for (int car = 1; car <= carsOf(s); ++car) {
+        const int laps = std::min(s.CurveLapCount(car), GraphLaps);
+        for (int q = 1; q <= laps; ++q) {
+            if (wanted(lapCode(car, q)) && painter.lap(car, q, s.Curves[std::size_t(car)][std::size_t(q)]))
+                codes.push_back(lapCode(car, q));
+        }
+    }
+    painter.frame();
+    scene.touch();
+    return codes;
+}
+
+} // namespace tarvane

@@ -1,0 +1,63 @@
+#pragma once
+
+// The drawing of the speed and acceleration graph windows, as a scene in twips from the top-left
+// corner of the window's client area (y downwards): one line per step of each lap's curve
+// against the distance from the reference line, a legend entry per lap, and the frame with its
+// ticks and plain-integer labels. Both windows draw alike and differ only by their settings.
+
+#include "platform/scene.h"
+#include "store/store.h"
+
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+namespace tarvane {
+
+enum class GraphKind { Speed, Accel };
+
+// The client area of both windows, twips.
+inline constexpr int GraphWidthTwips = 12150;
+inline constexpr int GraphHeightTwips = 7320;
+
+struct GraphSettings {
+    QString caption;
+    std::vector<double> CurveLap::*values; // the quantity drawn
+    double axisY;                          // height of the value 0 and of the horizontal axis, twips
+    double twipsPerValue;                  // a value v lies at axisY - twipsPerValue * v
+    int firstValue, lastValue, valueStep;  // value ticks and labels
+    double value(const CurveLap& lap, int sample) const { return (lap.*values)[std::size_t(sample)]; }
+};
+
+const GraphSettings& graphSettings(GraphKind kind);
+
+// The window's text colour (frame, labels, legend texts) and the colour behind the drawing.
+inline constexpr Rgb GraphTextColour = rgb(0, 0, 0);
+inline constexpr Rgb GraphBackground = rgb(240, 240, 240);
+
+// Laps 1 to this of each car are drawn and named by a code: lap + 100 * (car - 1).
+inline constexpr int GraphLaps = 100;
+inline constexpr int lapCode(int car, int lap) {
+    return lap + GraphLaps * (car - 1);
+}
+
+// Colour n (0 to 15) of the 16-colour palette.
+Rgb couleur_palette(int n);
+// Colour of lap q of car c: palette n = q mod 14 when q = c, else 15 - (q mod 14).
+Rgb couleur_tour(int car, int lap);
+
+// The largest distance of samples 2 and up of laps 1 to 100 of both cars, from 0.
+double distance_maximale(const Store& store);
+
+// An empty scene to draw a graph into (twips as its unit, no pools).
+Scene graphScene();
+
+// Clears `scene` and draws every lap of laps 1 to 100 of car 1 and, when a second log is loaded,
+// car 2 for which `wanted(code)` holds, with their legend entries, then the frame. Returns the
+// codes that got a legend entry (every lap with at least one sample), in drawing order. With no
+// distance at all (maxD = 0) the curves sit on the vertical axis and no distance tick is drawn.
+std::vector<int> dessine_graphique(const Store& store, GraphKind kind, Scene& scene,
+                                   const std::function<bool(int code)>& wanted);
+
+} // namespace tarvane

@@ -1,0 +1,35 @@
+#include "app/graphcanvas.h"
+
+#include "app/scenepainter.h"
+
+#include <QPainter>
+
+namespace tarvane {
+
+GraphCanvas::GraphCanvas(const Scene& scene, Rgb background, QWidget* parent)
+    : QWidget(parent), scene_(scene), background_(background) {
+    setObjectName(QStringLiteral("GraphCanvas"));
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void GraphCanvas::sceneChanged() {
+    if (picture_.isNull() || pictureRevision_ != scene_.revision)
+        update();
+}
+
+void GraphCanvas::paintEvent(QPaintEvent*) {
+    const qreal ratio = devicePixelRatioF();
+    const QSize pixels = (QSizeF(size()) * ratio).toSize();
+    if (picture_.isNull() || picture_.size() != pixels || pictureRevision_ != scene_.revision) {
+        picture_ = QPixmap(pixels);
+        picture_.setDevicePixelRatio(ratio);
+        picture_.fill(QColor(redOf(background_), greenOf(background_), blueOf(background_)));
+        QPainter painter(&picture_);
+        paintScene(painter, scene_);
+        pictureRevision_ = scene_.revision;
+    }
+    QPainter painter(this);
+    painter.drawPixmap(0, 0, picture_);
+}
+
+} // namespace tarvane

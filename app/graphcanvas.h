@@ -1,0 +1,32 @@
+#pragma once
+
+// The drawing area of a graph window: paints the window's scene behind its controls. The painted
+// picture is kept, so that uncovering the window costs a copy only.
+
+#include "platform/scene.h"
+
+#include <QPixmap>
+#include <QWidget>
+
+namespace tarvane {
+
+class GraphCanvas : public QWidget {
+    Q_OBJECT
+
+  public:
+    GraphCanvas(const Scene& scene, Rgb background, QWidget* parent);
+
+    // Repaints when the scene changed since the last paint.
+    void sceneChanged();
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+
+  private:
+    const Scene& scene_;
+    Rgb background_;
+    QPixmap picture_;
+    std::uint64_t pictureRevision_ = 0;
+};
+
+} // namespace tarvane

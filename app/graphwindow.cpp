@@ -1,0 +1,99 @@
+#include "app/graphwindow.h"
+
+#include "app/graphcanvas.h"
+#include "platform/qt/designunits.h"
+
+#include <QComboBox>
+#include <QPushButton>
+#include <QSignalBlocker>
+
+namespace tarvane {
+
+namespace {
+
+QStringList itemsOf(const QComboBox& box) {
+    QStringList items;
+    for (int i = 0; i < box.count(); ++i)
+        items << box.itemText(i);
+    return items;
+}
+
+void showCombo(QComboBox& box, const QStringList& items, const QString& text) {
+    const QSignalBlocker blocker(box);
+    if (itemsOf(box) != items) {
+        box.clear();
+        box.addItems(items);
+    }
+    if (box.currentText() != text)
+        box.setEditText(text);
+}
+
+} // namespace
+
+GraphWindow::GraphWindow(GraphKind kind, CommandRunner run, QWidget* parent)
+    : QWidget(parent, Qt::Window), run_(std::move(run)), state_(kind) {
+    setObjectName(kind == GraphKind::Speed ? QStringLiteral("Vitess") : QStringLiteral("acceleration"));
+    setWindowTitle(graphSettings(kind).caption);
+    if (parent != nullptr)
+        setWindowIcon(parent->windowIcon());
+    setFont(designedControlFont());
+    setFixedSize(twipsToPixels(0, 0, GraphWidthTwips, GraphHeightTwips).size());
+
+    canvas_ = new GraphCanvas(state_.scene, GraphBackground, this);
+    canvas_->setGeometry(rect());
+
+    const auto button = [this](const char* name, const QString& caption, QRect place) {
+        auto* b = new QPushButton(caption, this);
+        b->setObjectName(QLatin1String(name));
+        b->setGeometry(place);
+        return b;
+    };
+    const auto combo = [this](const char* name, QRect place) {
+        auto* c = new QComboBox(this);
+        c->setObjectName(QLatin1String(name));
+        c->setEditable(true);
+        c->setInsertPolicy(QComboBox::NoInsert);
+        c->setGeometry(place);
+        return c;
+    };
+    command1_ = button("Command1", QStringLiteral("Affiche tout"), twipsToPixels(480, 6600, 1335, 495));
+    combo1_ = combo("Combo1", twipsToPixels(6120, 6720, 855, 315));
+    combo2_ = combo("Combo2", twipsToPixels(7080, 6720, 855, 315));
+    command10_ =
+        button("Command10", QStringLiteral("Affiche sélection"), twipsToPixels(8280, 6720, 1335, 375));
+
+    connect(command1_, &QPushButton::clicked, this,
+            [this] { runOnState([](Context& c, GraphState& g) { affiche_tout(c.store, g); }); });
+    connect(command10_, &QPushButton::clicked, this,
+            [this] { runOnState([](Context& c, GraphState& g) { affiche_selection(c.store, g, c.ui); }); });
+}
+
+void GraphWindow::open() {
+    if (isVisible()) {
+        raise();
+        activateWindow();
+        return;
+    }
+    // Opened anew, as a fresh window: empty boxes.
+    combo1_->setEditText(QString());
+    combo2_->setEditText(QString());
+    runOnState([](Context& c, GraphState& g) { ouvre_graphique(c, g); });
+    show();
+    raise();
+    activateWindow();
+}
+
+void GraphWindow::runOnState(const std::function<void(Context&, GraphState&)>& command) {
+    state_.combo1Text = combo1_->currentText();
+    state_.combo2Text = combo2_->currentText();
+    run_([this, &command](Context& c) { command(c, state_); });
+    showState();
+}
+
+void GraphWindow::showState() {
+    showCombo(*combo1_, state_.lapCodes, state_.combo1Text);
+    showCombo(*combo2_, state_.lapCodes, state_.combo2Text);
+    canvas_->sceneChanged();
+}
+
+} // namespace tarvane

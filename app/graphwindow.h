@@ -1,0 +1,55 @@
+#pragma once
+
+// The graph windows `Vitess` ("Vitesse") and `acceleration` ("Acceleration"): the curves of every
+// lap against the distance from the reference line, "Affiche tout" and "Affiche sélection" with
+// two lap boxes. Not modal; the main window owns them and runs their commands, so that the
+// commands see the main window's controls ("Vitesse ODB") as they stand.
+
+#include "commands/context.h"
+#include "commands/graphcommands.h"
+
+#include <QWidget>
+
+#include <functional>
+
+class QComboBox;
+class QPushButton;
+
+namespace tarvane {
+
+class GraphCanvas;
+
+class GraphWindow : public QWidget {
+    Q_OBJECT
+
+  public:
+    using Command = std::function<void(Context&)>;
+    using CommandRunner = std::function<void(const Command&)>;
+
+    GraphWindow(GraphKind kind, CommandRunner run, QWidget* parent);
+
+    // Computes the curves afresh and draws every lap, then shows the window; a window already
+    // showing only comes to the front.
+    void open();
+
+    const GraphState& state() const { return state_; }
+    GraphCanvas* canvas() const { return canvas_; }
+    QPushButton* allButton() const { return command1_; }
+    QPushButton* selectionButton() const { return command10_; }
+    QComboBox* combo1() const { return combo1_; }
+    QComboBox* combo2() const { return combo2_; }
+
+  private:
+    void runOnState(const std::function<void(Context&, GraphState&)>& command);
+    void showState();
+
+    CommandRunner run_;
+    GraphState state_;
+    GraphCanvas* canvas_;
+    QPushButton* command1_;
+    QComboBox* combo1_;
+    QComboBox* combo2_;
+    QPushButton* command10_;
+};
+
+} // namespace tarvane

@@ -1,0 +1,47 @@
+#include "cli/curveinputs.h"
+
+#include "commands/graphcommands.h"
+#include "commands/splitcommands.h"
+
+#include <charconv>
+
+namespace tarvane::cli {
+
+QStringList curveValueOptions() {
+    return {QStringLiteral("splits"), QStringLiteral("reference")};
+}
+
+QStringList curveSwitches() {
+    return {QStringLiteral("obd")};
+}
+
+int prepareCurves(Session& session, const Arguments& args, const QString& logPath) {
+    const QString reference = args.value(QStringLiteral("reference"), QStringLiteral("start"));
+    if (reference != QLatin1String("start") && reference != QLatin1String("split1")) {
+        printError(QStringLiteral("--reference attend start ou split1, pas « %1 »").arg(reference));
+        return 2;
+    }
+    if (reference == QLatin1String("split1") && !args.has(QStringLiteral("splits"))) {
+        printError(QStringLiteral("--reference split1 demande --splits FICHIER.ini"));
+        return 2;
+    }
+    session.view.obdSpeed = args.has(QStringLiteral("obd"));
+    if (!session.loadLog(logPath))
+        return 1;
+    Context c = session.context();
+    if (args.has(QStringLiteral("splits")) && !loadSplitLines(c, args.value(QStringLiteral("splits"))))
+        return 1;
+    // The question is asked only when split lines exist: Yes keeps the start line.
+    session.ui.yesNoAnswers.push_back(reference == QLatin1String("start") ? Answer::Yes : Answer::No);
+    prepare_courbes(c);
+    session.ui.yesNoAnswers.clear();
+    return 0;
+}
+
+QByteArray fullPrecision(double value) {
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return QByteArray(buffer, int(result.ptr - buffer));
+}
+
+} // namespace tarvane::cli

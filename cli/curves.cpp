@@ -1,0 +1,46 @@
+// tarvane-cli curves LOG.log.txt [--splits FILE.ini --reference start|split1] [--obd]: the curves
+// that the graph windows draw, as CSV, every sample of every lap that has one.
+
+#include "cli/curveinputs.h"
+#include "cli/verbs.h"
+
+#include <cstdio>
+
+namespace tarvane::cli {
+
+int runCurves(const QStringList& rawArgs) {
+    const QString usage = QStringLiteral(
+        "usage : tarvane-cli curves LOG.log.txt [--splits FICHIER.ini --reference start|split1] [--obd]");
+    Arguments args;
+    if (const auto error = args.parse(rawArgs, curveValueOptions(), curveSwitches())) {
+        printError(*error);
+        return 2;
+    }
+    if (args.positional().size() != 1) {
+        printError(usage);
+        return 2;
+    }
+    Session session;
+    if (const int status = prepareCurves(session, args, args.positional().front()))
+        return status;
+
+    const Store& s = session.store();
+    QByteArray out = "car,lap,sample,distance,speed,decel\n";
+    for (int car = 1; car <= 2; ++car) {
+        for (int q = 1; q <= s.CurveLapCount(car); ++q) {
+            const CurveLap& lap = s.Curves[std::size_t(car)][std::size_t(q)];
+            if (lap.sampleCount() == 0)
+                continue;
+            const QByteArray prefix = QByteArray::number(car) + ',' + QByteArray::number(q) + ',';
+            for (int k = 0; k <= lap.sampleCount(); ++k) {
+                const auto i = std::size_t(k);
+                out += prefix + QByteArray::number(k) + ',' + fullPrecision(lap.distance[i]) + ',' +
+                       fullPrecision(lap.speed[i]) + ',' + fullPrecision(lap.decel[i]) + '\n';
+            }
+        }
+    }
+    std::fwrite(out.constData(), 1, std::size_t(out.size()), stdout);
+    return 0;
+}
+
+} // namespace tarvane::cli

@@ -1,0 +1,259 @@
+// The graph windows' drawing, checked on the scene model: curve places, colours, the legend, the
+// frame and its labels, the lap lists, "Affiche sélection" and its message.
+
+#include "analysis/curvegraph.h"
+#include "commands/graphcommands.h"
+#include "testsupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+using namespace tarvane;
+
+namespace {
+
+struct Sample {
+    double distance, speed, decel;
+};
+
+// A lap put into the store directly.
+void putLap(Store& s, int car, int lap, const std::vector<Sample>& samples, double before = -3) {
+    auto& laps = s.Curves[std::size_t(car)];
+    if (laps.size() < std::size_t(lap) + 1)
+        laps.resize(std::size_t(lap) + 1);
+    CurveLap& curve = laps[std::size_t(lap)];
+    curve = CurveLap{};
+    curve.distance[0] = before;
+    for (const Sample& sample : samples) {
+        curve.distance.push_back(sample.distance);
+        curve.speed.push_back(sample.speed);
+        curve.decel.push_back(sample.decel);
+    }
+}
+
+std::vector<SceneLine> linesOf(const Scene& scene, Rgb colour) {
+    std::vector<SceneLine> out;
+    for (const SceneLine& l : scene.lines)
+        if (l.colour == colour && l.visible)
+            out.push_back(l);
+    return out;
+}
+
+bool hasLine(const Scene& scene, double x1, double y1, double x2, double y2, Rgb colour) {
+    return std::any_of(scene.lines.begin(), scene.lines.end(), [&](const SceneLine& l) {
+        return l.colour == colour && l.x1 == float(x1) && l.y1 == float(y1) && l.x2 == float(x2) &&
+               l.y2 == float(y2);
+    });
+}
+
+const SceneText* textAt(const Scene& scene, const QString& text, float x = -1) {
+    for (const SceneText& t : scene.texts)
+        if (t.text == text && (x < 0 || t.x == x))
+            return &t;
+    return nullptr;
+}
+
+// Lines drawn in curve colours, legend swatches included.
+std::size_t curveLines(const Scene& scene) {
+    return std::size_t(std::count_if(scene.lines.begin(), scene.lines.end(),
+                                     [](const SceneLine& l) { return l.colour != GraphTextColour; }));
+}
+
+} // namespace
+
+TEST(GraphScene, TheThreeSampleSpeedCurveRunsAcrossTheWholeWidthInColourOne) {
+    Store s;
+    putLap(s, 1, 1, {{0, 100, 0}, {100, 120, 0}, {200, 150, 0}});
+    Scene scene = graphScene();
+    dessine_graphique(s, GraphKind::Speed, scene, [](int) { return true; });
+    const Rgb colour1 = rgb(0, 0, 128);
+    EXPECT_TRUE(hasLine(scene, 400, 4000, 5400, 3600, colour1));
+    EXPECT_TRUE(hasLine(scene, 5400, 3600, 10400, 3000, colour1));
+    EXPECT_EQ(linesOf(scene, colour1).size(), 3u); // two steps and the legend swatch
+    EXPECT_TRUE(hasLine(scene, 10500, 200, 10800, 200, colour1));
+    const SceneText* legend = textAt(scene, QStringLiteral("V1 - 1"));
+    ASSERT_NE(legend, nullptr);
+    EXPECT_EQ(legend->x, 10900);
+    EXPECT_EQ(legend->y, 100);
+    EXPECT_EQ(legend->colour, GraphTextColour);
+}
+
+struct FrameCase {
+    GraphKind kind;
+    double axisY;
+    std::vector<std::pair<int, double>> valueTicks; // value, y
+};
+
+class GraphFrame : public ::testing::TestWithParam<FrameCase> {};
+
+TEST_P(GraphFrame, AxesTicksAndPlainIntegerLabels) {
+    const FrameCase& c = GetParam();
+    Store s;
+    putLap(s, 1, 1, {{0, 100, 5}, {1234, 120, -5}});
+    Scene scene = graphScene();
+    dessine_graphique(s, c.kind, scene, [](int) { return true; });
+    EXPECT_TRUE(hasLine(scene, 400, c.axisY, 10400, c.axisY, GraphTextColour));
+    EXPECT_TRUE(hasLine(scene, 400, 0, 400, 6000, GraphTextColour));
+    // Distance ticks every 500 m up to maxD = 1234 m, labels below the axis.
+    for (const int d : {0, 500, 1000}) {
+        const double x = 400 + 10000.0 * d / 1234;
+        EXPECT_TRUE(hasLine(scene, x, c.axisY - 50, x, c.axisY + 50, GraphTextColour)) << d;
+        const SceneText* label = textAt(scene, QString::number(d));
+        ASSERT_NE(label, nullptr) << d;
+        EXPECT_EQ(label->x, float(x));
+        EXPECT_EQ(label->y, float(c.axisY + 50));
+    }
+    EXPECT_EQ(textAt(scene, QStringLiteral("1500")), nullptr);
+    for (const auto& [v, y] : c.valueTicks) {
+        EXPECT_TRUE(hasLine(scene, 350, y, 450, y, GraphTextColour)) << v;
+        const SceneText* label = textAt(scene, QString::number(v), 50);
+        ASSERT_NE(label, nullptr) << v;
+        EXPECT_EQ(label->y, float(y));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BothWindows, GraphFrame,
+    ::testing::Values(FrameCase{GraphKind::Speed, 6000, {{50, 5000}, {100, 4000}, {300, 0}}},
+                      FrameCase{GraphKind::Accel, 3000, {{-50, 6000}, {-40, 5400}, {0, 3000}, {50, 0}}}));
+
+TEST(GraphScene, BrakingIsDrawnAboveTheAxisAndAccelerationBelow) {
+    Store s;
+    putLap(s, 1, 1, {{0, 0, 0}, {100, 0, 50}, {200, 0, -10}});
+    Scene scene = graphScene();
+    dessine_graphique(s, GraphKind::Accel, scene, [](int) { return true; });
+    const Rgb colour1 = rgb(0, 0, 128);
+    EXPECT_TRUE(hasLine(scene, 400, 3000, 5400, 0, colour1));   // 50 km/h per s reaches y = 0
+    EXPECT_TRUE(hasLine(scene, 5400, 0, 10400, 3600, colour1)); // -10 lies below the axis
+}
+
+TEST(GraphScene, LapColoursFollowThePaletteSequenceOfEachCar) {
+    struct Case {
+        int car, lap;
+        Rgb colour;
+    };
+    const Case cases[] = {
+        {1, 1, couleur_palette(1)},  {1, 2, couleur_palette(13)},  {1, 3, couleur_palette(12)},
+        {1, 13, couleur_palette(2)}, {1, 14, couleur_palette(15)}, {1, 15, couleur_palette(14)},
+        {2, 1, couleur_palette(14)}, {2, 2, couleur_palette(2)},   {2, 3, couleur_palette(12)},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(couleur_tour(c.car, c.lap), c.colour) << c.car << ' ' << c.lap;
+    EXPECT_EQ(couleur_palette(1), rgb(0, 0, 128));
+    EXPECT_EQ(couleur_palette(12), rgb(255, 0, 0));
+    EXPECT_EQ(couleur_palette(15), rgb(255, 255, 255));
+}
+
+TEST(GraphScene, ALapOfOneSampleGetsALegendEntryInTheColourLastUsedButNoCurve) {
+    Store s;
+    putLap(s, 1, 1, {{0, 100, 0}, {50, 110, 0}});
+    putLap(s, 1, 2, {{10, 100, 0}});
+    Scene scene = graphScene();
+    const std::vector<int> codes = dessine_graphique(s, GraphKind::Speed, scene, [](int) { return true; });
+    EXPECT_EQ(codes, (std::vector<int>{1, 2}));
+    EXPECT_TRUE(linesOf(scene, couleur_tour(1, 2)).empty());
+    EXPECT_TRUE(hasLine(scene, 10500, 400, 10800, 400, couleur_tour(1, 1))); // swatch of lap 2
+    EXPECT_NE(textAt(scene, QStringLiteral("V1 - 2")), nullptr);
+}
+
+TEST(GraphScene, NoLapAtAllDrawsTheFrameWithValueTicksAndNoDistanceTick) {
+    for (const bool oneSample : {false, true}) {
+        Store s;
+        if (oneSample)
+            putLap(s, 1, 1, {{5, 100, 0}}); // samples 2 and up make maxD: it stays 0
+        Scene scene = graphScene();
+        dessine_graphique(s, GraphKind::Speed, scene, [](int) { return true; });
+        for (const SceneLine& l : scene.lines) {
+            EXPECT_TRUE(std::isfinite(l.x1) && std::isfinite(l.x2));
+            EXPECT_FALSE(l.y1 == 5950 && l.y2 == 6050) << "a distance tick";
+        }
+        EXPECT_EQ(textAt(scene, QStringLiteral("0")), nullptr);
+        EXPECT_NE(textAt(scene, QStringLiteral("300")), nullptr);
+        EXPECT_EQ(scene.texts.size(), oneSample ? 7u : 6u);
+    }
+}
+
+TEST(GraphCommands, AfficheToutListsTheCodesOfBothCarsInOrder) {
+    test::Bench b;
+    Store& s = *b.store;
+    s.PointCount = 10;
+    s.Point2Count = 10;
+    putLap(s, 1, 1, {{0, 100, 0}, {100, 110, 0}});
+    putLap(s, 1, 2, {{0, 100, 0}, {90, 110, 0}});
+    putLap(s, 1, 3, {}); // dropped, no sample: no entry
+    putLap(s, 2, 1, {{0, 100, 0}, {95, 110, 0}});
+    putLap(s, 2, 2, {{0, 100, 0}, {99, 110, 0}});
+    GraphState graph(GraphKind::Speed);
+    affiche_tout(s, graph);
+    EXPECT_EQ(graph.lapCodes, (QStringList{"1", "2", "101", "102"}));
+    EXPECT_NE(textAt(graph.scene, QStringLiteral("V2 - 2")), nullptr);
+    EXPECT_EQ(curveLines(graph.scene), 8u);
+
+    s.Point2Count = 0; // car 2's curves are not drawn without a second log
+    affiche_tout(s, graph);
+    EXPECT_EQ(graph.lapCodes, (QStringList{"1", "2"}));
+}
+
+TEST(GraphCommands, AfficheSelectionDrawsTheLapsOfTheTwoBoxes) {
+    struct Case {
+        const char* box1;
+        const char* box2;
+        std::vector<QString> legends; // empty: the message, and the drawing as it was
+    };
+    const Case cases[] = {
+        {"1", "102", {"V1 - 1", "V2 - 2"}},
+        {"2", "2", {"V1 - 2"}}, // one lap, one legend entry
+        {" 101 ", "7", {"V2 - 1"}},
+        {"", "1", {}},
+        {"1", "", {}},
+        {"1.5", "1", {}},
+        {"abc", "1", {}},
+    };
+    for (const Case& c : cases) {
+        test::Bench b;
+        Store& s = *b.store;
+        s.PointCount = s.Point2Count = 10;
+        putLap(s, 1, 1, {{0, 100, 0}, {100, 110, 0}});
+        putLap(s, 1, 2, {{0, 100, 0}, {90, 110, 0}});
+        putLap(s, 2, 1, {{0, 100, 0}, {95, 110, 0}});
+        putLap(s, 2, 2, {{0, 100, 0}, {99, 110, 0}});
+        GraphState graph(GraphKind::Speed);
+        affiche_tout(s, graph);
+        const std::uint64_t revision = graph.scene.revision;
+        const std::size_t texts = graph.scene.texts.size();
+        graph.combo1Text = QString::fromLatin1(c.box1);
+        graph.combo2Text = QString::fromLatin1(c.box2);
+        affiche_selection(s, graph, b.ui);
+        if (c.legends.empty()) {
+            EXPECT_EQ(b.ui.messages, QStringList{QStringLiteral("vous devez chosir les tours")}) << c.box1;
+            EXPECT_EQ(graph.scene.revision, revision) << c.box1;
+            EXPECT_EQ(graph.scene.texts.size(), texts) << c.box1;
+            continue;
+        }
+        EXPECT_TRUE(b.ui.messages.isEmpty()) << c.box1;
+        int legends = 0;
+        for (const SceneText& t : graph.scene.texts)
+            legends += t.text.startsWith(QLatin1Char('V'));
+        EXPECT_EQ(legends, int(c.legends.size())) << c.box1;
+        for (const QString& legend : c.legends)
+            EXPECT_NE(textAt(graph.scene, legend), nullptr) << c.box1 << ' ' << legend.toStdString();
+        EXPECT_EQ(graph.lapCodes, (QStringList{"1", "2", "101", "102"})) << "lists left as they are";
+        // The scale stays that of all laps: maxD = 100 m.
+        EXPECT_NE(textAt(graph.scene, QStringLiteral("0")), nullptr);
+    }
+}
+
+TEST(GraphScene, ValuesThatAreNoNumberOrFarOffStayFiniteInTheScene) {
+    Store s;
+    putLap(s, 1, 1, {{0, 1e300, -1e300}, {100, std::nan(""), 1e300}, {200, -1e300, 0}});
+    for (const GraphKind kind : {GraphKind::Speed, GraphKind::Accel}) {
+        Scene scene = graphScene();
+        dessine_graphique(s, kind, scene, [](int) { return true; });
+        for (const SceneLine& l : scene.lines)
+            EXPECT_TRUE(std::isfinite(l.x1) && std::isfinite(l.y1) && std::isfinite(l.x2) &&
+                        std::isfinite(l.y2));
+    }
+}

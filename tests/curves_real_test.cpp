@@ -1,0 +1,160 @@
+// The curves of a real recording: one lap per passage of the start line, counted here with a
+// crossing test of our own, and complete laps of nearly the same length.
+
+#include "analysis/curves.h"
+#include "commands/chargefichier.h"
+#include "testsupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <algorithm>
+
+using namespace tarvane;
+
+namespace {
+
+double cross(double ox, double oy, double ax, double ay, double bx, double by) {
+    return (ax - ox) * (by - oy) - (ay - oy) * (bx - ox);
+}
+
+// Whether the step from point j - 1 to point j meets the start line, ends included.
+bool stepMeetsStartLine(const Store& s, int j) {
+    const double px = s.PointX[j - 1], py = s.PointY[j - 1], qx = s.PointX[j], qy = s.PointY[j];
+    const double d1 = cross(s.StartX1, s.StartY1, s.StartX2, s.StartY2, px, py);
+    const double d2 = cross(s.StartX1, s.StartY1, s.StartX2, s.StartY2, qx, qy);
+    const double d3 = cross(px, py, qx, qy, s.StartX1, s.StartY1);
+    const double d4 = cross(px, py, qx, qy, s.StartX2, s.StartY2);
+    return ((d1 <= 0 && d2 >= 0) || (d1 >= 0 && d2 <= 0)) && ((d3 <= 0 && d4 >= 0) || (d3 >= 0 && d4 <= 0));
+}
+
+} // namespace
+
+TEST(RealCurves, GrattanHasOneLapPerPassageAndCompleteLapsOfNearlyOneLength) {
+    test::Bench b;
+    Context c = b.context();
+    ASSERT_EQ(loadLog(c, test::realData(QStringLiteral("grattan.log.txt"))).outcome, LoadOutcome::Loaded);
+    Store& s = *b.store;
+    int passages = 0;
+    for (int j = 2; j <= s.PointCount; ++j)
+        passages += stepMeetsStartLine(s, j);
+    calcul_courbes(s, false, CurveReference::StartLine);
+    ASSERT_GE(passages, 3);
+    ASSERT_EQ(s.CurveLapCount(1), passages);
+
+    double shortest = 1e300, longest = 0;
+    for (int q = 1; q < passages; ++q) { // the last lap runs to the end of the log
+        const CurveLap& lap = s.Curves[1][std::size_t(q)];
+        ASSERT_GT(lap.sampleCount(), 1) << q;
+        EXPECT_LT(lap.distance[0], 0);
+        for (int k = 1; k <= lap.sampleCount(); ++k)
+            ASSERT_GT(lap.distance[std::size_t(k)], lap.distance[std::size_t(k - 1)] - 1e-9) << q << ' ' << k;
+        shortest = std::min(shortest, lap.distance.back());
+        longest = std::max(longest, lap.distance.back());
+    }
+    EXPECT_LT((longest - shortest) / shortest, 0.02) << shortest << ' ' << longest;
+    std::printf("grattan: %d passages, complete laps %.1f m to %.1f m\n", passages, shortest, longest);
+}
+
+namespace {
+
+struct CliRun {
+    int exitCode = -1;
+    QByteArray out, err;
+};
+
+CliRun runCli(const QStringList& args) {
+    QProcess process;
+    process.start(QStringLiteral(TARVANE_CLI), args);
+    CliRun run;
+    if (!process.waitForFinished(60000))
+        return run;
+    run.exitCode = process.exitCode();
+    run.out = process.readAllStandardOutput();
+    run.err = process.readAllStandardError();
+    return run;
+}
+
+} // namespace
+
+// The CSV prints every sample of every lap, in full precision: it reads back as the store's values.
+TEST(RealCurves, TheCurvesVerbPrintsTheStoresCurvesInFullPrecision) {
+    test::Bench b;
+    Context c = b.context();
+    const QString log = test::realData(QStringLiteral("tianma2.log.txt"));
+    ASSERT_EQ(loadLog(c, log).outcome, LoadOutcome::Loaded);
+    Store& s = *b.store;
+    calcul_courbes(s, true, CurveReference::StartLine);
+
+    const CliRun run = runCli({QStringLiteral("curves"), log, QStringLiteral("--obd")});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const QList<QByteArray> lines = run.out.split('\n');
+    ASSERT_EQ(lines.value(0), QByteArray("car,lap,sample,distance,speed,decel"));
+    int row = 1;
+    for (int q = 1; q <= s.CurveLapCount(1); ++q) {
+        const CurveLap& lap = s.Curves[1][std::size_t(q)];
+        for (int k = 0; k <= lap.sampleCount(); ++k, ++row) {
+            const QList<QByteArray> f = lines.value(row).split(',');
+            ASSERT_EQ(f.size(), 6) << row;
+            EXPECT_EQ(f[0].toInt(), 1);
+            EXPECT_EQ(f[1].toInt(), q);
+            EXPECT_EQ(f[2].toInt(), k);
+            EXPECT_EQ(f[3].toDouble(), lap.distance[std::size_t(k)]) << row;
+            EXPECT_EQ(f[4].toDouble(), lap.speed[std::size_t(k)]) << row;
+            EXPECT_EQ(f[5].toDouble(), lap.decel[std::size_t(k)]) << row;
+        }
+    }
+    EXPECT_GT(row, 100);
+    EXPECT_EQ(lines.value(row), QByteArray()); // nothing after the last sample
+    EXPECT_EQ(row + 1, lines.size());
+}
+
+TEST(RealCurves, TheGraphVerbWritesAPictureOrAPdfAndRefusesWrongArguments) {
+    QTemporaryDir dir;
+    const QString log = test::realData(QStringLiteral("grattan.log.txt"));
+    const QString ini = test::realData(QStringLiteral("grattan.ini"));
+    const CliRun png =
+        runCli({QStringLiteral("graph"), QStringLiteral("speed"), log, QStringLiteral("--splits"), ini,
+                QStringLiteral("--reference"), QStringLiteral("split1"), QStringLiteral("-o"),
+                dir.filePath(QStringLiteral("v.png"))});
+    ASSERT_EQ(png.exitCode, 0) << png.err.toStdString();
+    EXPECT_TRUE(test::readAll(dir.filePath(QStringLiteral("v.png"))).startsWith("\x89PNG"));
+    const CliRun pdf =
+        runCli({QStringLiteral("graph"), QStringLiteral("accel"), log, QStringLiteral("--laps"),
+                QStringLiteral("1,102"), QStringLiteral("-o"), dir.filePath(QStringLiteral("a.pdf"))});
+    ASSERT_EQ(pdf.exitCode, 0) << pdf.err.toStdString();
+    EXPECT_TRUE(test::readAll(dir.filePath(QStringLiteral("a.pdf"))).startsWith("%PDF"));
+
+    struct Bad {
+        QStringList args;
+        int exitCode;
+        const char* error;
+    };
+    const Bad bad[] = {
+        {{QStringLiteral("graph"), QStringLiteral("speed"), log, QStringLiteral("-o"), dir.filePath("x.bmp")},
+         2,
+         ".png ou .pdf"},
+        {{QStringLiteral("graph"), QStringLiteral("rpm"), log, QStringLiteral("-o"), dir.filePath("x.png")},
+         2,
+         "speed ou accel"},
+        {{QStringLiteral("graph"), QStringLiteral("speed"), log, QStringLiteral("--laps"),
+          QStringLiteral("1,x"), QStringLiteral("-o"), dir.filePath("x.png")},
+         1,
+         "vous devez chosir les tours"},
+        {{QStringLiteral("curves"), log, QStringLiteral("--reference"), QStringLiteral("split1")},
+         2,
+         "--splits"},
+        {{QStringLiteral("curves"), log, QStringLiteral("--reference"), QStringLiteral("finish")},
+         2,
+         "start ou split1"},
+    };
+    for (const Bad& b : bad) {
+        const CliRun run = runCli(b.args);
+        EXPECT_EQ(run.exitCode, b.exitCode) << b.error;
+        EXPECT_TRUE(run.err.contains(b.error)) << run.err.toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(dir.filePath("x.png")));
+}
