@@ -1,4 +1,5 @@
 #include "app/graphwindow.h"
+#include "app/comboboxes.h"
 
 #include "app/graphcanvas.h"
 #include "platform/qt/designunits.h"
@@ -8,27 +9,6 @@
 #include <QSignalBlocker>
 
 namespace tarvane {
-
-namespace {
-
-QStringList itemsOf(const QComboBox& box) {
-    QStringList items;
-    for (int i = 0; i < box.count(); ++i)
-        items << box.itemText(i);
-    return items;
-}
-
-void showCombo(QComboBox& box, const QStringList& items, const QString& text) {
-    const QSignalBlocker blocker(box);
-    if (itemsOf(box) != items) {
-        box.clear();
-        box.addItems(items);
-    }
-    if (box.currentText() != text)
-        box.setEditText(text);
-}
-
-} // namespace
 
 GraphWindow::GraphWindow(GraphKind kind, CommandRunner run, QWidget* parent)
     : QWidget(parent, Qt::Window), run_(std::move(run)), state_(kind) {

@@ -1,4 +1,5 @@
 #include "app/mainwindow.h"
+#include "app/comboboxes.h"
 
 #include "app/applicationicon.h"
 #include "app/graphwindow.h"
@@ -25,23 +26,6 @@ namespace {
 
 constexpr Orientation Orientations[] = {Orientation::Deg0, Orientation::Deg180, Orientation::Deg90,
                                         Orientation::DegMinus90};
-
-QStringList itemsOf(const QComboBox& box) {
-    QStringList items;
-    for (int i = 0; i < box.count(); ++i)
-        items << box.itemText(i);
-    return items;
-}
-
-void showCombo(QComboBox& box, const QStringList& items, const QString& text) {
-    const QSignalBlocker blocker(box);
-    if (itemsOf(box) != items) {
-        box.clear();
-        box.addItems(items);
-    }
-    if (box.currentText() != text)
-        box.setEditText(text);
-}
 
 } // namespace
 

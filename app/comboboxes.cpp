@@ -1,0 +1,24 @@
+#include "app/comboboxes.h"
+
+#include <QSignalBlocker>
+
+namespace tarvane {
+
+QStringList itemsOf(const QComboBox& box) {
+    QStringList items;
+    for (int i = 0; i < box.count(); ++i)
+        items << box.itemText(i);
+    return items;
+}
+
+void showCombo(QComboBox& box, const QStringList& items, const QString& text) {
+    const QSignalBlocker blocker(box);
+    if (itemsOf(box) != items) {
+        box.clear();
+        box.addItems(items);
+    }
+    if (box.currentText() != text)
+        box.setEditText(text);
+}
+
+} // namespace tarvane
