@@ -147,6 +147,13 @@ MainWindowControls buildMainWindowControls(QWidget& window, const Scene& scene) 
 
     auto* frame = place(opaque(new QGroupBox(QStringLiteral("Affichage tour"), w)), "Frame1",
                         twipsToPixels(9360, 5640, 1335, 1695));
+    // The caption sits on the frame's top border, as a frame title, whatever the style.
+    frame->setStyleSheet(QStringLiteral("QGroupBox#Frame1 { border: 1px solid #a0a0a0; margin-top: 7px; "
+                                        "background-color: %1; }"
+                                        "QGroupBox#Frame1::title { subcontrol-origin: margin; "
+                                        "subcontrol-position: top left; left: 6px; padding: 0 2px; "
+                                        "background-color: %1; }")
+                             .arg(WindowColour.name()));
     c.combo1 = combo(frame, "Combo1", 360);
     c.combo2 = combo(frame, "Combo2", 720);
     c.go = button(frame, "Command4", QStringLiteral("Go!"), 240, 1200, 855, 255);
