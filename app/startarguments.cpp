@@ -28,7 +28,7 @@ StartArguments parseStartArguments(const QStringList& arguments) {
         if (argument.isEmpty())
             return fail(QStringLiteral("nom de fichier vide"));
         if (!result.logPath.isEmpty())
-            return fail(QStringLiteral("un seul fichier log à la fois (reçu « %1 » et « %2 »)")
+            return fail(QStringLiteral("un seul fichier log à la fois (reçu « %1 » et « %2 »)")
                             .arg(result.logPath, argument));
         result.logPath = argument;
     }
@@ -42,7 +42,7 @@ QString startHelpText() {
         "Analyse des enregistrements d'un chronomètre GPS embarqué : tracé du circuit, points de\n"
         "freinage, d'accélération et d'accélération latérale, temps partiels, rapports.\n"
         "\n"
-        "Avec un FICHIER, la fenêtre s'ouvre avec ce log chargé comme le fait « Charge »\n"
+        "Avec un FICHIER, la fenêtre s'ouvre avec ce log chargé comme le fait « Charge »\n"
         "(son fichier des tours, NOM.resultat.txt, doit se trouver à côté).\n"
         "\n"
         "Options :\n"

@@ -29,13 +29,13 @@ int runGraph(const QStringList& rawArgs) {
     }
     const QString kindName = args.positional().at(0);
     if (kindName != QLatin1String("speed") && kindName != QLatin1String("accel")) {
-        printError(QStringLiteral("le graphique est speed ou accel, pas « %1 »").arg(kindName));
+        printError(QStringLiteral("le graphique est speed ou accel, pas « %1 »").arg(kindName));
         return 2;
     }
     const QString out = args.value(QStringLiteral("o"));
     const bool pdf = out.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive);
     if (!pdf && !out.endsWith(QLatin1String(".png"), Qt::CaseInsensitive)) {
-        printError(QStringLiteral("-o attend un fichier .png ou .pdf, pas « %1 »").arg(out));
+        printError(QStringLiteral("-o attend un fichier .png ou .pdf, pas « %1 »").arg(out));
         return 2;
     }
     QStringList laps;
@@ -66,7 +66,7 @@ int runGraph(const QStringList& rawArgs) {
     const QByteArray bytes =
         pdf ? scenePdf(graph.scene, pixels, GraphBackground) : scenePng(graph.scene, pixels, GraphBackground);
     if (bytes.isEmpty()) {
-        printError(QStringLiteral("impossible de composer « %1 »").arg(out));
+        printError(QStringLiteral("impossible de composer « %1 »").arg(out));
         return 1;
     }
     if (const auto error = writeBytesAtomically(out, bytes)) {

@@ -26,7 +26,7 @@ bool Session::applyKeepFar(const Arguments& args) {
     } else if (answer == QLatin1String("no")) {
         ui.defaultYesNo = Answer::No;
     } else {
-        printError(QStringLiteral("--keep-far attend yes ou no, pas « %1 »").arg(answer));
+        printError(QStringLiteral("--keep-far attend yes ou no, pas « %1 »").arg(answer));
         return false;
     }
     return true;
@@ -44,7 +44,7 @@ bool Session::applyView(const Arguments& args) {
     else if (orientation == QLatin1String("-90"))
         view.orientation = Orientation::DegMinus90;
     else {
-        printError(QStringLiteral("--orientation attend 0, 180, 90 ou -90, pas « %1 »").arg(orientation));
+        printError(QStringLiteral("--orientation attend 0, 180, 90 ou -90, pas « %1 »").arg(orientation));
         return false;
     }
     return true;

@@ -31,10 +31,10 @@ LoadReport loadLog(Context& c, const QString& path) {
     if (c.store.PointCount == 0) {
         if (log.farPointsDropped > 0)
             return fail(
-                QStringLiteral("aucun point du fichier log « %1 » n'a été gardé : tous sont à plus de 20 km "
+                QStringLiteral("aucun point du fichier log « %1 » n'a été gardé : tous sont à plus de 20 km "
                                "de la ligne de départ")
                     .arg(path));
-        return fail(QStringLiteral("le fichier log « %1 » ne contient aucun point").arg(path));
+        return fail(QStringLiteral("le fichier log « %1 » ne contient aucun point").arg(path));
     }
     if (c.store.SkipLapFile == -1)
         return report;
@@ -42,7 +42,7 @@ LoadReport loadLog(Context& c, const QString& path) {
     c.store.LapCount = 0;
     const auto lapsPath = lapsFilePathFor(path);
     if (!lapsPath)
-        return fail(QStringLiteral("le nom « %1 » ne contient pas « .log » : impossible d'en déduire le nom "
+        return fail(QStringLiteral("le nom « %1 » ne contient pas « .log » : impossible d'en déduire le nom "
                                    "du fichier des tours")
                         .arg(path));
     if (const auto error = readLapsFile(*lapsPath, c.store))

@@ -41,7 +41,7 @@ void offerToSave(Context& c) {
     // The name names a file in the current folder and nothing else.
     if (model.contains(QLatin1Char('/')) || model.contains(QLatin1Char('\\'))) {
         c.ui.message(
-            QStringLiteral("Le nom « %1 » contient un séparateur de dossier (« / » ou « \\ ») : les rapports "
+            QStringLiteral("Le nom « %1 » contient un séparateur de dossier (« / » ou « \\ ») : les rapports "
                            "de boîte ne sont pas sauvegardés. Donnez un simple nom de modèle.")
                 .arg(model));
         return;

@@ -23,7 +23,7 @@ std::optional<QString> genere_resultat(Context& c) {
     if (!lapsPath) {
         c.ui.message(
             LoadErrorPrefix +
-            QStringLiteral("le nom « %1 » ne contient pas « .log » : impossible d'en déduire le nom du "
+            QStringLiteral("le nom « %1 » ne contient pas « .log » : impossible d'en déduire le nom du "
                            "fichier des tours, aucun fichier n'a été écrit")
                 .arg(logPath));
         return std::nullopt;

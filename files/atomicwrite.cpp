@@ -67,7 +67,7 @@ QString describeSystemError(int error) {
 namespace {
 
 QString failure(const QString& path, const QString& what, int error) {
-    return QStringLiteral("impossible d'écrire le fichier « %1 » : %2 (%3) ; aucun fichier n'a été modifié")
+    return QStringLiteral("impossible d'écrire le fichier « %1 » : %2 (%3) ; aucun fichier n'a été modifié")
         .arg(path, describeSystemError(error), what);
 }
 
@@ -105,7 +105,7 @@ std::optional<QString> resolveTarget(const QString& path, QByteArray& target, mo
     }
     if (!S_ISREG(info.st_mode)) {
         return QStringLiteral(
-                   "« %1 » existe et n'est pas un fichier ordinaire (dossier, tube, périphérique ou "
+                   "« %1 » existe et n'est pas un fichier ordinaire (dossier, tube, périphérique ou "
                    "socket) : il n'a pas été remplacé")
             .arg(path);
     }

@@ -26,7 +26,7 @@ std::optional<QString> readSplitLineFile(const QString& path, Store& s) {
     if (auto error = readFileBytes(path, bytes))
         return error;
     if (bytes.isEmpty())
-        return QStringLiteral("le fichier « %1 » est vide : il n'y a pas de nom de circuit").arg(path);
+        return QStringLiteral("le fichier « %1 » est vide : il n'y a pas de nom de circuit").arg(path);
 
     CommaFieldReader reader(fromAnsi(std::string_view(bytes.constData(), std::size_t(bytes.size()))));
     s.CircuitName = reader.next()->text; // a non-empty text holds at least one field
@@ -44,7 +44,7 @@ std::optional<QString> readSplitLineFile(const QString& path, Store& s) {
                     .arg(i);
             const auto value = readPointNumber(field->text);
             if (!value)
-                return QStringLiteral("ligne %1 : « %2 » n'est pas un nombre (partiel %3)")
+                return QStringLiteral("ligne %1 : « %2 » n'est pas un nombre (partiel %3)")
                     .arg(field->line)
                     .arg(field->text)
                     .arg(i);

@@ -53,13 +53,13 @@ QByteArray toAnsi(const QString& text) {
 QString describeOpenFailure(const QString& path) {
     const QFileInfo info(path);
     if (!info.exists())
-        return QStringLiteral("le fichier « %1 » est introuvable").arg(path);
+        return QStringLiteral("le fichier « %1 » est introuvable").arg(path);
     if (info.isDir())
-        return QStringLiteral("« %1 » est un dossier, pas un fichier").arg(path);
+        return QStringLiteral("« %1 » est un dossier, pas un fichier").arg(path);
     if (!info.isFile())
-        return QStringLiteral("« %1 » n'est pas un fichier ordinaire (tube, périphérique ou socket) : il ne peut pas être lu")
+        return QStringLiteral("« %1 » n'est pas un fichier ordinaire (tube, périphérique ou socket) : il ne peut pas être lu")
             .arg(path);
-    return QStringLiteral("le fichier « %1 » ne peut pas être lu (accès refusé)").arg(path);
+    return QStringLiteral("le fichier « %1 » ne peut pas être lu (accès refusé)").arg(path);
 }
 
 std::optional<QString> readFileBytes(const QString& path, QByteArray& bytes) {
@@ -69,7 +69,7 @@ std::optional<QString> readFileBytes(const QString& path, QByteArray& bytes) {
         return describeOpenFailure(path);
     bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        return QStringLiteral("le fichier « %1 » ne peut pas être lu : %2").arg(path, file.errorString());
+        return QStringLiteral("le fichier « %1 » ne peut pas être lu : %2").arg(path, file.errorString());
     return std::nullopt;
 }
 

@@ -21,11 +21,11 @@ endfunction()
 
 run(0 out "^usage : tarvane \\[OPTION\\] \\[FICHIER.log.txt\\]\n.*affiche la version et quitte" ${no_display} ${APP} --help)
 run(0 out "^Tarvane [0-9]+\\.[0-9]+\\.[0-9]+\n$" ${no_display} ${APP} --version)
-run(2 err "tarvane : option inconnue : --vitesse\nEssayez « tarvane --help »" ${APP} -platform offscreen --vitesse)
+run(2 err "tarvane : option inconnue : --vitesse\nEssayez « tarvane --help »" ${APP} -platform offscreen --vitesse)
 run(2 err "un seul fichier log" ${APP} -platform offscreen a.log.txt b.log.txt)
 run(1 err "^tarvane : impossible d'ouvrir la fenêtre, aucun affichage graphique n'est accessible"
     ${no_display} ${APP} ${LOG})
-run(1 err "^tarvane : impossible d'ouvrir la fenêtre, le module d'affichage de Qt « nulle-part »"
+run(1 err "^tarvane : impossible d'ouvrir la fenêtre, le module d'affichage de Qt « nulle-part »"
     ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=nulle-part ${APP} ${LOG})
 run(0 out "\"points\"" ${no_display} ${CLI} info ${LOG})
 run(0 out "\"points\"" ${CMAKE_COMMAND} -E env --unset=DISPLAY QT_QPA_PLATFORM=nulle-part ${CLI} info ${LOG})

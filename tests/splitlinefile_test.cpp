@@ -260,7 +260,7 @@ TEST(ChargePartiel, ABadFieldKeepsWhatWasReadBeforeIt) {
     charge_partiel(c);
     ASSERT_EQ(b.ui.messages.size(), 1);
     EXPECT_EQ(b.ui.messages[0],
-              QStringLiteral("Erreur dans charge_fichier : ligne 8 : « abc » n'est pas un nombre "
+              QStringLiteral("Erreur dans charge_fichier : ligne 8 : « abc » n'est pas un nombre "
                              "(partiel 2)"));
     EXPECT_EQ(b.store->CircuitName, QStringLiteral("Spa"));
     EXPECT_EQ(b.store->SplitCount, 2);
