@@ -24,25 +24,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (error || s.SplitCount == 0)
         return 0;
-    // A file read without error writes back lines that read again to the same values.
+    // The file holds 15 significant digits: what is written reads back to values that write
+    // the very same lines again.
     const QStringList lines = splitLineFileLines(s);
     const int count = s.SplitCount;
-    std::vector<double> before;
-    for (int i = 1; i <= count; ++i)
-        before.insert(before.end(), {s.SplitX1[i], s.SplitY1[i], s.SplitX2[i], s.SplitY2[i]});
-    QByteArray bytes;
-    for (const QString& line : lines)
-        bytes += line.toLatin1() + "\r\n";
-    const QString again = fuzz::writeInput(
-        "again.ini", reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size()));
+    const QString again = fuzz::writeInput("again.ini", nullptr, 0);
+    fuzz::require(!writeSplitLineFile(again, s).has_value(), "a split-line file cannot be written");
     s.SplitCount = 0;
     fuzz::require(!readSplitLineFile(again, s).has_value(), "a written split-line file does not read back");
     fuzz::require(s.SplitCount == count, "a written split-line file reads back another count");
-    for (int i = 1; i <= count; ++i) {
-        const double* expected = &before[std::size_t(i - 1) * 4];
-        fuzz::require(s.SplitX1[i] == expected[0] && s.SplitY1[i] == expected[1] &&
-                          s.SplitX2[i] == expected[2] && s.SplitY2[i] == expected[3],
-                      "a written split line reads back another value");
-    }
+    fuzz::require(splitLineFileLines(s) == lines, "a written split-line file reads back other values");
     return 0;
 }
