@@ -1,9 +1,13 @@
 #include "app/mainwindow.h"
 
 #include "app/applicationicon.h"
+#include "app/compteurwindow.h"
 #include "app/logwindow.h"
+#include "app/replaydriver.h"
 #include "app/trackcanvas.h"
 #include "commands/chargefichier.h"
+#include "commands/chargefichier2.h"
+#include "commands/course.h"
 #include "commands/markercommands.h"
 #include "commands/splitcommands.h"
 #include "commands/tracecircuit.h"
@@ -16,6 +20,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
 #include <QSignalBlocker>
 
 namespace tarvane {
@@ -60,6 +65,23 @@ MainWindow::MainWindow(UserInterface* ui, QWidget* parent)
     store_->SplitCount = 0;
     store_->SplitEditing = false;
     controls_ = buildMainWindowControls(*this, *scene_);
+    dials_ = new CompteurWindow(this);
+    replay_ = new ReplayDriver(*scene_, *dials_, this);
+    connect(replay_, &ReplayDriver::stepped, this, [this] {
+        controls_.info->setText(scene_->infoText);
+        controls_.canvas->sceneChanged();
+    });
+    connect(replay_, &ReplayDriver::finished, this, [this] {
+        setReplaying(false);
+        showState();
+    });
+    // Escape stops a replay from any of the application's windows.
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setContext(Qt::ApplicationShortcut);
+    connect(escape, &QShortcut::activated, this, [this] {
+        if (replay_->running())
+            replay_->stop();
+    });
     connectCommands();
 }
 
@@ -68,6 +90,8 @@ MainWindow::~MainWindow() = default;
 void MainWindow::connectCommands() {
     const MainWindowControls& c = controls_;
     connect(c.charge, &QPushButton::clicked, this, [this] { run(charge_fichier); });
+    connect(c.charge2, &QPushButton::clicked, this, [this] { run(charge_fichier2); });
+    connect(c.course, &QPushButton::clicked, this, &MainWindow::startOrStopReplay);
     connect(c.trace, &QPushButton::clicked, this, [this] { run(trace_circuit); });
     for (QRadioButton* option : c.orientation)
         connect(option, &QRadioButton::clicked, this, [this] { run(trace_circuit); });
@@ -88,8 +112,8 @@ void MainWindow::connectCommands() {
     connect(c.canvas, &TrackCanvas::markerHovered, this, [this](PictureKind kind, int index) {
         run([kind, index](Context& context) { survol_marqueur(context, kind, index); });
     });
-    // "Charge2", "Imprime temps", "Imprime Vitesse", "Graphique vitesse", "Graph. accélérat." and
-    // "Course" open windows that are not built yet.
+    // "Imprime temps", "Imprime Vitesse", "Graphique vitesse" and "Graph. accélérat." open windows
+    // that are not built yet.
 }
 
 void MainWindow::showLogTools() {
@@ -101,7 +125,36 @@ void MainWindow::showLogTools() {
     logWindow_->activateWindow();
 }
 
+void MainWindow::startOrStopReplay() {
+    if (replay_->running()) {
+        replay_->stop();
+        return;
+    }
+    std::optional<Replay> replay;
+    run([&replay](Context& context) { replay = course(context); });
+    if (!replay)
+        return;
+    setReplaying(true);
+    replay_->start(std::move(*replay));
+}
+
+void MainWindow::setReplaying(bool replaying) {
+    const MainWindowControls& c = controls_;
+    for (QWidget* control : std::initializer_list<QWidget*>{
+             c.charge, c.charge2, c.trace, c.ajoutPartiel, c.sauvePartiel, c.chargePartiel, c.fichierLog,
+             c.imprimeTemps, c.imprimePartiel, c.imprimeVitesse, c.graphVitesse, c.graphAccel, c.go, c.vodb,
+             c.compteur, c.combo1, c.combo2})
+        control->setEnabled(!replaying);
+    for (QRadioButton* option : c.orientation)
+        option->setEnabled(!replaying);
+    if (logWindow_ != nullptr)
+        logWindow_->setEnabled(!replaying);
+}
+
 template <typename Command> void MainWindow::run(Command command) {
+    // No other command runs while a replay does (the canvas's mouse included).
+    if (replay_->running())
+        return;
     readControls();
     Context context{*store_, view_, *scene_, *ui_};
     command(context);
@@ -143,6 +196,8 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
+    // A replay under way ends with the window, without waiting for its steps.
+    replay_->stop();
     event->accept();
     emit closed();
 }

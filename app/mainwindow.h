@@ -13,8 +13,10 @@
 
 namespace tarvane {
 
+class CompteurWindow;
 class LogWindow;
 class QtUserInterface;
+class ReplayDriver;
 
 class MainWindow : public QWidget {
     Q_OBJECT
@@ -32,6 +34,11 @@ class MainWindow : public QWidget {
     // "Fichier Log": the log-tools window.
     void showLogTools();
 
+    // "Course": starts a replay of the two chosen laps, or stops the one that runs.
+    void startOrStopReplay();
+    ReplayDriver& replay() { return *replay_; }
+    CompteurWindow& dialsWindow() { return *dials_; }
+
   signals:
     // The window was closed: the application ends.
     void closed();
@@ -45,6 +52,8 @@ class MainWindow : public QWidget {
     template <typename Command> void run(Command command);
     void readControls();
     void showState();
+    // While a replay runs every other command is refused and its controls are disabled.
+    void setReplaying(bool replaying);
 
     std::unique_ptr<Store> store_;
     ViewState view_;
@@ -52,7 +61,9 @@ class MainWindow : public QWidget {
     std::unique_ptr<QtUserInterface> ownUi_;
     UserInterface* ui_;
     MainWindowControls controls_;
-    LogWindow* logWindow_ = nullptr; // created on first use; a child of this window
+    LogWindow* logWindow_ = nullptr;  // created on first use; a child of this window
+    CompteurWindow* dials_ = nullptr; // Compteurfrm, a child of this window
+    ReplayDriver* replay_ = nullptr;  // a child of this window
 };
 
 } // namespace tarvane
