@@ -1,8 +1,11 @@
 // The second-log loader ("Charge2"): what it reads differently from the first-log loader, the
 // laps it appends, the selectors, its braking and acceleration points, and its failures.
 
+#include "analysis/splittiming.h"
 #include "commands/chargefichier.h"
 #include "commands/chargefichier2.h"
+#include "commands/splitcommands.h"
+#include "commands/tracecircuit.h"
 #include "files/logreader.h"
 #include "testsupport.h"
 
@@ -234,4 +237,44 @@ TEST(SecondLogLoader, RealRecordingsBecomeCarOneAndCarTwo) {
     EXPECT_EQ(b.view.combo1Items, QStringList{QStringLiteral("1")});
     EXPECT_EQ(b.view.combo2Items, (QStringList{QStringLiteral("1"), QStringLiteral("101")}));
     EXPECT_EQ(b.store->Point2Count, 2098);
+}
+
+TEST(SecondLogLoader, RealSecondRecordingIsTimedAsCarTwoAndItsMarkersCarryItsLap) {
+    // Car 2 beside tianma1 gets the split times tianma2 gets alone as car 1.
+    Bench both;
+    Context c = both.context();
+    ASSERT_EQ(loadLog(c, test::realData(QStringLiteral("tianma1.log.txt"))).outcome, LoadOutcome::Loaded);
+    ASSERT_EQ(loadSecondLog(c, test::realData(QStringLiteral("tianma2.log.txt"))).outcome,
+              LoadOutcome::Loaded);
+    ASSERT_TRUE(loadSplitLines(c, test::realData(QStringLiteral("tianma2.ini"))));
+    const SplitOrder order = calcul_partiels(*both.store, false);
+
+    Bench alone;
+    Context a = alone.context();
+    ASSERT_EQ(loadLog(a, test::realData(QStringLiteral("tianma2.log.txt"))).outcome, LoadOutcome::Loaded);
+    ASSERT_TRUE(loadSplitLines(a, test::realData(QStringLiteral("tianma2.ini"))));
+    const SplitOrder aloneOrder = calcul_partiels(*alone.store, false);
+
+    const Store& s = *both.store;
+    ASSERT_GT(s.SplitCount, 0);
+    EXPECT_EQ(s.SplitLapCount2, alone.store->SplitLapCount1);
+    int timed = 0;
+    for (int row = 1; row <= s.SplitLapCount2; ++row) {
+        for (int p = 1; p <= s.SplitCount; ++p) {
+            EXPECT_EQ(order[p], aloneOrder[p]);
+            EXPECT_EQ(s.SplitTime(2, p, row), alone.store->SplitTime(1, p, row)) << row << ' ' << p;
+            EXPECT_EQ(s.SplitVmax(2, p, row), alone.store->SplitVmax(1, p, row));
+            timed += s.SplitTime(2, p, row) > 0;
+        }
+    }
+    EXPECT_GT(timed, 0);
+
+    // "Trace" after "Charge2": the markers of car 2 carry lap 101, those of car 1 lap 1 or none.
+    trace_circuit(c);
+    int lap101 = 0;
+    for (int n = 1; n < s.BrakeCount; ++n) {
+        EXPECT_TRUE(s.BrakeLap[n] == 0 || s.BrakeLap[n] == 1 || s.BrakeLap[n] == 101) << s.BrakeLap[n];
+        lap101 += s.BrakeLap[n] == 101;
+    }
+    EXPECT_GT(lap101, 0);
 }
