@@ -75,13 +75,12 @@ MainWindow::MainWindow(UserInterface* ui, QWidget* parent)
         setReplaying(false);
         showState();
     });
-    // Escape stops a replay from any of the application's windows.
-    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    escape->setContext(Qt::ApplicationShortcut);
-    connect(escape, &QShortcut::activated, this, [this] {
-        if (replay_->running())
-            replay_->stop();
-    });
+    // Escape stops a replay from any of the application's windows. The shortcut is on only while
+    // a replay runs, so that dialogs keep their own Escape.
+    escape_ = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape_->setContext(Qt::ApplicationShortcut);
+    escape_->setEnabled(false);
+    connect(escape_, &QShortcut::activated, replay_, &ReplayDriver::stop);
     connectCommands();
 }
 
@@ -149,6 +148,7 @@ void MainWindow::setReplaying(bool replaying) {
         option->setEnabled(!replaying);
     if (logWindow_ != nullptr)
         logWindow_->setEnabled(!replaying);
+    escape_->setEnabled(replaying);
 }
 
 template <typename Command> void MainWindow::run(Command command) {

@@ -11,6 +11,8 @@
 
 #include <memory>
 
+class QShortcut;
+
 namespace tarvane {
 
 class CompteurWindow;
@@ -64,6 +66,7 @@ class MainWindow : public QWidget {
     LogWindow* logWindow_ = nullptr;  // created on first use; a child of this window
     CompteurWindow* dials_ = nullptr; // Compteurfrm, a child of this window
     ReplayDriver* replay_ = nullptr;  // a child of this window
+    QShortcut* escape_ = nullptr;     // stops a replay; a child of this window
 };
 
 } // namespace tarvane

@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -141,4 +142,24 @@ TEST(CompteurWindow, HasItsCaptionPlaceAndSpeedLabels) {
         EXPECT_EQ(label.text(), QStringLiteral("Label5"));
     }
     EXPECT_FALSE(dials.isVisible());
+}
+
+TEST(ReplayWindow, EscapeIsLeftToOtherWindowsWhenNoReplayRuns) {
+    LoadedWindow w;
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w.window));
+    auto& combo = control<QComboBox>(w.window, "Combo1");
+    combo.setFocus();
+    bool sawEscape = false;
+    struct Watcher : QObject {
+        bool* saw;
+        explicit Watcher(bool* s) : saw(s) {}
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape)
+                *saw = true;
+            return false;
+        }
+    } watcher(&sawEscape);
+    combo.installEventFilter(&watcher);
+    QTest::keyClick(&combo, Qt::Key_Escape);
+    EXPECT_TRUE(sawEscape); // no shortcut took it
 }
