@@ -104,6 +104,7 @@ TEST(ReplaySamples, WhichRowsAndLogsTheLapNumbersChoose) {
         {"a second lap that matches no row replays the first", 1, 7, false, 7, 0.5, 36},
         {"a first lap that matches no row: nothing moves", 7, 1, false, 0, 0, 0},
         {"the OBD speed under Vitesse ODB", 1, 1, true, 7, 0.5, 18},
+        {"a first lap of log 2 is read from log 2", 101, 1, false, 3, 0.5, 72.5},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
@@ -115,7 +116,7 @@ TEST(ReplaySamples, WhichRowsAndLogsTheLapNumbersChoose) {
             continue;
         EXPECT_EQ(samples[0].x2, k.firstX2);
         EXPECT_EQ(samples[0].speed1, k.speed1);
-        if (k.lap2 != 101) {
+        if (k.lap1 == 1 && k.lap2 != 101) {
             EXPECT_EQ(xs2(samples), xs1(samples));
         }
     }
