@@ -29,6 +29,9 @@ LoadReport loadSecondLog(Context& c, const QString& path) {
     };
     if (!log.error.isEmpty())
         return fail(log.error);
+    // A car without a point could be neither drawn, timed nor replayed: its laps are not added.
+    if (s.Point2Count == 0)
+        return fail(QStringLiteral("le fichier log « %1 » ne contient aucun point").arg(path));
 
     const auto lapsPath = lapsFilePathFor(path);
     if (!lapsPath)

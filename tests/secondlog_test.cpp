@@ -189,6 +189,7 @@ TEST(SecondLogLoader, FailuresShowTheLoaderMessageAndKeepWhatWasRead) {
          "ligne 11", 0},
         {"a 32768th data line", tooMany, Laps2, 32767, 2, "32767", 0},
         {"no laps file", secondLog(), nullptr, 9, 2, "fichier des tours", 0},
+        {"a log without a data line", "?;?;?;ligne depart;1;2;0\r\n", Laps2, 0, 2, "aucun point", 0},
         {"a lap row with six fields", secondLog(), "5;-1;5;1;6;-1;6;1\r\n1;1'00;150;120;0;11:00:00:00\r\n", 9,
          2, "sept champs", 5},
     };
