@@ -71,6 +71,15 @@ static void BM_ReplayTwo3000PointLaps(benchmark::State& state) {
     state.counters["samples"] = double(samples);
 }
 
+// Counts the paint events a widget receives, to show that each step is painted.
+struct PaintCounter : QObject {
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+        paints += event->type() == QEvent::Paint;
+        return false;
+    }
+};
+
 // The main window's canvas and the dials window, shown, over a drawn track of 9001 segments.
 struct ReplayScreen {
     std::unique_ptr<Store> store = twoCars();
@@ -98,6 +107,9 @@ struct ReplayScreen {
 
 static void BM_ReplayStepPainted(benchmark::State& state) {
     ReplayScreen screen;
+    PaintCounter canvasPaints, dialPaints;
+    screen.canvas->installEventFilter(&canvasPaints);
+    screen.dials->installEventFilter(&dialPaints);
     DialsState dials = DialsState::designed();
     std::size_t i = 0;
     for (auto _ : state) {
@@ -108,15 +120,22 @@ static void BM_ReplayStepPainted(benchmark::State& state) {
         screen.dials->showState(dials);
         QCoreApplication::processEvents();
     }
+    state.counters["canvasPaints"] =
+        benchmark::Counter(canvasPaints.paints, benchmark::Counter::kAvgIterations);
+    state.counters["dialPaints"] = benchmark::Counter(dialPaints.paints, benchmark::Counter::kAvgIterations);
 }
 
 static void BM_FullTrackRepaint(benchmark::State& state) {
     ReplayScreen screen;
+    PaintCounter canvasPaints;
+    screen.canvas->installEventFilter(&canvasPaints);
     for (auto _ : state) {
         screen.scene->touch();
         screen.canvas->sceneChanged();
         QCoreApplication::processEvents();
     }
+    state.counters["canvasPaints"] =
+        benchmark::Counter(canvasPaints.paints, benchmark::Counter::kAvgIterations);
 }
 
 BENCHMARK(BM_ReplayTwo3000PointLaps)
