@@ -3,9 +3,13 @@
 
 #include "app/applicationicon.h"
 #include "app/graphwindow.h"
+#include "app/compteurwindow.h"
 #include "app/logwindow.h"
+#include "app/replaydriver.h"
 #include "app/trackcanvas.h"
 #include "commands/chargefichier.h"
+#include "commands/chargefichier2.h"
+#include "commands/course.h"
 #include "commands/markercommands.h"
 #include "commands/splitcommands.h"
 #include "commands/tracecircuit.h"
@@ -18,6 +22,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
 #include <QSignalBlocker>
 
 namespace tarvane {
@@ -46,6 +51,22 @@ MainWindow::MainWindow(UserInterface* ui, QWidget* parent)
     store_->SplitCount = 0;
     store_->SplitEditing = false;
     controls_ = buildMainWindowControls(*this, *scene_);
+    dials_ = new CompteurWindow(this);
+    replay_ = new ReplayDriver(*scene_, *dials_, this);
+    connect(replay_, &ReplayDriver::stepped, this, [this] {
+        controls_.info->setText(scene_->infoText);
+        controls_.canvas->sceneChanged();
+    });
+    connect(replay_, &ReplayDriver::finished, this, [this] {
+        setReplaying(false);
+        showState();
+    });
+    // Escape stops a replay from any of the application's windows. The shortcut is on only while
+    // a replay runs, so that dialogs keep their own Escape.
+    escape_ = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape_->setContext(Qt::ApplicationShortcut);
+    escape_->setEnabled(false);
+    connect(escape_, &QShortcut::activated, replay_, &ReplayDriver::stop);
     connectCommands();
 }
 
@@ -54,6 +75,8 @@ MainWindow::~MainWindow() = default;
 void MainWindow::connectCommands() {
     const MainWindowControls& c = controls_;
     connect(c.charge, &QPushButton::clicked, this, [this] { run(charge_fichier); });
+    connect(c.charge2, &QPushButton::clicked, this, [this] { run(charge_fichier2); });
+    connect(c.course, &QPushButton::clicked, this, &MainWindow::startOrStopReplay);
     connect(c.trace, &QPushButton::clicked, this, [this] { run(trace_circuit); });
     for (QRadioButton* option : c.orientation)
         connect(option, &QRadioButton::clicked, this, [this] { run(trace_circuit); });
@@ -76,7 +99,7 @@ void MainWindow::connectCommands() {
     });
     connect(c.graphVitesse, &QPushButton::clicked, this, &MainWindow::showSpeedGraph);
     connect(c.graphAccel, &QPushButton::clicked, this, &MainWindow::showAccelerationGraph);
-    // "Charge2", "Imprime temps", "Imprime Vitesse" and "Course" open windows that are not built yet.
+    // "Imprime temps" and "Imprime Vitesse" open windows that are not built yet.
 }
 
 GraphWindow* MainWindow::showSpeedGraph() {
@@ -108,7 +131,37 @@ void MainWindow::openLog(const QString& path) {
     run([&path](Context& context) { loadLog(context, path); });
 }
 
+void MainWindow::startOrStopReplay() {
+    if (replay_->running()) {
+        replay_->stop();
+        return;
+    }
+    std::optional<Replay> replay;
+    run([&replay](Context& context) { replay = course(context); });
+    if (!replay)
+        return;
+    setReplaying(true);
+    replay_->start(std::move(*replay));
+}
+
+void MainWindow::setReplaying(bool replaying) {
+    const MainWindowControls& c = controls_;
+    for (QWidget* control : std::initializer_list<QWidget*>{
+             c.charge, c.charge2, c.trace, c.ajoutPartiel, c.sauvePartiel, c.chargePartiel, c.fichierLog,
+             c.imprimeTemps, c.imprimePartiel, c.imprimeVitesse, c.graphVitesse, c.graphAccel, c.go, c.vodb,
+             c.compteur, c.combo1, c.combo2})
+        control->setEnabled(!replaying);
+    for (QRadioButton* option : c.orientation)
+        option->setEnabled(!replaying);
+    if (logWindow_ != nullptr)
+        logWindow_->setEnabled(!replaying);
+    escape_->setEnabled(replaying);
+}
+
 template <typename Command> void MainWindow::run(Command command) {
+    // No other command runs while a replay does (the canvas's mouse included).
+    if (replay_->running())
+        return;
     readControls();
     Context context{*store_, view_, *scene_, *ui_};
     command(context);
@@ -150,6 +203,8 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
+    // A replay under way ends with the window, without waiting for its steps.
+    replay_->stop();
     event->accept();
     emit closed();
 }

@@ -12,11 +12,15 @@
 
 #include <memory>
 
+class QShortcut;
+
 namespace tarvane {
 
 class GraphWindow;
+class CompteurWindow;
 class LogWindow;
 class QtUserInterface;
+class ReplayDriver;
 
 class MainWindow : public QWidget {
     Q_OBJECT
@@ -42,6 +46,11 @@ class MainWindow : public QWidget {
     // command line).
     void openLog(const QString& path);
 
+    // "Course": starts a replay of the two chosen laps, or stops the one that runs.
+    void startOrStopReplay();
+    ReplayDriver& replay() { return *replay_; }
+    CompteurWindow& dialsWindow() { return *dials_; }
+
   signals:
     // The window was closed: the application ends.
     void closed();
@@ -55,6 +64,8 @@ class MainWindow : public QWidget {
     template <typename Command> void run(Command command);
     void readControls();
     void showState();
+    // While a replay runs every other command is refused and its controls are disabled.
+    void setReplaying(bool replaying);
 
     std::unique_ptr<Store> store_;
     ViewState view_;
@@ -66,6 +77,10 @@ class MainWindow : public QWidget {
     GraphWindow* speedGraph_ = nullptr;
     GraphWindow* accelerationGraph_ = nullptr;
     GraphWindow* showGraph(GraphWindow*& window, GraphKind kind);
+    LogWindow* logWindow_ = nullptr;  // created on first use; a child of this window
+    CompteurWindow* dials_ = nullptr; // Compteurfrm, a child of this window
+    ReplayDriver* replay_ = nullptr;  // a child of this window
+    QShortcut* escape_ = nullptr;     // stops a replay; a child of this window
 };
 
 } // namespace tarvane

@@ -53,6 +53,8 @@ struct Batch {
 struct DrawList {
     const Scene* owner = nullptr;
     std::uint64_t revision = 0;
+    std::uint64_t dotsRevision = 0;
+    bool withoutDots = false;
     std::vector<QLineF> lines;
     std::vector<QPoint> places;
     std::vector<std::pair<QPointF, int>> texts; // top-left corner, index into scene.texts
@@ -128,9 +130,9 @@ std::uint64_t keyOf(const Scene& scene, const Item& item) {
 
 class DrawListBuilder {
   public:
-    DrawListBuilder(const Scene& scene, DrawList& list)
-        : scene_(scene), list_(list), pixelsPerUnitX_(scene.twipsPerUnitX / TwipsPerPixel),
-          pixelsPerUnitY_(scene.twipsPerUnitY / TwipsPerPixel) {}
+    DrawListBuilder(const Scene& scene, DrawList& list, bool withoutDots)
+        : scene_(scene), list_(list), withoutDots_(withoutDots),
+          pixelsPerUnitX_(scene.twipsPerUnitX / TwipsPerPixel), pixelsPerUnitY_(scene.twipsPerUnitY / TwipsPerPixel) {}
 
     void build() {
         list_.lines.clear();
@@ -188,8 +190,10 @@ class DrawListBuilder {
         addLine(scene_.startLine, Pool::Start, 0, seq++);
         addLine(scene_.finishLine, Pool::Finish, 0, seq++);
         addLine(scene_.rubberBand, Pool::Rubber, 0, seq++);
-        addPicture(scene_.car1Dot, Pool::Car1, 0, seq++);
-        addPicture(scene_.car2Dot, Pool::Car2, 0, seq++);
+        if (!withoutDots_) {
+            addPicture(scene_.car1Dot, Pool::Car1, 0, seq++);
+            addPicture(scene_.car2Dot, Pool::Car2, 0, seq++);
+        }
         for (std::size_t i = 0; i < scene_.lines.size(); ++i)
             addLine(scene_.lines[i], Pool::Free, int(i), seq++);
         for (std::size_t i = 0; i < scene_.texts.size(); ++i) {
@@ -264,22 +268,27 @@ class DrawListBuilder {
 
     const Scene& scene_;
     DrawList& list_;
+    bool withoutDots_;
     std::vector<Item> zero_, raised_;
     std::unordered_map<std::uint64_t, std::size_t> groupOf_;
     std::vector<std::pair<std::uint64_t, std::vector<const Item*>>> groups_;
     double pixelsPerUnitX_, pixelsPerUnitY_;
 };
 
-DrawList& drawListFor(const Scene& scene) {
+DrawList& drawListFor(const Scene& scene, bool withoutDots) {
     auto list = std::static_pointer_cast<DrawList>(scene.paintCache);
     if (!list) {
         list = std::make_shared<DrawList>();
         scene.paintCache = list;
     }
-    if (list->owner != &scene || list->revision != scene.revision) {
-        DrawListBuilder(scene, *list).build();
+    // With the dots in it, the list also follows their moves.
+    if (list->owner != &scene || list->revision != scene.revision || list->withoutDots != withoutDots ||
+        (!withoutDots && list->dotsRevision != scene.dotsRevision)) {
+        DrawListBuilder(scene, *list, withoutDots).build();
         list->owner = &scene;
         list->revision = scene.revision;
+        list->dotsRevision = scene.dotsRevision;
+        list->withoutDots = withoutDots;
     }
     return *list;
 }
@@ -296,8 +305,19 @@ QColor colourOf(Rgb colour) {
 
 } // namespace
 
-void paintScene(QPainter& painter, const Scene& scene) {
-    DrawList& list = drawListFor(scene);
+QRect dotRect(const ScenePicture& dot) {
+    return QRect(unitsToPixels(dot.x, dot.y).toPoint(), QSize(ReplayDotPixels, ReplayDotPixels));
+}
+
+void paintDots(QPainter& painter, const Scene& scene) {
+    if (scene.car1Dot.visible)
+        painter.fillRect(dotRect(scene.car1Dot), colourOf(dotColour(Pool::Car1)));
+    if (scene.car2Dot.visible)
+        painter.fillRect(dotRect(scene.car2Dot), colourOf(dotColour(Pool::Car2)));
+}
+
+void paintScene(QPainter& painter, const Scene& scene, bool dotsApart) {
+    DrawList& list = drawListFor(scene, dotsApart && scene.dotsInFront());
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setBrush(Qt::NoBrush);

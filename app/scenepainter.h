@@ -7,6 +7,7 @@
 #include "platform/scene.h"
 
 #include <QPointF>
+#include <QRect>
 
 class QPainter;
 
@@ -37,6 +38,15 @@ inline QPointF pixelsToUnits(QPointF pixels) {
 // share an order are drawn together, so where such lines cross others of the same order the
 // one drawn on top may differ from strict pool order. The element list is kept in
 // `scene.paintCache` and rebuilt only when `scene.revision` changes.
-void paintScene(QPainter& painter, const Scene& scene);
+// With `dotsApart`, the replay dots are left out when they are in front of all else
+// (Scene::dotsInFront): paintDots then draws them over the picture of the rest, so that a replay
+// step repaints the dots and not the track.
+void paintScene(QPainter& painter, const Scene& scene, bool dotsApart = false);
+
+// The visible replay dots, V1 then V2.
+void paintDots(QPainter& painter, const Scene& scene);
+
+// Where a replay dot is painted, logical pixels.
+QRect dotRect(const ScenePicture& dot);
 
 } // namespace tarvane

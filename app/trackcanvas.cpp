@@ -5,6 +5,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRegion>
 
 namespace tarvane {
 
@@ -15,23 +16,51 @@ TrackCanvas::TrackCanvas(const Scene& scene, QWidget* parent) : QWidget(parent),
 }
 
 void TrackCanvas::sceneChanged() {
-    if (picture_.isNull() || pictureRevision_ != scene_.revision)
+    if (picture_.isNull() || pictureRevision_ != scene_.revision) {
         update();
+        return;
+    }
+    if (paintedDotsRevision_ == scene_.dotsRevision)
+        return;
+    if (!pictureWithoutDots_ || !scene_.dotsInFront()) {
+        update();
+        return;
+    }
+    QRegion dirty;
+    for (const QRect& rect : paintedDots_)
+        dirty += rect;
+    for (const ScenePicture* dot : {&scene_.car1Dot, &scene_.car2Dot})
+        if (dot->visible)
+            dirty += dotRect(*dot);
+    update(dirty);
 }
 
 void TrackCanvas::paintEvent(QPaintEvent*) {
     const qreal ratio = devicePixelRatioF();
     const QSize pixels = (QSizeF(size()) * ratio).toSize();
-    if (picture_.isNull() || picture_.size() != pixels || pictureRevision_ != scene_.revision) {
+    const bool dotsApart = scene_.dotsInFront();
+    if (picture_.isNull() || picture_.size() != pixels || pictureRevision_ != scene_.revision ||
+        pictureWithoutDots_ != dotsApart || (!dotsApart && pictureDotsRevision_ != scene_.dotsRevision)) {
         picture_ = QPixmap(pixels);
         picture_.setDevicePixelRatio(ratio);
         picture_.fill(palette().color(QPalette::Window));
         QPainter painter(&picture_);
-        paintScene(painter, scene_);
+        paintScene(painter, scene_, true);
         pictureRevision_ = scene_.revision;
+        pictureWithoutDots_ = dotsApart;
+        pictureDotsRevision_ = scene_.dotsRevision;
     }
     QPainter painter(this);
     painter.drawPixmap(0, 0, picture_);
+    paintedDots_[0] = paintedDots_[1] = QRect();
+    if (dotsApart) {
+        paintDots(painter, scene_);
+        if (scene_.car1Dot.visible)
+            paintedDots_[0] = dotRect(scene_.car1Dot);
+        if (scene_.car2Dot.visible)
+            paintedDots_[1] = dotRect(scene_.car2Dot);
+    }
+    paintedDotsRevision_ = scene_.dotsRevision;
 }
 
 void TrackCanvas::mousePressEvent(QMouseEvent* event) {

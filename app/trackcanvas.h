@@ -17,7 +17,8 @@ class TrackCanvas : public QWidget {
   public:
     TrackCanvas(const Scene& scene, QWidget* parent);
 
-    // Repaints when the scene changed since the last paint.
+    // Repaints when the scene changed since the last paint: only where the replay dots were and
+    // are when nothing else moved.
     void sceneChanged();
 
   signals:
@@ -35,6 +36,11 @@ class TrackCanvas : public QWidget {
     // The painted scene, kept so that uncovering the window costs a copy only.
     QPixmap picture_;
     std::uint64_t pictureRevision_ = 0;
+    bool pictureWithoutDots_ = false;
+    std::uint64_t pictureDotsRevision_ = 0;
+    // The dots as last painted over the picture, logical pixels.
+    std::uint64_t paintedDotsRevision_ = 0;
+    QRect paintedDots_[2];
 };
 
 } // namespace tarvane

@@ -12,7 +12,7 @@
 namespace tarvane::cli {
 
 class Arguments {
-public:
+  public:
     // `valueOptions`: names that take a value; `switches`: names that take none.
     // Returns an error text (French) when an argument is unknown or a value is missing.
     std::optional<QString> parse(const QStringList& args, const QStringList& valueOptions,
@@ -20,9 +20,11 @@ public:
 
     const QStringList& positional() const { return positional_; }
     bool has(const QString& name) const { return values_.contains(name) || switches_.contains(name); }
-    QString value(const QString& name, const QString& fallback = {}) const { return values_.value(name, fallback); }
+    QString value(const QString& name, const QString& fallback = {}) const {
+        return values_.value(name, fallback);
+    }
 
-private:
+  private:
     QStringList positional_;
     QMap<QString, QString> values_;
     QStringList switches_;

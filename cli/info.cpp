@@ -1,4 +1,5 @@
-// tarvane-cli info LOG.log.txt: loads a log like "Charge" and describes what was read.
+// tarvane-cli info LOG.log.txt [--second LOG2.log.txt]: loads a log like "Charge" (and a second
+// one like "Charge2") and describes what was read.
 
 #include "cli/session.h"
 #include "cli/verbs.h"
@@ -10,19 +11,20 @@ namespace tarvane::cli {
 
 int runInfo(const QStringList& rawArgs) {
     Arguments args;
-    if (const auto error = args.parse(rawArgs, {QStringLiteral("keep-far")}, {})) {
+    if (const auto error = args.parse(rawArgs, {QStringLiteral("keep-far"), QStringLiteral("second")}, {})) {
         printError(*error);
         return 2;
     }
     if (args.positional().size() != 1) {
-        printError(QStringLiteral("usage : tarvane-cli info LOG.log.txt [--keep-far yes|no]"));
+        printError(QStringLiteral(
+            "usage : tarvane-cli info LOG.log.txt [--second LOG2.log.txt] [--keep-far yes|no]"));
         return 2;
     }
     Session session;
     if (!session.applyKeepFar(args))
         return 2;
 
-    const bool loaded = session.loadLog(args.positional().front());
+    const bool loaded = session.loadLogs(args);
     const Store& s = session.store();
     QJsonObject info;
     info[QStringLiteral("points")] = s.PointCount;
@@ -44,6 +46,10 @@ int runInfo(const QStringList& rawArgs) {
         });
     }
     info[QStringLiteral("laps")] = laps;
+    if (args.has(QStringLiteral("second"))) {
+        info[QStringLiteral("points2")] = s.Point2Count;
+        info[QStringLiteral("LapCount1")] = s.LapCount1;
+    }
     if (!loaded)
         return 1;
     printJson(info);

@@ -1,8 +1,10 @@
-// tarvane-cli markers LOG.log.txt: loads a log like "Charge" (which draws the track) and prints
-// the drawing values and the three marker tables.
+// tarvane-cli markers LOG.log.txt [--second LOG2.log.txt]: loads a log like "Charge" (which draws
+// the track), and a second one like "Charge2" followed by "Trace", and prints the drawing values
+// and the three marker tables.
 
 #include "cli/session.h"
 #include "cli/verbs.h"
+#include "commands/tracecircuit.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -32,22 +34,27 @@ QJsonArray slotTable(int count, const std::vector<double>& value, const std::vec
 
 int runMarkers(const QStringList& rawArgs) {
     Arguments args;
-    if (const auto error = args.parse(rawArgs, {QStringLiteral("orientation"), QStringLiteral("keep-far")},
-                                      {QStringLiteral("obd")})) {
+    if (const auto error = args.parse(
+            rawArgs, {QStringLiteral("orientation"), QStringLiteral("keep-far"), QStringLiteral("second")},
+            {QStringLiteral("obd")})) {
         printError(*error);
         return 2;
     }
     if (args.positional().size() != 1) {
-        printError(
-            QStringLiteral("usage : tarvane-cli markers LOG.log.txt [--obd] [--orientation 0|180|90|-90] "
-                           "[--keep-far yes|no]"));
+        printError(QStringLiteral("usage : tarvane-cli markers LOG.log.txt [--second LOG2.log.txt] [--obd] "
+                                  "[--orientation 0|180|90|-90] [--keep-far yes|no]"));
         return 2;
     }
     Session session;
     if (!session.applyView(args) || !session.applyKeepFar(args))
         return 2;
-    if (!session.loadLog(args.positional().front()))
+    if (!session.loadLogs(args))
         return 1;
+    if (args.has(QStringLiteral("second"))) {
+        // As "Trace" after "Charge2": the markers of both logs rebuilt.
+        Context c = session.context();
+        trace_circuit(c);
+    }
 
     const Store& s = session.store();
     QJsonObject out;

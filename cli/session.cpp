@@ -1,5 +1,7 @@
 #include "cli/session.h"
 
+#include "commands/chargefichier2.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -7,6 +9,7 @@
 #include "files/atomicwrite.h"
 
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 
 namespace tarvane::cli {
@@ -56,6 +59,23 @@ bool Session::loadLog(const QString& path) {
     engineSpeedSeen = report.engineSpeedSeen;
     obdSpeedSeen = report.obdSpeedSeen;
     return report.outcome == LoadOutcome::Loaded;
+}
+
+bool Session::loadSecondLog(const QString& path) {
+    Context c = context();
+    return tarvane::loadSecondLog(c, path).outcome == LoadOutcome::Loaded;
+}
+
+bool Session::loadLogs(const Arguments& args) {
+    if (!loadLog(args.positional().front()))
+        return false;
+    return !args.has(QStringLiteral("second")) || loadSecondLog(args.value(QStringLiteral("second")));
+}
+
+QByteArray fullPrecision(double value) {
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return QByteArray(buffer, int(result.ptr - buffer));
 }
 
 namespace {

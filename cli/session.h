@@ -16,7 +16,7 @@
 namespace tarvane::cli {
 
 class Session {
-public:
+  public:
     Session();
 
     Store& store() { return *store_; }
@@ -33,12 +33,20 @@ public:
 
     // Loads the log like "Charge" does; false when the load failed or was cancelled.
     bool loadLog(const QString& path);
+    // Loads a second log like "Charge2" does; false when the load failed.
+    bool loadSecondLog(const QString& path);
+    // Loads the first positional argument like "Charge", then "--second LOG2" (when given) like
+    // "Charge2"; false when a load failed.
+    bool loadLogs(const Arguments& args);
     bool engineSpeedSeen = false; // flags of the last load
     bool obdSpeedSeen = false;
 
-private:
+  private:
     std::unique_ptr<Store> store_;
 };
+
+// The shortest text that reads back as the same double.
+QByteArray fullPrecision(double value);
 
 // Prints a French error to standard error.
 void printError(const QString& text);

@@ -11,19 +11,11 @@
 #include <QJsonArray>
 #include <QJsonObject>
 
-#include <charconv>
 #include <cstdio>
 
 namespace tarvane::cli {
 
 namespace {
-
-// The shortest text that reads back as the same double.
-QByteArray fullPrecision(double value) {
-    char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return QByteArray(buffer, int(result.ptr - buffer));
-}
 
 int lastRow(const Store& s, int car) {
     return car == 1 ? s.SplitLapCount1 : s.SplitLapCount2;
@@ -108,9 +100,12 @@ QJsonObject carJson(const Store& s, const SplitOrder& order, int car) {
 
 int runSplits(const QStringList& rawArgs) {
     const QString usage = QStringLiteral(
-        "usage : tarvane-cli splits LOG.log.txt --splits FILE.ini [--obd] [--format csv|json] [--keep-far yes|no]");
+        "usage : tarvane-cli splits LOG.log.txt --splits FILE.ini [--second LOG2.log.txt] [--obd] "
+        "[--format csv|json] [--keep-far yes|no]");
     Arguments args;
-    if (const auto error = args.parse(rawArgs, {QStringLiteral("splits"), QStringLiteral("format"), QStringLiteral("keep-far")},
+    if (const auto error = args.parse(rawArgs,
+                                      {QStringLiteral("splits"), QStringLiteral("format"),
+                                       QStringLiteral("keep-far"), QStringLiteral("second")},
                                       {QStringLiteral("obd")})) {
         printError(*error);
         return 2;
@@ -127,7 +122,7 @@ int runSplits(const QStringList& rawArgs) {
     Session session;
     if (!session.applyView(args) || !session.applyKeepFar(args))
         return 2;
-    if (!session.loadLog(args.positional().front()))
+    if (!session.loadLogs(args))
         return 1;
     Context c = session.context();
     if (!loadSplitLines(c, args.value(QStringLiteral("splits"))))

@@ -22,13 +22,17 @@ int runConcat(const QStringList& args);
 int runSrt(const QStringList& args);
 int runCurves(const QStringList& args);
 int runGraph(const QStringList& args);
+int runReplay(const QStringList& args);
 
 // Every verb, in the order the help lists them.
 inline constexpr Verb Verbs[] = {
-    {"info", "info LOG.log.txt [--keep-far yes|no]", runInfo},
-    {"markers", "markers LOG.log.txt [--obd] [--orientation 0|180|90|-90] [--keep-far yes|no]", runMarkers},
+    {"info", "info LOG.log.txt [--second LOG2.log.txt] [--keep-far yes|no]", runInfo},
+    {"markers",
+     "markers LOG.log.txt [--second LOG2.log.txt] [--obd] [--orientation 0|180|90|-90] [--keep-far yes|no]",
+     runMarkers},
     {"gears", "gears LOG.log.txt --gearbox FILE.bvini [--keep-far yes|no]", runGears},
-    {"splits", "splits LOG.log.txt --splits FILE.ini [--obd] [--format csv|json]", runSplits},
+    {"splits", "splits LOG.log.txt --splits FILE.ini [--second LOG2.log.txt] [--obd] [--format csv|json]",
+     runSplits},
     {"laps", "laps LOG.log.txt [--obd] [--keep-far yes|no]", runLaps},
     {"concat", "concat A.log.txt B.log.txt -o OUT.log.txt --start first|second|ini:FICHIER.ini", runConcat},
     {"srt", "srt LOG.log.txt --name NOM [--dir DOSSIER] [--keep-far yes|no]", runSrt},
@@ -38,6 +42,9 @@ inline constexpr Verb Verbs[] = {
      "CODE,CODE] "
      "-o SORTIE.png|SORTIE.pdf",
      runGraph},
+    {"replay",
+     "replay LOG.log.txt --lap1 N --lap2 M [--second LOG2.log.txt] [--obd] [--orientation 0|180|90|-90]",
+     runReplay},
 };
 
 } // namespace tarvane::cli

@@ -10,7 +10,9 @@ namespace {
 
 const QString ChooseLapsMessage = QStringLiteral("vous devez choir les tours");
 
-std::optional<int> lapNumber(const QString& text) {
+} // namespace
+
+std::optional<int> numero_tour(const QString& text) {
     bool ok = false;
     const int value = text.trimmed().toInt(&ok);
     if (!ok)
@@ -18,7 +20,23 @@ std::optional<int> lapNumber(const QString& text) {
     return value;
 }
 
-} // namespace
+void filtre_marqueurs(const Store& s, Orientation orientation, int lap1, int lap2, bool lateral,
+                      Scene& scene) {
+    const auto chosen = [&](int lap) { return lap == lap1 || lap == lap2; };
+    const bool ticks = orientation == Orientation::Deg0;
+    // The open slot, the last of each table, is never shown.
+    for (int i = 1; i <= capacity::Markers; ++i) {
+        const auto n = std::size_t(i);
+        if (lateral) {
+            const bool glat = i < s.GLatCount && s.GLatPlaced[n] && chosen(s.GLatLap[n]);
+            scene.glat[n].visible = glat;
+            scene.glatTicks[n].visible = glat && ticks;
+        }
+        scene.accel[n].visible = i < s.AccelCount && s.AccelPlaced[n] && chosen(s.AccelLap[n]);
+        scene.brake[n].visible = i < s.BrakeCount && s.BrakePlaced[n] && chosen(s.BrakeLap[n]);
+    }
+    scene.touch();
+}
 
 void survol_marqueur(Context& c, PictureKind kind, int index) {
     if (index < 1 || index > capacity::Markers)
@@ -36,26 +54,13 @@ void affiche_tours(Context& c) {
         return;
     }
     // A selector text that is no whole number chooses nothing: the same message, nothing changes.
-    const auto lap1 = lapNumber(c.view.combo1Text);
-    const auto lap2 = lapNumber(c.view.combo2Text);
+    const auto lap1 = numero_tour(c.view.combo1Text);
+    const auto lap2 = numero_tour(c.view.combo2Text);
     if (!lap1 || !lap2) {
         c.ui.message(ChooseLapsMessage);
         return;
     }
-    const auto chosen = [&](int lap) { return lap == *lap1 || lap == *lap2; };
-    const bool ticks = c.view.orientation == Orientation::Deg0;
-
-    Scene& scene = c.scene;
-    // The open slot, the last of each table, is never shown.
-    for (int i = 1; i <= capacity::Markers; ++i) {
-        const auto n = std::size_t(i);
-        const bool glat = i < s.GLatCount && s.GLatPlaced[n] && chosen(s.GLatLap[n]);
-        scene.glat[n].visible = glat;
-        scene.glatTicks[n].visible = glat && ticks;
-        scene.accel[n].visible = i < s.AccelCount && s.AccelPlaced[n] && chosen(s.AccelLap[n]);
-        scene.brake[n].visible = i < s.BrakeCount && s.BrakePlaced[n] && chosen(s.BrakeLap[n]);
-    }
-    scene.touch();
+    filtre_marqueurs(s, c.view.orientation, *lap1, *lap2, true, c.scene);
 }
 
 } // namespace tarvane

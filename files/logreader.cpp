@@ -11,9 +11,13 @@ namespace tarvane {
 
 namespace {
 
-double distance(double dx, double dy) { return std::sqrt(dx * dx + dy * dy); }
+double distance(double dx, double dy) {
+    return std::sqrt(dx * dx + dy * dy);
+}
 
-bool contains(std::string_view line, std::string_view word) { return line.find(word) != std::string_view::npos; }
+bool contains(std::string_view line, std::string_view word) {
+    return line.find(word) != std::string_view::npos;
+}
 
 // The text after the first "depart", from its second character: X ";" Y ";".
 QString parseStartRecord(std::string_view line, char separator, double& x, double& y) {
@@ -37,9 +41,45 @@ QString parseStartRecord(std::string_view line, char separator, double& x, doubl
     return {};
 }
 
+// What tells the two logs' readings apart.
+struct ReadingRules {
+    const char* skipWord;   // a line holding it is no data line
+    bool startRecords;      // "ligne depart" lines give the start line
+    bool readLeadingFields; // fields 1 to 3 are read
+    bool askFar;            // the 20 km question
+    bool messageWhenTooBig; // a full table ends the reading with a message, not with a failure
+};
+
+constexpr ReadingRules FirstLogRules{"ligne", true, true, true, true};
+constexpr ReadingRules SecondLogRules{"depart", false, false, false, false};
+
+void storeFirst(Store& store, int n, const DataLine& point) {
+    const auto i = std::size_t(n);
+    store.PointField1[i] = point.field1;
+    store.PointField2[i] = point.field2;
+    store.PointField3[i] = point.field3;
+    store.PointTime[i] = point.time;
+    store.PointX[i] = point.x;
+    store.PointY[i] = point.y;
+    store.PointSpeed[i] = point.speed;
+    store.PointGear[i] = 0;
+    store.PointChannel[i] = point.channels;
+    store.PointCount = n;
+}
+
+void storeSecond(Store& store, int n, const DataLine& point) {
+    const auto i = std::size_t(n);
+    store.Point2Time[i] = point.time;
+    store.Point2X[i] = point.x;
+    store.Point2Y[i] = point.y;
+    store.Point2Speed[i] = point.speed;
+    store.Point2Channel[i] = point.channels;
+    store.Point2Count = n;
+}
+
 } // namespace
 
-LogReadResult readLogFile(const QString& path, Store& store, UserInterface& ui) {
+LogReadResult readLogFile(const QString& path, Store& store, UserInterface& ui, LogSlot slot) {
     LogReadResult result;
     TextFileReader reader;
     if (!reader.open(path)) {
@@ -48,23 +88,28 @@ LogReadResult readLogFile(const QString& path, Store& store, UserInterface& ui) 
     }
     result.opened = true;
 
-    store.StartX1 = store.StartX2 = store.StartY1 = store.StartY2 = 0;
-    store.PointCount = 0;
+    const bool first = slot == LogSlot::First;
+    const ReadingRules& rules = first ? FirstLogRules : SecondLogRules;
+    if (first) {
+        store.StartX1 = store.StartX2 = store.StartY1 = store.StartY2 = 0;
+        store.PointCount = 0;
+        store.SplitCount = 0;
+        for (int i = 1; i <= capacity::Splits; ++i)
+            store.SplitX1[std::size_t(i)] = 0;
+    }
     store.Point2Count = 0;
-    store.SplitCount = 0;
-    for (int i = 1; i <= capacity::Splits; ++i)
-        store.SplitX1[i] = 0;
 
     const char separator = separateur_decimal().toLatin1();
-    bool askFar = true;
+    bool askFar = rules.askFar;
     DataLine point;
     std::string_view line;
     while (reader.nextLine(line)) {
         const auto fail = [&](const QString& what) {
-            result.error = QStringLiteral("ligne %1 du fichier « %2 » : %3").arg(reader.lineNumber()).arg(path, what);
+            result.error =
+                QStringLiteral("ligne %1 du fichier « %2 » : %3").arg(reader.lineNumber()).arg(path, what);
         };
-        if (contains(line, "ligne")) {
-            if (!contains(line, "depart"))
+        if (contains(line, rules.skipWord)) {
+            if (!rules.startRecords || !contains(line, "depart"))
                 continue;
             double x = 0, y = 0;
             if (const QString error = parseStartRecord(line, separator, x, y); !error.isEmpty()) {
@@ -81,27 +126,28 @@ LogReadResult readLogFile(const QString& path, Store& store, UserInterface& ui) 
             continue;
         }
 
-        const int n = store.PointCount + 1;
-        if (n >= capacity::Points) {
-            ui.message(TooBigMessage);
-            break;
+        const int n = (first ? store.PointCount : store.Point2Count) + 1;
+        if (n > (first ? capacity::MaxLog1Points : MaxLog2Points)) {
+            if (rules.messageWhenTooBig) {
+                ui.message(TooBigMessage);
+                break;
+            }
+            fail(QStringLiteral("le second log a plus de %1 points : les tables sont pleines")
+                     .arg(MaxLog2Points));
+            return result;
         }
-        if (const QString error = parseDataLine(line, separator, true, point); !error.isEmpty()) {
+        if (const QString error = parseDataLine(line, separator, rules.readLeadingFields, point);
+            !error.isEmpty()) {
             fail(error);
             return result;
         }
-        store.PointField1[n] = point.field1;
-        store.PointField2[n] = point.field2;
-        store.PointField3[n] = point.field3;
-        store.PointTime[n] = point.time;
-        store.PointX[n] = point.x;
-        store.PointY[n] = point.y;
-        store.PointSpeed[n] = point.speed;
-        store.PointGear[n] = 0;
-        store.PointChannel[n] = point.channels;
+        if (!first) {
+            storeSecond(store, n, point);
+            continue;
+        }
+        storeFirst(store, n, point);
         result.engineSpeedSeen = result.engineSpeedSeen || point.hasEngineSpeed;
         result.obdSpeedSeen = result.obdSpeedSeen || point.hasObdSpeed;
-        store.PointCount = n;
 
         // A point more than 20 km from the start line is most likely a fix from elsewhere:
         // ask once whether to keep such points.

@@ -1,7 +1,7 @@
 #pragma once
 
-// Reads a log file into the log-1 tables: start-line records, data lines with their channel
-// pairs, the 20 km question and the size limit.
+// Reads a log file into the log-1 tables (start-line records, data lines with their channel
+// pairs, the 20 km question and the size limit) or, for the second log, into the log-2 tables.
 
 #include "platform/userinterface.h"
 #include "store/store.h"
@@ -11,8 +11,8 @@
 namespace tarvane {
 
 inline const QString TooBigMessage = QStringLiteral("fichier log trop gros, diminuez sa taille");
-inline const QString FarPointQuestion = QStringLiteral(
-    "Ce point est à plus de 20km de la ligne de départ, voulez vous concerver ses points ?");
+inline const QString FarPointQuestion =
+    QStringLiteral("Ce point est à plus de 20km de la ligne de départ, voulez vous concerver ses points ?");
 
 struct LogReadResult {
     bool opened = false;          // false: nothing was reset or read
@@ -22,8 +22,20 @@ struct LogReadResult {
     int farPointsDropped = 0;     // points left out after the 20 km question was answered No
 };
 
-// Opens `path`, resets the start line, PointCount, Point2Count and the split lines, and reads
-// every line. On a failure the points read before it stay in the store.
-LogReadResult readLogFile(const QString& path, Store& store, UserInterface& ui);
+// Which tables a log is read into, and with which rules. The second log differs from the first:
+// every line that holds "depart" is skipped and every other line is a data line ("ligne"
+// included); fields 1 to 3 are passed over; no start line comes from the log; the 20 km question
+// is not asked; the channel flags are not raised; nothing but Point2Count is reset; and a data
+// line beyond the tables fails the load instead of ending it with a message.
+enum class LogSlot { First, Second };
+
+// The second log's tables end at index 32767.
+inline constexpr int MaxLog2Points = capacity::Points;
+
+// Opens `path` and reads every line into the tables of `slot`. For the first log it first resets
+// the start line, PointCount, Point2Count and the split lines; for the second, Point2Count only.
+// On a failure the points read before it stay in the store.
+LogReadResult readLogFile(const QString& path, Store& store, UserInterface& ui,
+                          LogSlot slot = LogSlot::First);
 
 } // namespace tarvane

@@ -42,4 +42,12 @@ Scene::Scene(ScenePools pools) {
     rubberBand = splitTemplate;
 }
 
+bool Scene::dotsInFront() const {
+    const std::uint32_t visible = std::uint32_t(car1Dot.visible) + std::uint32_t(car2Dot.visible);
+    const auto inFront = [&](const ScenePicture& dot) {
+        return !dot.visible || (dot.order > 0 && dot.order + visible > frontCounter_);
+    };
+    return inFront(car1Dot) && inFront(car2Dot);
+}
+
 } // namespace tarvane

@@ -99,12 +99,19 @@ struct Scene {
 
     // Counts changes so that the canvas knows when to repaint and rebuild its caches.
     std::uint64_t revision = 0;
+    // Counts moves of the replay dots alone: a replay step repaints the dots, not the track.
+    std::uint64_t dotsRevision = 0;
 
     // What the painter keeps between paints (its draw list); it rebuilds it when revision changes.
     mutable std::shared_ptr<void> paintCache;
 
     std::uint32_t bringToFront() { return ++frontCounter_; }
     void touch() { ++revision; }
+    void touchDots() { ++dotsRevision; }
+
+    // Whether every visible replay dot was brought to the front after everything else, so that
+    // the dots can be drawn over a picture of the rest.
+    bool dotsInFront() const;
 
   private:
     std::uint32_t frontCounter_ = 0;
@@ -113,5 +120,10 @@ struct Scene {
 // Size of each marker picture, window units (12 x 12 twips... set by the designed 180 twips box).
 inline constexpr double MarkerWidthUnits = 180.0 / TwipsPerUnitX;
 inline constexpr double MarkerHeightUnits = 180.0 / TwipsPerUnitY;
+
+// Side of the replay dots V1 and V2: 135 twips, in window units.
+inline constexpr double ReplayDotTwips = 135.0;
+inline constexpr double ReplayDotWidthUnits = ReplayDotTwips / TwipsPerUnitX;
+inline constexpr double ReplayDotHeightUnits = ReplayDotTwips / TwipsPerUnitY;
 
 } // namespace tarvane

@@ -24,6 +24,12 @@ class Slots {
     bool full() const { return full_; }
     double& value() { return value_[std::size_t(count_)]; }
 
+    // Goes on after the slots already in the table, the last of them open.
+    void resume(int count) {
+        count_ = count;
+        full_ = false;
+    }
+
     // Slot 1, at the seed point.
     void reset(double value, double x, double y) {
         count_ = 1;
@@ -204,6 +210,65 @@ void secondLogPass(Store& s, bool obdSpeed, Slots& brake, Slots& accel) {
 }
 
 } // namespace
+
+std::optional<QString> ajoute_marqueurs_log2(Store& s) {
+    if (s.Point2Count < 1)
+        return std::nullopt; // no point: nothing to find
+    Slots brake(s.BrakeSpeed, s.BrakeX, s.BrakeY, s.BrakeLap, s.BrakePlaced, s.BrakeHasLap, BrakeStartKmh);
+    Slots accel(s.AccelSpeed, s.AccelX, s.AccelY, s.AccelLap, s.AccelPlaced, s.AccelHasLap, AccelStartKmh);
+    brake.resume(std::max<int>(s.BrakeCount, 0));
+    accel.resume(std::max(s.AccelCount, 0));
+    const auto full = [&]() -> std::optional<QString> {
+        const auto message = [](const QString& what) {
+            return QStringLiteral("le tableau des %1 est plein (%2 au plus) : le second log en ajoute trop")
+                .arg(what)
+                .arg(capacity::Markers);
+        };
+        if (brake.full())
+            return message(QStringLiteral("points de freinage"));
+        if (accel.full())
+            return message(QStringLiteral("points d'accélération"));
+        return std::nullopt;
+    };
+    const auto keepCounts = [&] {
+        s.BrakeCount = std::int16_t(brake.count());
+        s.AccelCount = accel.count();
+    };
+
+    const auto& v = s.Point2Speed;
+    brake.open(v[1]);
+    accel.open(v[1]);
+    if (auto error = full()) {
+        keepCounts();
+        return error;
+    }
+    brake.place(s.Point2X[1], s.Point2Y[1]);
+    accel.place(s.Point2X[1], s.Point2Y[1]);
+    const int firstRow = s.LapCount1 + 1;
+    for (int i = 2; i <= s.Point2Count; ++i) {
+        const auto n = std::size_t(i);
+        const double here = v[n], before = v[n - 1];
+        if (here > before && here > brake.value()) {
+            brake.value() = here;
+            brake.place(s.Point2X[n], s.Point2Y[n]);
+        }
+        if (here < before && here < accel.value()) {
+            accel.value() = here;
+            accel.place(s.Point2X[n], s.Point2Y[n]);
+        }
+        // A point is closed as soon as the speed turns.
+        if (here < brake.value() && before == brake.value())
+            brake.close(tour_a(s, s.Point2Time[n], firstRow, s.LapCount));
+        if (accel.value() == before && here > accel.value())
+            accel.close(tour_a(s, s.Point2Time[n], firstRow, s.LapCount));
+        if (auto error = full()) {
+            keepCounts();
+            return error;
+        }
+    }
+    keepCounts();
+    return std::nullopt;
+}
 
 double vitesse_marqueur(const Store& s, int point, bool obdSpeed) {
     const auto i = std::size_t(point);

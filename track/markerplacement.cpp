@@ -132,4 +132,9 @@ void place_marqueurs(const Store& s, Orientation orientation, Scene& scene) {
     showDiscs(s, orientation, s.BrakeCount, s.BrakeX, s.BrakeY, s.BrakePlaced, scene.brake, scene);
 }
 
+void place_freins_accels(const Store& s, Orientation orientation, Scene& scene) {
+    showDiscs(s, orientation, s.AccelCount, s.AccelX, s.AccelY, s.AccelPlaced, scene.accel, scene);
+    showDiscs(s, orientation, s.BrakeCount, s.BrakeX, s.BrakeY, s.BrakePlaced, scene.brake, scene);
+}
+
 } // namespace tarvane

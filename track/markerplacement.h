@@ -21,4 +21,8 @@ void place_image(const Store& s, Orientation orientation, double x, double y, Sc
 // The segments of the track must already be in the scene: the ticks follow them.
 void place_marqueurs(const Store& s, Orientation orientation, Scene& scene);
 
+// After a second log is loaded: places, shows and brings to the front every acceleration point,
+// then every braking point, that has a position. Nothing else of the view changes.
+void place_freins_accels(const Store& s, Orientation orientation, Scene& scene);
+
 } // namespace tarvane

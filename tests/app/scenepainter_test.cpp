@@ -238,3 +238,38 @@ TEST(TrackCanvas, PaintsTheSceneOnTheWindowColourAndFollowsItsChanges) {
     image = canvas->grab().toImage();
     EXPECT_EQ(image.pixelColor(200, 100), Background);
 }
+
+TEST(TrackCanvas, ReplayDotsInFrontMoveOverTheKeptPictureOfTheTrack) {
+    auto scene = emptyScene();
+    setLine(scene->segments[2], 100, 100, 300, 100, rgb(0, 0, 255));
+    scene->touch();
+    QWidget window;
+    QPalette palette = window.palette();
+    palette.setColor(QPalette::Window, Background);
+    window.setPalette(palette);
+    auto* canvas = new TrackCanvas(*scene, &window);
+    canvas->resize(783, 533);
+    for (const auto& [x, y] : {std::pair{200, 96}, std::pair{400, 300}}) {
+        setPicture(scene->car1Dot, x, y);
+        scene->car1Dot.order = scene->bringToFront();
+        setPicture(scene->car2Dot, x + 20, y);
+        scene->car2Dot.order = scene->bringToFront();
+        scene->touchDots(); // only the dots moved
+        ASSERT_TRUE(scene->dotsInFront());
+        canvas->sceneChanged();
+        const QImage image = canvas->grab().toImage();
+        EXPECT_EQ(image.pixelColor(x + 4, y + 4), QColor(0, 255, 255));
+        EXPECT_EQ(image.pixelColor(x + 24, y + 4), QColor(255, 128, 0));
+    }
+    // The first places show the track again.
+    const QImage image = canvas->grab().toImage();
+    EXPECT_EQ(image.pixelColor(204, 100), QColor(0, 0, 255));
+    EXPECT_EQ(image.pixelColor(226, 100), QColor(0, 0, 255));
+    // Behind a marker brought to front later, a dot is drawn with the rest again.
+    setPicture(scene->brake[1], 400, 300);
+    scene->brake[1].order = scene->bringToFront();
+    scene->touch();
+    EXPECT_FALSE(scene->dotsInFront());
+    canvas->sceneChanged();
+    EXPECT_EQ(canvas->grab().toImage().pixelColor(406, 306), QColor(255, 0, 0));
+}
