@@ -2,8 +2,8 @@
 #include "app/comboboxes.h"
 
 #include "app/applicationicon.h"
-#include "app/graphwindow.h"
 #include "app/compteurwindow.h"
+#include "app/graphwindow.h"
 #include "app/logwindow.h"
 #include "app/replaydriver.h"
 #include "app/trackcanvas.h"

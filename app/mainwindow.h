@@ -77,7 +77,6 @@ class MainWindow : public QWidget {
     GraphWindow* speedGraph_ = nullptr;
     GraphWindow* accelerationGraph_ = nullptr;
     GraphWindow* showGraph(GraphWindow*& window, GraphKind kind);
-    LogWindow* logWindow_ = nullptr;  // created on first use; a child of this window
     CompteurWindow* dials_ = nullptr; // Compteurfrm, a child of this window
     ReplayDriver* replay_ = nullptr;  // a child of this window
     QShortcut* escape_ = nullptr;     // stops a replay; a child of this window

@@ -132,7 +132,8 @@ class DrawListBuilder {
   public:
     DrawListBuilder(const Scene& scene, DrawList& list, bool withoutDots)
         : scene_(scene), list_(list), withoutDots_(withoutDots),
-          pixelsPerUnitX_(scene.twipsPerUnitX / TwipsPerPixel), pixelsPerUnitY_(scene.twipsPerUnitY / TwipsPerPixel) {}
+          pixelsPerUnitX_(scene.twipsPerUnitX / TwipsPerPixel),
+          pixelsPerUnitY_(scene.twipsPerUnitY / TwipsPerPixel) {}
 
     void build() {
         list_.lines.clear();

@@ -38,10 +38,4 @@ int prepareCurves(Session& session, const Arguments& args, const QString& logPat
     return 0;
 }
 
-QByteArray fullPrecision(double value) {
-    char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return QByteArray(buffer, int(result.ptr - buffer));
-}
-
 } // namespace tarvane::cli

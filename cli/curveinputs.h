@@ -18,7 +18,4 @@ QStringList curveSwitches();
 // Returns the exit status to end with on failure (errors printed), or 0.
 int prepareCurves(Session& session, const Arguments& args, const QString& logPath);
 
-// The shortest text that reads back as the same double.
-QByteArray fullPrecision(double value);
-
 } // namespace tarvane::cli

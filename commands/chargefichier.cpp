@@ -5,6 +5,9 @@
 #include "files/lapsfile.h"
 #include "files/logreader.h"
 
+#include <memory>
+#include <utility>
+
 namespace tarvane {
 
 LoadReport charge_fichier(Context& c) {
@@ -14,9 +17,47 @@ LoadReport charge_fichier(Context& c) {
     return loadLog(c, *path);
 }
 
+namespace {
+
+// Takes into `s` the tables that a first-log load fills, read apart in `fresh`; `fresh` gets the
+// old ones. Swapping keeps this cheap whatever the size of the log.
+void adoptFirstLog(Store& s, Store& fresh, bool withLaps) {
+    using std::swap;
+    for (auto table : {&Store::PointField1, &Store::PointField2, &Store::PointField3, &Store::PointTime,
+                       &Store::PointX, &Store::PointY, &Store::PointSpeed})
+        swap(s.*table, fresh.*table);
+    swap(s.PointGear, fresh.PointGear);
+    swap(s.PointChannel, fresh.PointChannel);
+    swap(s.PointCount, fresh.PointCount);
+    swap(s.ObdSpeedSeen, fresh.ObdSpeedSeen);
+    swap(s.SplitX1, fresh.SplitX1);
+    swap(s.SplitCount, fresh.SplitCount);
+    s.Point2Count = 0;
+    s.StartX1 = fresh.StartX1, s.StartY1 = fresh.StartY1, s.StartX2 = fresh.StartX2,
+    s.StartY2 = fresh.StartY2;
+    if (!withLaps)
+        return;
+    swap(s.LapCount, fresh.LapCount);
+    swap(s.LapNumber, fresh.LapNumber);
+    swap(s.LapTimeText, fresh.LapTimeText);
+    swap(s.LapMaxSpeed, fresh.LapMaxSpeed);
+    swap(s.LapAvgSpeed, fresh.LapAvgSpeed);
+    swap(s.LapStart, fresh.LapStart);
+    swap(s.LapEnd, fresh.LapEnd);
+    s.FinishX1 = fresh.FinishX1, s.FinishY1 = fresh.FinishY1, s.FinishX2 = fresh.FinishX2,
+    s.FinishY2 = fresh.FinishY2;
+}
+
+} // namespace
+
 LoadReport loadLog(Context& c, const QString& path) {
     c.view.lastLogPath = path;
-    const LogReadResult log = readLogFile(path, c.store, c.ui);
+    // The log and its laps file are read apart and taken only when both have been read, so that a
+    // failure leaves the loaded log, its laps, markers, lap selectors and drawing as they were.
+    auto fresh = std::make_unique<Store>();
+    Store& f = *fresh;
+    const bool withLaps = c.store.SkipLapFile != -1;
+    const LogReadResult log = readLogFile(path, f, c.ui);
     LoadReport report{LoadOutcome::Loaded, log.engineSpeedSeen, log.obdSpeedSeen, log.opened};
     const auto fail = [&](const QString& description) {
         c.ui.message(LoadErrorPrefix + description);
@@ -24,11 +65,17 @@ LoadReport loadLog(Context& c, const QString& path) {
         return report;
     };
 
-    c.store.ObdSpeedSeen = log.obdSpeedSeen;
-    if (!log.error.isEmpty())
+    f.ObdSpeedSeen = log.obdSpeedSeen;
+    if (!log.error.isEmpty()) {
+        // The laps-file generation works on what was read before the failure, as it always has.
+        if (!withLaps && log.opened && f.PointCount > 0) {
+            adoptFirstLog(c.store, f, false);
+            report.pointsTaken = true;
+        }
         return fail(log.error);
+    }
     // Nothing to draw or time: stop here rather than let the drawing ask for another log.
-    if (c.store.PointCount == 0) {
+    if (f.PointCount == 0) {
         if (log.farPointsDropped > 0)
             return fail(
                 QStringLiteral("aucun point du fichier log « %1 » n'a été gardé : tous sont à plus de 20 km "
@@ -36,17 +83,24 @@ LoadReport loadLog(Context& c, const QString& path) {
                     .arg(path));
         return fail(QStringLiteral("le fichier log « %1 » ne contient aucun point").arg(path));
     }
-    if (c.store.SkipLapFile == -1)
+    if (!withLaps) {
+        adoptFirstLog(c.store, f, false);
+        report.pointsTaken = true;
         return report;
+    }
 
-    c.store.LapCount = 0;
     const auto lapsPath = lapsFilePathFor(path);
     if (!lapsPath)
         return fail(QStringLiteral("le nom « %1 » ne contient pas « .log » : impossible d'en déduire le nom "
                                    "du fichier des tours")
                         .arg(path));
-    if (const auto error = readLapsFile(*lapsPath, c.store))
+    if (const auto error = readLapsFile(*lapsPath, f))
         return fail(*error);
+    adoptFirstLog(c.store, f, true);
+    report.pointsTaken = true;
+    fresh.reset();
+    c.scene.infoText.clear(); // a new log: the information line of the old one goes
+    c.scene.touch();
 
     c.view.combo1Items.clear();
     c.view.combo2Items.clear();

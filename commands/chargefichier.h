@@ -10,7 +10,8 @@ struct LoadReport {
     LoadOutcome outcome = LoadOutcome::Cancelled;
     bool engineSpeedSeen = false; // some data line carried the engine speed (key 12)
     bool obdSpeedSeen = false;    // some data line carried the OBD speed (key 13)
-    bool logOpened = false;       // the log could be opened, so its points replaced the previous ones
+    bool logOpened = false;       // the log could be opened
+    bool pointsTaken = false;     // its points (all, or those read before a failure) replaced the previous ones
 };
 
 inline const QString LogFileFilter = QStringLiteral("Log Tarvane files (*.log.txt)|*.log.txt");

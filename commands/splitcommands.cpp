@@ -7,6 +7,9 @@
 
 #include <QDir>
 
+#include <memory>
+#include <utility>
+
 namespace tarvane {
 
 void ajout_partiel(Context& c) {
@@ -42,9 +45,21 @@ void sauve_partiel(Context& c) {
 }
 
 bool loadSplitLines(Context& c, const QString& path) {
-    const auto error = readSplitLineFile(path, c.store);
-    // What was read shows on the track, a failure included (the lines before it stay).
-    affiche_partiels(c.store, c.view.orientation, c.scene);
+    // Read apart: a file that fails leaves the split lines as they were. A file of more than 20
+    // lines keeps its first 20, and says so.
+    auto fresh = std::make_unique<Store>();
+    bool tableFull = false;
+    const auto error = readSplitLineFile(path, *fresh, &tableFull);
+    if (!error || tableFull) {
+        Store& s = c.store;
+        s.CircuitName = fresh->CircuitName;
+        s.SplitCount = fresh->SplitCount;
+        std::swap(s.SplitX1, fresh->SplitX1);
+        std::swap(s.SplitY1, fresh->SplitY1);
+        std::swap(s.SplitX2, fresh->SplitX2);
+        std::swap(s.SplitY2, fresh->SplitY2);
+        affiche_partiels(s, c.view.orientation, c.scene);
+    }
     if (error) {
         c.ui.message(LoadErrorPrefix + *error);
         return false;

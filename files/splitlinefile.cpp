@@ -21,7 +21,9 @@ std::optional<QString> writeSplitLineFile(const QString& path, const Store& stor
     return writeTextFileAtomically(path, splitLineFileLines(store));
 }
 
-std::optional<QString> readSplitLineFile(const QString& path, Store& s) {
+std::optional<QString> readSplitLineFile(const QString& path, Store& s, bool* tableFull) {
+    if (tableFull != nullptr)
+        *tableFull = false;
     QByteArray bytes;
     if (auto error = readFileBytes(path, bytes))
         return error;
@@ -32,10 +34,13 @@ std::optional<QString> readSplitLineFile(const QString& path, Store& s) {
     s.CircuitName = reader.next()->text; // a non-empty text holds at least one field
     s.SplitCount = 0;
     while (!reader.atEnd()) {
-        if (s.SplitCount == capacity::Splits)
+        if (s.SplitCount == capacity::Splits) {
+            if (tableFull != nullptr)
+                *tableFull = true;
             return QStringLiteral(
                        "le fichier contient plus de %1 partiels : seuls les %1 premiers sont chargés")
                 .arg(capacity::Splits);
+        }
         const int i = ++s.SplitCount;
         for (std::vector<double>* table : {&s.SplitX1, &s.SplitY1, &s.SplitX2, &s.SplitY2}) {
             const auto field = reader.next();

@@ -24,6 +24,7 @@ std::optional<QString> writeSplitLineFile(const QString& path, const Store& stor
 // at a comma or at the end of a line. On a failure what was read before it stays: the last
 // split line may be incomplete, and a file of more than 20 split lines keeps the first 20.
 // Returns a French description of the failure, or nullopt.
-std::optional<QString> readSplitLineFile(const QString& path, Store& store);
+// `tableFull`, when given, tells whether the failure is only that more lines followed the 20th.
+std::optional<QString> readSplitLineFile(const QString& path, Store& store, bool* tableFull = nullptr);
 
 } // namespace tarvane

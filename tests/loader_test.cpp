@@ -2,10 +2,13 @@
 // the laps file beside the log and the failures.
 
 #include "commands/chargefichier.h"
+#include "commands/chargefichier2.h"
 #include "files/logreader.h"
 #include "testsupport.h"
 
 #include <gtest/gtest.h>
+
+#include <tuple>
 
 using namespace tarvane;
 using test::Bench;
@@ -19,7 +22,8 @@ constexpr const char* Laps = "0;0;0;10;0;0;0;10\r\n2;1'34''27;150;120;0;14:03:45
 struct LogFiles {
     QTemporaryDir dir;
     QString log;
-    LogFiles(const QByteArray& logText, const char* lapsText = Laps, const QString& name = QStringLiteral("run"))
+    LogFiles(const QByteArray& logText, const char* lapsText = Laps,
+             const QString& name = QStringLiteral("run"))
         : log(test::writeFile(dir, name + QStringLiteral(".log.txt"), logText)) {
         if (lapsText != nullptr)
             test::writeFile(dir, name + QStringLiteral(".resultat.txt"), lapsText);
@@ -84,9 +88,12 @@ TEST(LogLoader, ReadsStartRecordsDataLinesAndTheLapsFile) {
 
 TEST(LogLoader, StartLineComesFromTheFirstAndLastStartRecords) {
     test::ScopedLocale c("C");
-    // No laps file: the start line read from the log stays.
-    LogFiles three("?;?;?;ligne depart;1;2;0\r\n?;?;?;ligne depart;3;4;0\r\n?;?;?;ligne depart;5;6;0\r\n", nullptr);
+    // Read as the laps-file generation reads a log (no laps file): the start line read stays.
+    LogFiles three("?;?;?;ligne depart;1;2;0\r\n?;?;?;ligne depart;3;4;0\r\n?;?;?;ligne depart;5;6;0\r\n" +
+                       dataLine(0, 1, 1),
+                   nullptr);
     Bench b;
+    b.store->SkipLapFile = -1;
     load(b, three.log);
     EXPECT_EQ(b.store->StartX1, 1);
     EXPECT_EQ(b.store->StartY1, 2);
@@ -95,6 +102,7 @@ TEST(LogLoader, StartLineComesFromTheFirstAndLastStartRecords) {
 
     LogFiles arriveOnly("?;?;?;ligne arrive;1;2;0\r\n" + dataLine(0, 50000, 0), nullptr);
     Bench a;
+    a.store->SkipLapFile = -1;
     load(a, arriveOnly.log);
     EXPECT_EQ(a.store->StartX1, 0);
     EXPECT_EQ(a.store->StartY2, 0);
@@ -138,6 +146,7 @@ TEST_P(LogTime, ReadsHoursMinutesSecondsAndHundredths) {
     test::ScopedLocale c("C");
     LogFiles files(QByteArray("1;2;3;") + GetParam().field + ";0;0;0\r\n", nullptr);
     Bench b;
+    b.store->SkipLapFile = -1;
     load(b, files.log);
     ASSERT_EQ(b.store->PointCount, 1);
     EXPECT_EQ(b.store->PointTime[1], GetParam().seconds);
@@ -154,9 +163,10 @@ TEST(LogLoader, ChannelPairsInEveryForm) {
                    "1;2;3;10:00:01;0;0;50;\r\n"                // trailing ";" after the speed
                    "1;2;3;10:00:02;0;0;50;12;3000;13;48.5\r\n" // the last value ends the line
                    "1;2;3;10:00:03;0;0;50;12;3100;13;49;\r\n"  // trailing ";"
-                   "1;2;3;10:00:04;0;0;50;17;1;0;2;12;\r\n",    // key without a value reads 0
+                   "1;2;3;10:00:04;0;0;50;17;1;0;2;12;\r\n",   // key without a value reads 0
                    nullptr);
     Bench b;
+    b.store->SkipLapFile = -1;
     const LoadReport report = load(b, files.log);
     const Store& s = *b.store;
     ASSERT_EQ(s.PointCount, 5);
@@ -174,10 +184,12 @@ TEST(LogLoader, ChannelPairsInEveryForm) {
 
 TEST(LogLoader, PointAndCommaLogsReadTheSameUnderACommaLocale) {
     test::ScopedLocale french("fr_FR.UTF-8");
-    LogFiles point("?;?;?;ligne depart;-35.58;133.19;0\r\n1.5;2.25;3;10:00:00;-12.5;7.75;100.25;12;4500.5\r\n",
-                   "0.5;1;2;3;4;5;6;7.25\r\n");
-    LogFiles comma("?;?;?;ligne depart;-35,58;133,19;0\r\n1,5;2,25;3;10:00:00;-12,5;7,75;100,25;12;4500,5\r\n",
-                   "0,5;1;2;3;4;5;6;7,25\r\n");
+    LogFiles point(
+        "?;?;?;ligne depart;-35.58;133.19;0\r\n1.5;2.25;3;10:00:00;-12.5;7.75;100.25;12;4500.5\r\n",
+        "0.5;1;2;3;4;5;6;7.25\r\n");
+    LogFiles comma(
+        "?;?;?;ligne depart;-35,58;133,19;0\r\n1,5;2,25;3;10:00:00;-12,5;7,75;100,25;12;4500,5\r\n",
+        "0,5;1;2;3;4;5;6;7,25\r\n");
     Bench p, k;
     ASSERT_EQ(load(p, point.log).outcome, LoadOutcome::Loaded);
     ASSERT_EQ(load(k, comma.log).outcome, LoadOutcome::Loaded) << k.ui.messages.join('\n').toStdString();
@@ -236,26 +248,38 @@ struct FailureCase {
 
 class LogFailure : public ::testing::TestWithParam<FailureCase> {};
 
-TEST_P(LogFailure, ShowsOneMessageAndKeepsWhatWasRead) {
+TEST_P(LogFailure, ShowsOneMessageAndLeavesThePreviousLog) {
     test::ScopedLocale c("C");
     const FailureCase& f = GetParam();
     LogFiles files(f.log);
     Bench b;
+    b.store->PointCount = 7; // a log loaded before
+    b.store->LapCount = 3;
+    b.view.combo1Items = QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")};
     const LoadReport report = load(b, files.log);
     EXPECT_EQ(report.outcome, LoadOutcome::Failed);
     ASSERT_EQ(b.ui.messages.size(), 1);
     const QString message = b.ui.messages.front();
     EXPECT_TRUE(message.startsWith(QStringLiteral("Erreur dans charge_fichier : "))) << message.toStdString();
     EXPECT_TRUE(message.contains(QString::fromUtf8(f.words))) << message.toStdString();
-    EXPECT_EQ(b.store->PointCount, f.pointsKept);
-    EXPECT_EQ(b.store->LapCount, 0); // the laps file is not read after a failure
+    // The log loaded before stays whole.
+    EXPECT_EQ(b.store->PointCount, 7);
+    EXPECT_EQ(b.store->LapCount, 3);
+    EXPECT_EQ(b.view.combo1Items.size(), 3);
+    // The laps-file generation works on the points read before the failure.
+    Bench generation;
+    generation.store->SkipLapFile = -1;
+    load(generation, files.log);
+    EXPECT_EQ(generation.store->PointCount, f.pointsKept);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, LogFailure,
     ::testing::Values(
-        FailureCase{"letters", dataLine(0, 1, 1) + "1;2;3;10:00:01;12a;0;50\r\n", 1, "champ 5 « 12a » n'est pas un nombre"},
-        FailureCase{"truncated", dataLine(0, 1, 1) + "1;2;3;10:00:01;5", 1, "il manque le « ; » qui doit suivre le champ 5"},
+        FailureCase{"letters", dataLine(0, 1, 1) + "1;2;3;10:00:01;12a;0;50\r\n", 1,
+                    "champ 5 « 12a » n'est pas un nombre"},
+        FailureCase{"truncated", dataLine(0, 1, 1) + "1;2;3;10:00:01;5", 1,
+                    "il manque le « ; » qui doit suivre le champ 5"},
         FailureCase{"key18", dataLine(0, 1, 1, ";18;5"), 0, "hors des limites 0 à 17"},
         FailureCase{"negativeKey", dataLine(0, 1, 1, ";-1;5"), 0, "hors des limites 0 à 17"},
         FailureCase{"badValue", dataLine(0, 1, 1, ";12;x"), 0, "champ 9 « x » n'est pas un nombre"},
@@ -274,13 +298,15 @@ TEST(LogLoader, AMissingFileEndsTheLoadBeforeAnythingIsReset) {
     const LoadReport report = load(b, QStringLiteral("/nonexistent/nowhere.log.txt"));
     EXPECT_EQ(report.outcome, LoadOutcome::Failed);
     ASSERT_EQ(b.ui.messages.size(), 1);
-    EXPECT_EQ(b.ui.messages.front(),
-              QStringLiteral("Erreur dans charge_fichier : le fichier « /nonexistent/nowhere.log.txt » est introuvable"));
+    EXPECT_EQ(
+        b.ui.messages.front(),
+        QStringLiteral(
+            "Erreur dans charge_fichier : le fichier « /nonexistent/nowhere.log.txt » est introuvable"));
     EXPECT_EQ(b.store->PointCount, 12);
     EXPECT_EQ(b.store->StartX1, 4);
 }
 
-TEST(LogLoader, AMissingLapsFileKeepsThePointsAndThePreviousSelectors) {
+TEST(LogLoader, AMissingLapsFileLeavesThePreviousLogAndSelectors) {
     test::ScopedLocale c("C");
     LogFiles files(dataLine(0, 1, 1) + dataLine(1, 2, 2), nullptr);
     Bench b;
@@ -291,19 +317,19 @@ TEST(LogLoader, AMissingLapsFileKeepsThePointsAndThePreviousSelectors) {
     ASSERT_EQ(b.ui.messages.size(), 1);
     EXPECT_TRUE(b.ui.messages.front().contains(QStringLiteral("run.resultat.txt")));
     EXPECT_TRUE(b.ui.messages.front().contains(QStringLiteral("introuvable")));
-    EXPECT_EQ(b.store->PointCount, 2);
-    EXPECT_EQ(b.store->LapCount, 0);
+    EXPECT_EQ(b.store->PointCount, 0);
+    EXPECT_EQ(b.store->LapCount, 5);
     EXPECT_EQ(b.view.combo1Items, QStringList{QStringLiteral("7")});
 }
 
-TEST(LogLoader, ANameWithoutDotLogLoadsThePointsThenFails) {
+TEST(LogLoader, ANameWithoutDotLogFailsAndChangesNothing) {
     test::ScopedLocale c("C");
     QTemporaryDir dir;
     const QString path = test::writeFile(dir, QStringLiteral("run.txt"), dataLine(0, 1, 1));
     Bench b;
     const LoadReport report = load(b, path);
     EXPECT_EQ(report.outcome, LoadOutcome::Failed);
-    EXPECT_EQ(b.store->PointCount, 1);
+    EXPECT_EQ(b.store->PointCount, 0);
     ASSERT_EQ(b.ui.messages.size(), 1);
     EXPECT_TRUE(b.ui.messages.front().contains(QStringLiteral("ne contient pas « .log »")));
 }
@@ -332,4 +358,37 @@ TEST(LogLoader, SkipLapFileStopsAfterTheLog) {
     EXPECT_EQ(load(b, files.log).outcome, LoadOutcome::Loaded);
     EXPECT_TRUE(b.ui.messages.isEmpty());
     EXPECT_EQ(b.store->PointCount, 1);
+}
+
+// A load that fails, with a log shown, leaves the store, the lap selectors and the drawing as they
+// were: the first log, the second log and the split lines alike.
+TEST(LogLoader, AFailedLoadLeavesTheShownLogAsItWas) {
+    Bench b;
+    Context c = b.context();
+    ASSERT_EQ(load(b, test::realData(QStringLiteral("tianma1.log.txt"))).outcome, LoadOutcome::Loaded);
+    ASSERT_EQ(loadSecondLog(c, test::realData(QStringLiteral("tianma2.log.txt"))).outcome,
+              LoadOutcome::Loaded);
+    b.scene->infoText = QStringLiteral("V1=143km/h");
+    const Store& s = *b.store;
+    const auto snapshot = [&] {
+        return std::make_tuple(s.PointCount, s.Point2Count, s.LapCount, s.LapCount1, s.BrakeCount,
+                               s.AccelCount, s.GLatCount, s.MinX, s.Scale, s.StartX1, s.PointX[100],
+                               b.view.combo1Items, b.view.combo2Items, b.scene->revision, b.scene->infoText);
+    };
+    const auto before = snapshot();
+
+    QTemporaryDir dir;
+    const QString notALog = test::writeFile(dir, QStringLiteral("notes.log.txt"), "Courses du samedi\r\n");
+    const QString noLaps =
+        test::writeFile(dir, QStringLiteral("nolaps.log.txt"), dataLine(0, 1, 1) + dataLine(1, 2, 2));
+    for (const QString& path : {notALog, noLaps}) {
+        EXPECT_EQ(load(b, path).outcome, LoadOutcome::Failed) << path.toStdString();
+        EXPECT_TRUE(snapshot() == before) << path.toStdString();
+        EXPECT_EQ(loadSecondLog(c, path).outcome, LoadOutcome::Failed) << path.toStdString();
+        EXPECT_TRUE(snapshot() == before) << path.toStdString();
+    }
+    EXPECT_EQ(b.ui.messages.size(), 4);
+    // A load that succeeds clears the information line.
+    ASSERT_EQ(load(b, test::realData(QStringLiteral("tianma1.log.txt"))).outcome, LoadOutcome::Loaded);
+    EXPECT_TRUE(b.scene->infoText.isEmpty());
 }

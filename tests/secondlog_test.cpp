@@ -167,7 +167,7 @@ TEST(SecondLogLoader, LoadsBeforeAnyFirstLog) {
     EXPECT_GE(b.store->BrakeCount, 2);
 }
 
-TEST(SecondLogLoader, FailuresShowTheLoaderMessageAndKeepWhatWasRead) {
+TEST(SecondLogLoader, FailuresShowTheLoaderMessageAndLeaveTheLoadedLogsAsTheyWere) {
     test::ScopedLocale locale("C");
     QByteArray tooMany;
     tooMany.reserve(40 * 32768);
@@ -177,10 +177,10 @@ TEST(SecondLogLoader, FailuresShowTheLoaderMessageAndKeepWhatWasRead) {
         const char* what;
         QByteArray log;
         const char* laps;
-        int points;     // Point2Count after the failure
-        int lapCount;   // LapCount after the failure
+        int points;     // points read before the failure (none of them is kept)
+        int lapCount;   // LapCount after the failure: the first log's rows
         const char* in; // a piece of the description
-        double startX1; // the header of the laps file replaced the start line
+        double startX1; // what the second laps file's header held (not taken)
     } cases[] = {
         {"a ligne line without depart is a data line", secondLog() + "?;?;?;ligne arrive;1;1;0\r\n", Laps2, 9,
          2, "ligne 11", 0},
@@ -203,16 +203,17 @@ TEST(SecondLogLoader, FailuresShowTheLoaderMessageAndKeepWhatWasRead) {
             return int(b.store->BrakeCount);
         }();
         b.ui.messages.clear();
+        const double startX1Before = b.store->StartX1;
         Context c = b.context();
         EXPECT_EQ(loadSecondLog(c, files.log2).outcome, LoadOutcome::Failed);
         ASSERT_EQ(b.ui.messages.size(), 1);
         EXPECT_TRUE(b.ui.messages[0].startsWith(QStringLiteral("Erreur dans charge_fichier : ")));
         EXPECT_TRUE(b.ui.messages[0].contains(QLatin1String(k.in))) << b.ui.messages[0].toStdString();
-        EXPECT_EQ(b.store->Point2Count, k.points);
+        EXPECT_EQ(b.store->Point2Count, 0);
         EXPECT_EQ(b.store->LapCount, k.lapCount);
         EXPECT_EQ(b.store->LapCount1, 0);
         EXPECT_EQ(b.store->BrakeCount, brakesBefore); // no marker added
-        EXPECT_EQ(b.store->StartX1, k.startX1);
+        EXPECT_EQ(b.store->StartX1, startX1Before);
         EXPECT_EQ(b.view.combo2Items, (QStringList{QStringLiteral("2"), QStringLiteral("1")}));
     }
 }

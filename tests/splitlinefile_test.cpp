@@ -155,13 +155,14 @@ INSTANTIATE_TEST_SUITE_P(Names, SauvePartielRefuses,
                                            RefusedCircuitName{"/tmp/Spa", "séparateur de dossier"},
                                            RefusedCircuitName{"Dossier", "n'ont pas été enregistrés"},
                                            // 300 characters: longer than a file name may be.
-                                           RefusedCircuitName{"LLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLL"
-                                                       "LLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLL"
-                                                       "LLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLL"
-                                                       "LLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLL"
-                                                       "LLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLL"
-                                                       "LLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLL",
-                                                       "n'ont pas été enregistrés"}),
+                                           RefusedCircuitName{
+                                               "LLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLL"
+                                               "LLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLL"
+                                               "LLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLL"
+                                               "LLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLL"
+                                               "LLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLL"
+                                               "LLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLL",
+                                               "n'ont pas été enregistrés"}),
                          [](const auto& info) { return std::to_string(info.index); });
 
 struct SplitFileReadCase {
@@ -197,21 +198,23 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         SplitFileReadCase{"one_line_crlf", "Spa\r\n1.5\r\n-2\r\n3\r\n4\r\n", "Spa", 1, {1.5, -2, 3, 4}},
         SplitFileReadCase{"bare_lf_and_no_final_line_end", "Spa\n1.5\n-2\n3\n4", "Spa", 1, {1.5, -2, 3, 4}},
-        SplitFileReadCase{"commas_and_blanks", "  Spa  \r\n 1.5 , -2,3\t\r\n4\r\n", "Spa", 1, {1.5, -2, 3, 4}},
+        SplitFileReadCase{
+            "commas_and_blanks", "  Spa  \r\n 1.5 , -2,3\t\r\n4\r\n", "Spa", 1, {1.5, -2, 3, 4}},
         SplitFileReadCase{"quotes_keep_a_comma",
-                 "\"Le Mans, Bugatti\"\r\n\"1.5\"\r\n2\r\n3\r\n4\r\n",
-                 "Le Mans, Bugatti",
-                 1,
-                 {1.5, 2, 3, 4}},
-        SplitFileReadCase{"empty_lines_at_the_end", "Spa\r\n1\r\n2\r\n3\r\n4\r\n\r\n  \r\n", "Spa", 1, {1, 2, 3, 4}},
+                          "\"Le Mans, Bugatti\"\r\n\"1.5\"\r\n2\r\n3\r\n4\r\n",
+                          "Le Mans, Bugatti",
+                          1,
+                          {1.5, 2, 3, 4}},
+        SplitFileReadCase{
+            "empty_lines_at_the_end", "Spa\r\n1\r\n2\r\n3\r\n4\r\n\r\n  \r\n", "Spa", 1, {1, 2, 3, 4}},
         SplitFileReadCase{"name_alone", "Spa\r\n", "Spa", 0, {}},
         SplitFileReadCase{"exponent", "Spa\r\n1E-07\r\n2e3\r\n-0\r\n4\r\n", "Spa", 1, {1e-7, 2000, 0, 4}},
         SplitFileReadCase{"windows_1252_name", "N\xFCrburgring \x80\r\n", "Nürburgring €", 0, {}},
         SplitFileReadCase{"two_lines_on_few_text_lines",
-                 "Spa\r\n1,2,3,4\r\n5,6,7,8\r\n",
-                 "Spa",
-                 2,
-                 {1, 2, 3, 4, 5, 6, 7, 8}}),
+                          "Spa\r\n1,2,3,4\r\n5,6,7,8\r\n",
+                          "Spa",
+                          2,
+                          {1, 2, 3, 4, 5, 6, 7, 8}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ReadSplitLineFile, ANameWithACommaLosesItsSecondPart) {
@@ -249,23 +252,25 @@ TEST(ChargePartiel, MoreThanTwentyLinesKeepsTheFirstTwentyAndSaysSo) {
     EXPECT_EQ(b.store->SplitX1[0], 0); // nothing of the 21st line lands anywhere
 }
 
-TEST(ChargePartiel, ABadFieldKeepsWhatWasReadBeforeIt) {
+TEST(ChargePartiel, ABadFieldLeavesTheSplitLinesAsTheyWere) {
     QTemporaryDir dir;
     const QString path =
         test::writeFile(dir, QStringLiteral("t.ini"), "Spa\r\n1\r\n2\r\n3\r\n4\r\n5\r\n6,7\r\nabc\r\n");
     test::Bench b;
     Context c = b.context();
+    b.store->CircuitName = QStringLiteral("Avant");
+    b.store->SplitCount = 1;
+    b.store->SplitX1[1] = 11;
     b.store->SplitY2[2] = -99;
     b.ui.openAnswers.push_back(path);
     charge_partiel(c);
     ASSERT_EQ(b.ui.messages.size(), 1);
     EXPECT_EQ(b.ui.messages[0],
-              QStringLiteral("Erreur dans charge_fichier : ligne 8 : « abc » n'est pas un nombre "
+              QStringLiteral("Erreur dans charge_fichier : ligne 8 : «\u00a0abc\u00a0» n'est pas un nombre "
                              "(partiel 2)"));
-    EXPECT_EQ(b.store->CircuitName, QStringLiteral("Spa"));
-    EXPECT_EQ(b.store->SplitCount, 2);
-    EXPECT_EQ(b.store->SplitX1[2], 5);
-    EXPECT_EQ(b.store->SplitX2[2], 7);
+    EXPECT_EQ(b.store->CircuitName, QStringLiteral("Avant"));
+    EXPECT_EQ(b.store->SplitCount, 1);
+    EXPECT_EQ(b.store->SplitX1[1], 11);
     EXPECT_EQ(b.store->SplitY2[2], -99);
 }
 
