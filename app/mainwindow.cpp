@@ -55,7 +55,8 @@ MainWindow::MainWindow(UserInterface* ui, QWidget* parent)
     replay_ = new ReplayDriver(*scene_, *dials_, this);
     connect(replay_, &ReplayDriver::stepped, this, [this] {
         controls_.info->setText(scene_->infoText);
-        controls_.canvas->sceneChanged();
+        controls_.canvas->setSplitEditing(store_->SplitEditing);
+    controls_.canvas->sceneChanged();
     });
     connect(replay_, &ReplayDriver::finished, this, [this] {
         setReplaying(false);

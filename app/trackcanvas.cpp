@@ -1,4 +1,5 @@
 #include "app/trackcanvas.h"
+#include "track/projection.h"
 
 #include "app/scenehittest.h"
 #include "app/scenepainter.h"
@@ -63,15 +64,27 @@ void TrackCanvas::paintEvent(QPaintEvent*) {
     paintedDotsRevision_ = scene_.dotsRevision;
 }
 
+void TrackCanvas::setSplitEditing(bool editing) {
+    splitEditing_ = editing;
+    if (!editing)
+        unsetCursor();
+}
+
 void TrackCanvas::mousePressEvent(QMouseEvent* event) {
     const QPointF units = pixelsToUnits(event->position());
-    if (pictureAt(scene_, units.x(), units.y()))
+    if (!splitEditing_ && pictureAt(scene_, units.x(), units.y()))
         return; // a marker picture takes the click and does nothing with it
     emit mousePressed(units.x(), units.y());
 }
 
 void TrackCanvas::mouseMoveEvent(QMouseEvent* event) {
     const QPointF units = pixelsToUnits(event->position());
+    if (splitEditing_) {
+        if (insideTrackBox(units.x(), units.y()))
+            setCursor(Qt::CrossCursor);
+        else
+            unsetCursor();
+    }
     if (const auto hit = pictureAt(scene_, units.x(), units.y())) {
         emit markerHovered(hit->kind, hit->index);
         return;

@@ -20,6 +20,9 @@ class TrackCanvas : public QWidget {
     // Repaints when the scene changed since the last paint: only where the replay dots were and
     // are when nothing else moved.
     void sceneChanged();
+    // While a split line waits for its clicks, the pointer is a cross over the track box and the
+    // marker pictures let the clicks through.
+    void setSplitEditing(bool editing);
 
   signals:
     void mousePressed(double xUnits, double yUnits);
@@ -37,6 +40,7 @@ class TrackCanvas : public QWidget {
     QPixmap picture_;
     std::uint64_t pictureRevision_ = 0;
     bool pictureWithoutDots_ = false;
+    bool splitEditing_ = false;
     std::uint64_t pictureDotsRevision_ = 0;
     // The dots as last painted over the picture, logical pixels.
     std::uint64_t paintedDotsRevision_ = 0;

@@ -40,7 +40,8 @@ void SplitEditor::start() {
 
 void SplitEditor::mouseDown(double xUnits, double yUnits) {
     const State current = state();
-    if (current == State::Idle)
+    // A click outside the track box is no place on the track.
+    if (current == State::Idle || !insideTrackBox(xUnits, yUnits))
         return;
     Store& s = c_.store;
     const auto n = std::size_t(s.SplitCount);

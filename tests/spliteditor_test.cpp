@@ -160,6 +160,23 @@ TEST(SplitEditor, ClickMoveClickNoThenYes) {
     EXPECT_FLOAT_EQ(b.scene->splitLines[1].x2, 2000);
 }
 
+TEST(SplitEditor, AClickOutsideTheTrackBoxPlacesNothing) {
+    test::Bench b;
+    Context c = b.context();
+    Store& s = *b.store;
+    setFrame(s, true);
+    b.ui.yesNoAnswers = {Answer::No};
+    ajout_partiel(c);
+    for (const auto& [x, y] : {std::pair{50.0, 500.0}, {10200.0, 500.0}, {500.0, 200.0}, {500.0, 8400.0}})
+        partiel_souris_bas(c, x, y);
+    EXPECT_EQ(SplitEditor(c).state(), State::WaitingFirstEnd);
+    EXPECT_FALSE(b.scene->splitLines[1].visible);
+    partiel_souris_bas(c, 1000, 2000);
+    partiel_souris_bas(c, 10500, 2000); // the second end outside: still waiting, nothing asked
+    EXPECT_EQ(SplitEditor(c).state(), State::WaitingSecondEnd);
+    EXPECT_EQ(b.ui.questions.size(), 1);
+}
+
 TEST(SplitEditor, YesToTheStartLineCopiesItAndDrawsNothing) {
     test::Bench b;
     Context c = b.context();

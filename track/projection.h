@@ -41,6 +41,12 @@ inline WindowPoint position_ecran(const Store& s, Orientation orientation, doubl
     return position_ecran(DrawingFrame::fromStore(s), orientation, x, y);
 }
 
+// Whether window point (x, y) lies in the drawing box, where the track is drawn in every
+// orientation (x 100 to 10100, y 300 to 8300).
+inline bool insideTrackBox(double x, double y) {
+    return x >= 100.0 && x <= 10100.0 && y >= 300.0 && y <= 8300.0;
+}
+
 // The inverse: the position in metres drawn at window point (wx, wy).
 inline void position_metres(const DrawingFrame& f, Orientation orientation, double wx, double wy, double& x,
                             double& y) {

@@ -217,6 +217,19 @@ TEST(TrackCanvas, ReportsTheMouseInWindowUnitsAndHoversOverMarkers) {
     EXPECT_EQ(moves.size(), 1u);
     send(QEvent::MouseButtonPress, QPointF(205, 105), Qt::LeftButton);
     EXPECT_EQ(presses.size(), 1u);
+
+    // While a split line waits for its clicks, a marker picture lets the click through, and the
+    // pointer is a cross over the track box only (x 100 to 10100 and y 300 to 8300 units).
+    canvas.setSplitEditing(true);
+    send(QEvent::MouseButtonPress, QPointF(205, 105), Qt::LeftButton);
+    EXPECT_EQ(presses.size(), 2u);
+    send(QEvent::MouseMove, QPointF(300, 200), Qt::NoButton);
+    EXPECT_EQ(canvas.cursor().shape(), Qt::CrossCursor);
+    send(QEvent::MouseMove, QPointF(700, 200), Qt::NoButton); // 11549 units across: beyond the box
+    EXPECT_EQ(canvas.cursor().shape(), Qt::ArrowCursor);
+    send(QEvent::MouseMove, QPointF(300, 200), Qt::NoButton);
+    canvas.setSplitEditing(false);
+    EXPECT_EQ(canvas.cursor().shape(), Qt::ArrowCursor);
 }
 
 TEST(TrackCanvas, PaintsTheSceneOnTheWindowColourAndFollowsItsChanges) {
