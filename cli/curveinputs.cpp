@@ -8,7 +8,7 @@
 namespace tarvane::cli {
 
 QStringList curveValueOptions() {
-    return {QStringLiteral("splits"), QStringLiteral("reference")};
+    return {QStringLiteral("splits"), QStringLiteral("reference"), QStringLiteral("second")};
 }
 
 QStringList curveSwitches() {
@@ -27,6 +27,8 @@ int prepareCurves(Session& session, const Arguments& args, const QString& logPat
     }
     session.view.obdSpeed = args.has(QStringLiteral("obd"));
     if (!session.loadLog(logPath))
+        return 1;
+    if (args.has(QStringLiteral("second")) && !session.loadSecondLog(args.value(QStringLiteral("second"))))
         return 1;
     Context c = session.context();
     if (args.has(QStringLiteral("splits")) && !loadSplitLines(c, args.value(QStringLiteral("splits"))))

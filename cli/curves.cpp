@@ -1,5 +1,5 @@
-// tarvane-cli curves LOG.log.txt [--splits FILE.ini --reference start|split1] [--obd]: the curves
-// that the graph windows draw, as CSV, every sample of every lap that has one.
+// tarvane-cli curves LOG.log.txt [--second LOG2.log.txt] [--splits FILE.ini --reference start|split1]
+// [--obd]: the curves that the graph windows draw, as CSV, every sample of every lap that has one.
 
 #include "cli/curveinputs.h"
 #include "cli/verbs.h"
@@ -9,8 +9,8 @@
 namespace tarvane::cli {
 
 int runCurves(const QStringList& rawArgs) {
-    const QString usage = QStringLiteral(
-        "usage : tarvane-cli curves LOG.log.txt [--splits FICHIER.ini --reference start|split1] [--obd]");
+    const QString usage = QStringLiteral("usage : tarvane-cli curves LOG.log.txt [--second LOG2.log.txt] "
+                                         "[--splits FICHIER.ini --reference start|split1] [--obd]");
     Arguments args;
     if (const auto error = args.parse(rawArgs, curveValueOptions(), curveSwitches())) {
         printError(*error);

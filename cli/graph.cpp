@@ -1,4 +1,5 @@
-// tarvane-cli graph speed|accel LOG.log.txt [--splits FILE.ini --reference start|split1] [--obd]
+// tarvane-cli graph speed|accel LOG.log.txt [--second LOG2.log.txt] [--splits FILE.ini --reference
+// start|split1] [--obd]
 // [--laps CODE,CODE] -o OUT.png|OUT.pdf: the drawing of the "Vitesse" or "Acceleration" window,
 // "Affiche tout" or, with --laps, "Affiche sélection", written to a picture or a PDF.
 
@@ -13,9 +14,9 @@
 namespace tarvane::cli {
 
 int runGraph(const QStringList& rawArgs) {
-    const QString usage = QStringLiteral(
-        "usage : tarvane-cli graph speed|accel LOG.log.txt [--splits FICHIER.ini --reference start|split1] "
-        "[--obd] [--laps CODE,CODE] -o SORTIE.png|SORTIE.pdf");
+    const QString usage = QStringLiteral("usage : tarvane-cli graph speed|accel LOG.log.txt [--second "
+                                         "LOG2.log.txt] [--splits FICHIER.ini --reference start|split1] "
+                                         "[--obd] [--laps CODE,CODE] -o SORTIE.png|SORTIE.pdf");
     Arguments args;
     if (const auto error = args.parse(
             rawArgs, curveValueOptions() + QStringList{QStringLiteral("laps"), QStringLiteral("o")},

@@ -36,9 +36,12 @@ inline constexpr Verb Verbs[] = {
     {"laps", "laps LOG.log.txt [--obd] [--keep-far yes|no]", runLaps},
     {"concat", "concat A.log.txt B.log.txt -o OUT.log.txt --start first|second|ini:FICHIER.ini", runConcat},
     {"srt", "srt LOG.log.txt --name NOM [--dir DOSSIER] [--keep-far yes|no]", runSrt},
-    {"curves", "curves LOG.log.txt [--splits FICHIER.ini --reference start|split1] [--obd]", runCurves},
+    {"curves",
+     "curves LOG.log.txt [--second LOG2.log.txt] [--splits FICHIER.ini --reference start|split1] [--obd]",
+     runCurves},
     {"graph",
-     "graph speed|accel LOG.log.txt [--splits FICHIER.ini --reference start|split1] [--obd] [--laps "
+     "graph speed|accel LOG.log.txt [--second LOG2.log.txt] [--splits FICHIER.ini --reference start|split1] "
+     "[--obd] [--laps "
      "CODE,CODE] "
      "-o SORTIE.png|SORTIE.pdf",
      runGraph},

@@ -106,7 +106,7 @@ LogReadResult readLogFile(const QString& path, Store& store, UserInterface& ui, 
     while (reader.nextLine(line)) {
         const auto fail = [&](const QString& what) {
             result.error =
-                QStringLiteral("ligne %1 du fichier « %2 » : %3").arg(reader.lineNumber()).arg(path, what);
+                QStringLiteral("ligne %1 du fichier « %2 » : %3").arg(reader.lineNumber()).arg(path, what);
         };
         if (contains(line, rules.skipWord)) {
             if (!rules.startRecords || !contains(line, "depart"))

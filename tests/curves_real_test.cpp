@@ -3,12 +3,12 @@
 
 #include "analysis/curves.h"
 #include "commands/chargefichier.h"
+#include "commands/chargefichier2.h"
 #include "testsupport.h"
 
 #include <gtest/gtest.h>
 
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -59,26 +59,8 @@ TEST(RealCurves, GrattanHasOneLapPerPassageAndCompleteLapsOfNearlyOneLength) {
     std::printf("grattan: %d passages, complete laps %.1f m to %.1f m\n", passages, shortest, longest);
 }
 
-namespace {
-
-struct CliRun {
-    int exitCode = -1;
-    QByteArray out, err;
-};
-
-CliRun runCli(const QStringList& args) {
-    QProcess process;
-    process.start(QStringLiteral(TARVANE_CLI), args);
-    CliRun run;
-    if (!process.waitForFinished(60000))
-        return run;
-    run.exitCode = process.exitCode();
-    run.out = process.readAllStandardOutput();
-    run.err = process.readAllStandardError();
-    return run;
-}
-
-} // namespace
+using test::CliRun;
+using test::runCli;
 
 // The CSV prints every sample of every lap, in full precision: it reads back as the store's values.
 TEST(RealCurves, TheCurvesVerbPrintsTheStoresCurvesInFullPrecision) {
@@ -110,6 +92,29 @@ TEST(RealCurves, TheCurvesVerbPrintsTheStoresCurvesInFullPrecision) {
     EXPECT_GT(row, 100);
     EXPECT_EQ(lines.value(row), QByteArray()); // nothing after the last sample
     EXPECT_EQ(row + 1, lines.size());
+}
+
+// With --second, the second log is car 2, its laps numbered from 101 in the lap table.
+TEST(RealCurves, TheCurvesVerbGivesTheSecondLogAsCarTwo) {
+    test::Bench b;
+    Context c = b.context();
+    const QString log1 = test::realData(QStringLiteral("tianma1.log.txt"));
+    const QString log2 = test::realData(QStringLiteral("tianma2.log.txt"));
+    ASSERT_EQ(loadLog(c, log1).outcome, LoadOutcome::Loaded);
+    ASSERT_EQ(loadSecondLog(c, log2).outcome, LoadOutcome::Loaded);
+    calcul_courbes(*b.store, false, CurveReference::StartLine);
+    ASSERT_GT(b.store->CurveLapCount(2), 0);
+
+    const CliRun run = runCli({QStringLiteral("curves"), log1, QStringLiteral("--second"), log2});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    int car2Rows = 0;
+    for (const QByteArray& line : run.out.split('\n'))
+        car2Rows += line.startsWith("2,") ? 1 : 0;
+    int expected = 0;
+    for (int q = 1; q <= b.store->CurveLapCount(2); ++q)
+        expected += b.store->Curves[2][std::size_t(q)].sampleCount() + 1;
+    EXPECT_EQ(car2Rows, expected);
+    EXPECT_GT(car2Rows, 100);
 }
 
 TEST(RealCurves, TheGraphVerbWritesAPictureOrAPdfAndRefusesWrongArguments) {
