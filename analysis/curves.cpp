@@ -1,4 +1,5 @@
 #include "analysis/curves.h"
+#include "store/carpoints.h"
 
 #include "geometry/geometry.h"
 #include "geometry/onesecondspan.h"
@@ -11,22 +12,13 @@ namespace {
 
 constexpr double GapSeconds = 2.0;
 
-struct CarPoints {
-    int count = 0;
-    const double* x = nullptr;
-    const double* y = nullptr;
-    const double* gpsSpeedKmh = nullptr;
-    const double* timeSeconds = nullptr;
-    const ChannelRow* channels = nullptr;
-};
-
 std::vector<CurveLap> curvesOf(Store& s, const CarPoints& car, bool obdSpeed) {
     std::vector<CurveLap> laps(1); // lap 0 is unused
     if (car.count < 2)
         return laps;
 
     std::vector<double> obd;
-    const double* speed = car.gpsSpeedKmh;
+    const double* speed = car.speedKmh;
     if (obdSpeed) {
         obd.resize(std::size_t(car.count) + 1);
         for (int j = 1; j <= car.count; ++j)
@@ -86,14 +78,9 @@ void calcul_courbes(Store& s, bool obdSpeed, CurveReference reference) {
 
     for (auto& laps : s.Curves)
         laps.assign(1, CurveLap{});
-    const CarPoints car1{s.PointCount,        s.PointX.data(),    s.PointY.data(),
-                         s.PointSpeed.data(), s.PointTime.data(), s.PointChannel.data()};
-    s.Curves[1] = curvesOf(s, car1, obdSpeed);
-    if (s.Point2Count > 0) {
-        const CarPoints car2{s.Point2Count,        s.Point2X.data(),    s.Point2Y.data(),
-                             s.Point2Speed.data(), s.Point2Time.data(), s.Point2Channel.data()};
-        s.Curves[2] = curvesOf(s, car2, obdSpeed);
-    }
+    s.Curves[1] = curvesOf(s, carPoints(s, 1), obdSpeed);
+    if (s.Point2Count > 0)
+        s.Curves[2] = curvesOf(s, carPoints(s, 2), obdSpeed);
 }
 
 } // namespace tarvane

@@ -1,4 +1,5 @@
 #include "analysis/splittiming.h"
+#include "store/carpoints.h"
 
 #include "geometry/geometry.h"
 #include "geometry/onesecondspan.h"
@@ -12,16 +13,6 @@ namespace {
 constexpr double GapSeconds = 2.0;
 constexpr double Gravity = 9.81;
 constexpr double KmhPerMs = 3.6;
-
-// The points of one car, 1..count.
-struct CarLog {
-    int count = 0;
-    const double* x = nullptr;
-    const double* y = nullptr;
-    const double* speedKmh = nullptr;
-    const double* timeSeconds = nullptr;
-    const ChannelRow* channels = nullptr;
-};
 
 double lapStartOrZero(const Store& s, int row) {
     return row >= 1 && row <= s.LapCount ? s.LapStart[row] : 0.0;
@@ -86,7 +77,7 @@ SplitOrder trackOrder(Store& s) {
 }
 
 // Times one car into the split tables; returns the last lap row reached.
-int timeCar(Store& s, int car, const CarLog& log, const SplitOrder& order, bool obdSpeed) {
+int timeCar(Store& s, int car, const CarPoints& log, const SplitOrder& order, bool obdSpeed) {
     const int lines = s.SplitCount;
     int position = 0; // 0: no split running (a scratch slot no one reads)
     int row = 1;
@@ -169,14 +160,9 @@ SplitOrder calcul_partiels(Store& s, bool obdSpeed) {
         }
     }
 
-    const CarLog car1{s.PointCount,        s.PointX.data(),    s.PointY.data(),
-                      s.PointSpeed.data(), s.PointTime.data(), s.PointChannel.data()};
-    s.SplitLapCount1 = std::int16_t(timeCar(s, 1, car1, order, obdSpeed));
-    if (s.Point2Count > 0) {
-        const CarLog car2{s.Point2Count,        s.Point2X.data(),    s.Point2Y.data(),
-                          s.Point2Speed.data(), s.Point2Time.data(), s.Point2Channel.data()};
-        s.SplitLapCount2 = std::int16_t(timeCar(s, 2, car2, order, obdSpeed));
-    }
+    s.SplitLapCount1 = std::int16_t(timeCar(s, 1, carPoints(s, 1), order, obdSpeed));
+    if (s.Point2Count > 0)
+        s.SplitLapCount2 = std::int16_t(timeCar(s, 2, carPoints(s, 2), order, obdSpeed));
     return order;
 }
 
