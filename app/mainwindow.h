@@ -7,15 +7,18 @@
 #include "analysis/curvegraph.h"
 #include "app/mainwindowlayout.h"
 #include "commands/context.h"
+#include "print/reports.h"
 
 #include <QWidget>
 
+#include <array>
 #include <memory>
 
 namespace tarvane {
 
 class GraphWindow;
 class LogWindow;
+class ReportWindow;
 class QtUserInterface;
 
 class MainWindow : public QWidget {
@@ -37,6 +40,10 @@ class MainWindow : public QWidget {
     // the front. Created on first use; children of this window.
     GraphWindow* showSpeedGraph();
     GraphWindow* showAccelerationGraph();
+
+    // "Imprime temps", "Imprime partiel" (after the split times) and "Imprime Vitesse": the report
+    // windows, created on first use; children of this window.
+    ReportWindow* showReport(ReportKind kind);
 
     // Loads the log at `path` as "Charge" does once the file is chosen (a log given on the
     // command line).
@@ -66,6 +73,7 @@ class MainWindow : public QWidget {
     GraphWindow* speedGraph_ = nullptr;
     GraphWindow* accelerationGraph_ = nullptr;
     GraphWindow* showGraph(GraphWindow*& window, GraphKind kind);
+    std::array<ReportWindow*, 3> reports_{}; // by ReportKind
 };
 
 } // namespace tarvane

@@ -22,6 +22,7 @@ int runConcat(const QStringList& args);
 int runSrt(const QStringList& args);
 int runCurves(const QStringList& args);
 int runGraph(const QStringList& args);
+int runReport(const QStringList& args);
 
 // Every verb, in the order the help lists them.
 inline constexpr Verb Verbs[] = {
@@ -38,6 +39,10 @@ inline constexpr Verb Verbs[] = {
      "CODE,CODE] "
      "-o SORTIE.png|SORTIE.pdf",
      runGraph},
+    {"report",
+     "report laps|splits|speed LOG.log.txt [--splits FICHIER.ini] [--lap N] [--circuit NOM] [--date TEXTE] "
+     "[--orientation 0|180|90|-90] [--obd] [--page N] -o SORTIE.pdf | --elements",
+     runReport},
 };
 
 } // namespace tarvane::cli

@@ -318,8 +318,7 @@ TEST(MainWindow, ControlsAreCopiedIntoTheViewStateBeforeACommand) {
 TEST(MainWindow, ButtonsOfLaterWindowsDoNothingYet) {
     ScriptedUserInterface ui;
     MainWindow window(&ui);
-    for (const char* name :
-         {"Command7", "Command6", "Command14", "Command11", "Command12", "Command5", "Command13"})
+    for (const char* name : {"Command7", "Command11", "Command12", "Command5", "Command13"})
         control<QPushButton>(window, name).click();
     EXPECT_TRUE(ui.transcript.isEmpty()) << ui.transcript.join('\n').toStdString();
     EXPECT_EQ(window.store().PointCount, 0);
