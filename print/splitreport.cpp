@@ -184,7 +184,8 @@ QString splitTimeText(double seconds) {
     const double whole = std::trunc(seconds);
     const long long m = (long long)std::trunc(seconds / 60);
     const long long sec = (long long)whole - 60 * m;
-    const long long c = (long long)std::trunc(100 * (seconds - whole));
+    // A hair over the hundredths, so that 66.6 s (66.599999… in binary) reads 60, not 59.
+    const long long c = (long long)std::trunc(100 * (seconds - whole) + 1e-7);
     return QString::number(m) + QLatin1Char('\'') + QString::number(sec) + QLatin1Char('"') +
            QString::number(c);
 }
