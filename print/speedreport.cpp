@@ -21,16 +21,34 @@ void speedLabels(PrnMachine& doc, const PageMap& map, int count, const std::vect
         const auto k = std::size_t(j);
         if (lap[k] != lapNumber || !placed[k])
             continue;
-        PagePoint p = map.page(x[k], y[k]);
-        p.x = p.x < 105 ? p.x - 9 : p.x + 2;
-        if (p.y < 65)
-            p.y -= 2;
-        const double textY = p.y > 105 ? p.y + 2 : p.y;
-        doc.AddTextXY(wholeNumberText(roundHalfEven(speed[k])), p.x, textY, 1, 2, 0, true, false, false, 12);
+        const PagePoint p = speedLabelPlace(map.page(x[k], y[k]));
+        doc.AddTextXY(wholeNumberText(roundHalfEven(speed[k])), p.x, p.y, 1, 2, 0, true, false, false, 12);
     }
 }
 
 } // namespace
+
+std::uint32_t tickColour(double g) {
+    return g >= RedFromG ? prncolour::Red : prncolour::Green;
+}
+
+PagePoint gearMarkPlace(PagePoint p) {
+    p.x = p.x < 105 ? p.x - 15 : p.x + 9;
+    if (p.y < 65)
+        p.y -= 4;
+    if (p.y > 105)
+        p.y += 4;
+    return p;
+}
+
+PagePoint speedLabelPlace(PagePoint p) {
+    p.x = p.x < 105 ? p.x - 9 : p.x + 2;
+    if (p.y < 65)
+        p.y -= 2;
+    if (p.y > 105)
+        p.y += 2;
+    return p;
+}
 
 int rangTour(const Store& s, const QString& lapText) {
     for (int r = 1; r <= s.LapCount; ++r)
@@ -71,7 +89,7 @@ void composeLapSpeedReport(PrnMachine& doc, const Store& s, const ReportAnswers&
         if (!(s.PointTime[p] - s.PointTime[p - 1] < 2.0) || !belongs(i) || i - k < 1 || i + k > s.PointCount)
             continue;
         const double g = lateral[p] / 9.81;
-        const std::uint32_t c = g >= RedFromG ? prncolour::Red : prncolour::Green;
+        const std::uint32_t c = tickColour(g);
         const PagePoint before = page(i - 1), here = page(i);
         const double d = std::hypot(here.x - before.x, here.y - before.y);
         if (!(d > 0) || !std::isfinite(g))
@@ -95,12 +113,7 @@ void composeLapSpeedReport(PrnMachine& doc, const Store& s, const ReportAnswers&
         if (!(s.PointTime[p] - s.PointTime[p - 1] < 2.0) || !belongs(i) || s.PointGear[p] == 0 ||
             s.PointGear[p] == s.PointGear[p - 1])
             continue;
-        PagePoint at = page(i);
-        at.x = at.x < 105 ? at.x - 15 : at.x + 9;
-        if (at.y < 65)
-            at.y -= 4;
-        if (at.y > 105)
-            at.y += 4;
+        const PagePoint at = gearMarkPlace(page(i));
         doc.DrawCircle(at.x + 1, at.y, 2, prncolour::Black, prncolour::White);
         doc.AddTextXY(QString::number(s.PointGear[p]), at.x, at.y, 1, 2, 0, true, false, false, 10);
     }

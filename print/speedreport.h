@@ -23,6 +23,13 @@ int rangTour(const Store& s, const QString& lapText);
 // The map of the lap speed report, north up: 170 × 100 mm at (20, 35).
 PageMap speedReportMap(const Store& s);
 
+// The colour of a tick of `g` G: red from 1.35 G, else green.
+std::uint32_t tickColour(double g);
+// Where the ringed gear digit of a change at page point p goes (the digit's left edge, middle).
+PagePoint gearMarkPlace(PagePoint p);
+// Where the speed of a braking or acceleration point at page point p is written.
+PagePoint speedLabelPlace(PagePoint p);
+
 void composeLapSpeedReport(PrnMachine& doc, const Store& s, const ReportAnswers& answers);
 
 } // namespace tarvane
