@@ -7,12 +7,21 @@
 
 namespace tarvane {
 
-std::uint32_t SectorColour::change_couleur(double x1, double y1, double x2, double y2, double couleur) {
-    for (int i = 1; i <= s_.SplitCount; ++i) {
+std::uint32_t SectorColour::franchissements(const Store& s, double x1, double y1, double x2, double y2) {
+    std::uint32_t crossed = 0;
+    for (int i = 1; i <= std::min(s.SplitCount, 32); ++i) {
+        const auto k = std::size_t(i);
         double ax = x1; // copies: the nudge of the geometry stays out of the store
-        double lx = s_.SplitX1[std::size_t(i)];
-        if (coupe_segments(ax, y1, x2, y2, lx, s_.SplitY1[std::size_t(i)], s_.SplitX2[std::size_t(i)],
-                           s_.SplitY2[std::size_t(i)])) {
+        double lx = s.SplitX1[k];
+        if (coupe_segments(ax, y1, x2, y2, lx, s.SplitY1[k], s.SplitX2[k], s.SplitY2[k]))
+            crossed |= 1u << (i - 1);
+    }
+    return crossed;
+}
+
+std::uint32_t SectorColour::couleur_franchissements(std::uint32_t crossed, double couleur) {
+    for (int i = 1; i <= std::min(s_.SplitCount, 32); ++i) {
+        if (crossed & (1u << (i - 1))) {
             flag_ = !flag_;
             if (i == 1) // crossing split line 1 always starts blue again
                 flag_ = false;
@@ -23,6 +32,10 @@ std::uint32_t SectorColour::change_couleur(double x1, double y1, double x2, doub
         return prncolour::rgb(n, n, n);
     }
     return flag_ ? prncolour::Red : prncolour::Blue;
+}
+
+std::uint32_t SectorColour::change_couleur(double x1, double y1, double x2, double y2, double couleur) {
+    return couleur_franchissements(franchissements(s_, x1, y1, x2, y2), couleur);
 }
 
 MapBounds mapBounds(const Store& s) {

@@ -23,6 +23,10 @@ class SectorColour {
   public:
     explicit SectorColour(const Store& s) : s_(s) {}
     std::uint32_t change_couleur(double x1, double y1, double x2, double y2, double couleur);
+    // The same for a step whose crossings are known: bit i - 1 of `crossed` for split line i.
+    std::uint32_t couleur_franchissements(std::uint32_t crossed, double couleur);
+    // The split lines 1..SplitCount (at most 32) that the step meets, as bits.
+    static std::uint32_t franchissements(const Store& s, double x1, double y1, double x2, double y2);
     bool flag() const { return flag_; }
 
   private:

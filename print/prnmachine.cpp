@@ -34,7 +34,11 @@ PrnMachine::Size PrnMachine::measure(const QString& text, bool bold, bool italic
                                      std::uint8_t size) const {
     if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr)
         return {};
-    const QFontMetricsF metrics(reportFont(size, bold, italic, underline), &measureDevice_);
+    const int key = size * 8 + int(bold) * 4 + int(italic) * 2 + int(underline);
+    auto& cached = metrics_[key];
+    if (!cached)
+        cached = std::make_unique<QFontMetricsF>(reportFont(size, bold, italic, underline), &measureDevice_);
+    const QFontMetricsF& metrics = *cached;
     const double dotsPerMm = measureDevice_.logicalDpiX() / MmPerInch;
     return {metrics.horizontalAdvance(text) / dotsPerMm, metrics.height() / dotsPerMm};
 }

@@ -7,10 +7,13 @@
 
 #include "print/prnelement.h"
 
+#include <QFontMetricsF>
 #include <QImage>
 #include <QString>
 
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <vector>
 
 namespace tarvane {
@@ -72,6 +75,8 @@ class PrnMachine {
     bool landscape_ = false;
     double lastWidth_ = 0, lastHeight_ = 0;
     QImage measureDevice_; // texts are measured at 1200 dots an inch
+    // Metrics of each font met so far, by size and style bits.
+    mutable std::map<int, std::unique_ptr<QFontMetricsF>> metrics_;
 };
 
 } // namespace tarvane

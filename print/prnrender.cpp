@@ -11,6 +11,8 @@
 #include <QPainter>
 #include <QPdfWriter>
 
+#include <map>
+
 namespace tarvane {
 
 namespace {
@@ -23,17 +25,36 @@ QColor colourOf(std::uint32_t c) {
     return QColor(int(c & 0xFFu), int((c >> 8) & 0xFFu), int((c >> 16) & 0xFFu));
 }
 
-void drawElement(const PrnElement& e, QPainter& p, double dotsPerMm) {
+// What the painter holds now, so that a run of lines of one colour sets its pen once.
+struct PainterState {
+    std::uint32_t pen = 0xFFFFFFFFu;
+    std::uint32_t brush = 0xFFFFFFFFu;
+    std::map<int, std::pair<QFont, QFontMetricsF>> fonts;
+};
+
+void drawElement(const PrnElement& e, QPainter& p, double dotsPerMm, PainterState& state) {
     const auto at = [dotsPerMm](double x, double y) { return QPointF(x * dotsPerMm, y * dotsPerMm); };
-    QPen pen(colourOf(e.ForeColor));
-    pen.setWidthF(PenMm * dotsPerMm);
-    p.setPen(pen);
-    p.setBrush(colourOf(e.BackColor));
+    if (e.ForeColor != state.pen || e.Kind == PrnKind::Point || e.Kind == PrnKind::Text) {
+        QPen pen(colourOf(e.ForeColor));
+        pen.setWidthF(PenMm * dotsPerMm);
+        p.setPen(pen);
+        state.pen = e.ForeColor;
+    }
+    if (e.BackColor != state.brush || e.Kind == PrnKind::Point) {
+        p.setBrush(colourOf(e.BackColor));
+        state.brush = e.BackColor;
+    }
     switch (e.Kind) {
     case PrnKind::Text: {
-        const QFont font(reportFont(e.FontSize, e.Bold, e.Italic, e.UnderLine), p.device());
+        const int key = e.FontSize * 8 + int(e.Bold) * 4 + int(e.Italic) * 2 + int(e.UnderLine);
+        auto found = state.fonts.find(key);
+        if (found == state.fonts.end()) {
+            const QFont font(reportFont(e.FontSize, e.Bold, e.Italic, e.UnderLine), p.device());
+            found = state.fonts.emplace(key, std::pair{font, QFontMetricsF(font, p.device())}).first;
+        }
+        const QFont& font = found->second.first;
         p.setFont(font);
-        const QFontMetricsF metrics(font, p.device());
+        const QFontMetricsF& metrics = found->second.second;
         const double w = metrics.horizontalAdvance(e.Text);
         const double h = metrics.height();
         double x = e.X * dotsPerMm;
@@ -76,6 +97,7 @@ void drawElement(const PrnElement& e, QPainter& p, double dotsPerMm) {
     case PrnKind::Point:
         p.setPen(Qt::NoPen);
         p.setBrush(colourOf(e.ForeColor));
+        state.pen = state.brush = 0xFFFFFFFFu;
         p.drawEllipse(at(e.X, e.Y), PointMm / 2 * dotsPerMm, PointMm / 2 * dotsPerMm);
         break;
     case PrnKind::Line:
@@ -129,8 +151,9 @@ void renderPage(const PrnMachine& document, int page, QPainter& painter) {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setBackgroundMode(Qt::TransparentMode);
     const PrnPage& range = pages[std::size_t(page - 1)];
+    PainterState state;
     for (int i = range.firstElement; i < range.endElement; ++i)
-        drawElement(document.Elements()[std::size_t(i)], painter, dotsPerMm);
+        drawElement(document.Elements()[std::size_t(i)], painter, dotsPerMm, state);
     painter.restore();
 }
 

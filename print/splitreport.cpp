@@ -25,15 +25,6 @@ QString wholeText(double v) {
                                                    : QStringLiteral("0");
 }
 
-bool meets(const Store& s, int step, int line) {
-    const auto k = std::size_t(step);
-    const auto l = std::size_t(line);
-    double x1 = s.PointX[k];
-    double x3 = s.SplitX1[l];
-    return coupe_segments(x1, s.PointY[k], s.PointX[k - 1], s.PointY[k - 1], x3, s.SplitY1[l], s.SplitX2[l],
-                          s.SplitY2[l]);
-}
-
 class SplitPage {
   public:
     SplitPage(PrnMachine& doc, const Store& s, const ReportAnswers& a, int firstSplit, int lastSplit)
@@ -45,34 +36,48 @@ class SplitPage {
         doc_.DrawBox(0, 29, 29, 21, prncolour::Black, prncolour::LightGrey);
     }
 
-    void maps() {
+    // `crossed[i]`: the split lines that the step to point i meets (0 for a step not drawn).
+    void maps(const std::vector<std::uint32_t>& crossed) {
         const PageMap map = splitOverviewMap(s_, a_.orientation);
         SectorColour colour(s_);
-        drawTrack(doc_, s_, map, colour);
-        // Sector maps are drawn north up whatever the orientation.
+        const auto drawn = [&](int i) {
+            return s_.PointTime[std::size_t(i)] - s_.PointTime[std::size_t(i - 1)] < 2.0;
+        };
+        for (int i = 2; i <= s_.PointCount; ++i) {
+            if (!drawn(i))
+                continue;
+            const auto p = std::size_t(i);
+            const std::uint32_t c = colour.couleur_franchissements(crossed[p], mapShade(s_, map.bounds, i));
+            drawPageLine(doc_, map.page(s_.PointX[p - 1], s_.PointY[p - 1]),
+                         map.page(s_.PointX[p], s_.PointY[p]), c);
+        }
+        // Sector maps, north up whatever the orientation. They carry on change_couleur's memory
+        // from the overview and from one sector to the next, so every sector is followed even
+        // when this page draws only some.
         const PageMap north = splitOverviewMap(s_, Orientation::Deg0);
-        // The sector maps carry on change_couleur's memory from the overview and from one sector
-        // to the next, so every sector is followed even when this page draws only some.
-        for (int k = 1; k <= s_.SplitCount; ++k) {
-            const bool drawn = k >= first_ && k <= last_;
+        const int n = s_.SplitCount;
+        for (int k = 1; k <= n; ++k) {
+            const bool shown = k >= first_ && k <= last_;
             const double left = 31.5 * (k - first_ + 1);
-            if (drawn)
+            if (shown)
                 doc_.DrawBox(left, 29, 29, 21, prncolour::Black, prncolour::LightGrey);
+            const std::uint32_t lineK = 1u << (k - 1);
+            const std::uint32_t lineNext = k < n ? 1u << k : 0u;
             bool on = false;
             for (int i = 2; i <= s_.PointCount; ++i) {
-                const auto p = std::size_t(i);
-                if (!(s_.PointTime[p] - s_.PointTime[p - 1] < 2.0))
+                if (!drawn(i))
                     continue;
-                const bool t = meets(s_, i, k);
-                const bool d = k < s_.SplitCount && meets(s_, i, k + 1);
-                const bool e = k == s_.SplitCount && meets(s_, i, 1);
-                const std::uint32_t c = colour.change_couleur(s_.PointX[p], s_.PointY[p], s_.PointX[p - 1],
-                                                              s_.PointY[p - 1], mapShade(s_, map.bounds, i));
+                const auto p = std::size_t(i);
+                const bool t = crossed[p] & lineK;
+                const bool d = k < n && (crossed[p] & lineNext);
+                const bool e = k == n && (crossed[p] & 1u);
+                const std::uint32_t c =
+                    colour.couleur_franchissements(crossed[p], mapShade(s_, map.bounds, i));
                 if (d || e)
                     on = false;
                 else if (t)
                     on = true;
-                if (on && drawn) {
+                if (on && shown) {
                     const auto at = [&](std::size_t q) {
                         const PagePoint p0 = north.page(s_.PointX[q], s_.PointY[q]);
                         return PagePoint{left + p0.x, p0.y};
@@ -200,6 +205,13 @@ void composeSplitTimesReport(PrnMachine& doc, const Store& s, const ReportAnswer
     BestSplits best[3];
     for (int car = 1; car <= cars; ++car)
         best[car] = bestSplits(s, car);
+    // Which split lines each step meets, once for every page.
+    std::vector<std::uint32_t> crossed(std::size_t(std::max(0, s.PointCount) + 1), 0);
+    for (int i = 2; i <= s.PointCount; ++i) {
+        const auto p = std::size_t(i);
+        crossed[p] =
+            SectorColour::franchissements(s, s.PointX[p], s.PointY[p], s.PointX[p - 1], s.PointY[p - 1]);
+    }
     for (int g = 0; g < groups; ++g) {
         if (g > 0)
             doc.NewPage();
@@ -208,7 +220,7 @@ void composeSplitTimesReport(PrnMachine& doc, const Store& s, const ReportAnswer
         page.heading();
         if (s.PointCount <= 0)
             return;
-        page.maps();
+        page.maps(crossed);
         // Car 2's heads 15 mm under car 1's theoretical line, 20 mm under its last slot.
         double theoretical = page.table(1, 55, best[1]);
         if (cars == 2)
