@@ -1,6 +1,7 @@
 // The split times report on its element list: time texts, the table rows with their grey bands
 // and green best cells, skipped laps, the second car, and what goes on following pages.
 
+#include "files/numbers.h"
 #include "print/reports.h"
 #include "print/splitreport.h"
 #include "tests/testsupport.h"
@@ -93,7 +94,7 @@ TEST(SplitReport, RowsBandsAndBestCells) {
     EXPECT_EQ(lap3[0]->Y, 70);
     EXPECT_EQ(d.texts(QStringLiteral("150 km/h")).size(), 5u);
     EXPECT_EQ(d.texts(QStringLiteral("150km/h")).size(), 15u);
-    EXPECT_EQ(d.texts(QStringLiteral("1.0G")).size(), 15u);
+    EXPECT_EQ(d.texts(QStringLiteral("1") + separateur_decimal() + QStringLiteral("0G")).size(), 15u);
     // Grey bands under the odd splits, on the heads and every row: 2 splits × 6 lines.
     EXPECT_EQ(d.boxes(prncolour::MidGrey).size(), 12u);
     // Lap 2 is best in every split: three green cells on its line.
