@@ -8,6 +8,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QPrinter>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -184,6 +185,27 @@ TEST(PrnRender, EmptyDocumentMakesNoPdfAndPagesMakePages) {
     const QByteArray one = documentPdf(doc, 2);
     EXPECT_TRUE(one.startsWith("%PDF"));
     EXPECT_TRUE(documentPdf(doc, 3).isEmpty());
+}
+
+TEST(PrnRender, ThePrinterPathDrawsEveryPageOnOnePrinter) {
+    // A printer writing to a file stands for the default printer: the same device class.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("printed.pdf"));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    printer.setFullPage(true);
+    PrnMachine doc;
+    doc.AddTextXY(QStringLiteral("un"), 10, 10);
+    doc.NewPage();
+    doc.SetPaysage();
+    doc.AddTextXY(QStringLiteral("deux"), 250, 10);
+    ASSERT_TRUE(renderDocument(doc, printer));
+    const QByteArray pdf = test::readAll(path);
+    ASSERT_TRUE(pdf.startsWith("%PDF"));
+    EXPECT_EQ(pdf.count("/Type /Page") - pdf.count("/Type /Pages"), 2);
+    // The second page turned: A4 landscape, 842 × 595 points.
+    EXPECT_TRUE(pdf.contains("/MediaBox [0 0 595") && pdf.contains("/MediaBox [0 0 842"));
 }
 
 } // namespace
