@@ -6,6 +6,7 @@
 #include "app/graphwindow.h"
 #include "app/logwindow.h"
 #include "app/replaydriver.h"
+#include "app/reportwindow.h"
 #include "app/trackcanvas.h"
 #include "commands/chargefichier.h"
 #include "commands/chargefichier2.h"
@@ -87,7 +88,12 @@ void MainWindow::connectCommands() {
     connect(c.ajoutPartiel, &QPushButton::clicked, this, [this] { run(ajout_partiel); });
     connect(c.sauvePartiel, &QPushButton::clicked, this, [this] { run(sauve_partiel); });
     connect(c.chargePartiel, &QPushButton::clicked, this, [this] { run(charge_partiel); });
-    connect(c.imprimePartiel, &QPushButton::clicked, this, [this] { run(imprime_partiel); });
+    connect(c.imprimeTemps, &QPushButton::clicked, this, [this] { showReport(ReportKind::LapTimes); });
+    connect(c.imprimePartiel, &QPushButton::clicked, this, [this] {
+        run(imprime_partiel);
+        showReport(ReportKind::SplitTimes);
+    });
+    connect(c.imprimeVitesse, &QPushButton::clicked, this, [this] { showReport(ReportKind::LapSpeed); });
     connect(c.fichierLog, &QPushButton::clicked, this, &MainWindow::showLogTools);
     connect(c.canvas, &TrackCanvas::mousePressed, this, [this](double x, double y) {
         run([x, y](Context& context) { partiel_souris_bas(context, x, y); });
@@ -100,7 +106,6 @@ void MainWindow::connectCommands() {
     });
     connect(c.graphVitesse, &QPushButton::clicked, this, &MainWindow::showSpeedGraph);
     connect(c.graphAccel, &QPushButton::clicked, this, &MainWindow::showAccelerationGraph);
-    // "Imprime temps" and "Imprime Vitesse" open windows that are not built yet.
 }
 
 GraphWindow* MainWindow::showSpeedGraph() {
@@ -115,6 +120,15 @@ GraphWindow* MainWindow::showGraph(GraphWindow*& window, GraphKind kind) {
     if (window == nullptr)
         window = new GraphWindow(
             kind, [this](const GraphWindow::Command& command) { run(command); }, this);
+    window->open();
+    return window;
+}
+
+ReportWindow* MainWindow::showReport(ReportKind kind) {
+    ReportWindow*& window = reports_[std::size_t(kind)];
+    if (window == nullptr)
+        window = new ReportWindow(
+            kind, [this](const ReportWindow::Command& command) { run(command); }, this);
     window->open();
     return window;
 }

@@ -7,9 +7,11 @@
 #include "analysis/curvegraph.h"
 #include "app/mainwindowlayout.h"
 #include "commands/context.h"
+#include "print/reports.h"
 
 #include <QWidget>
 
+#include <array>
 #include <memory>
 
 class QShortcut;
@@ -19,6 +21,7 @@ namespace tarvane {
 class GraphWindow;
 class CompteurWindow;
 class LogWindow;
+class ReportWindow;
 class QtUserInterface;
 class ReplayDriver;
 
@@ -41,6 +44,10 @@ class MainWindow : public QWidget {
     // the front. Created on first use; children of this window.
     GraphWindow* showSpeedGraph();
     GraphWindow* showAccelerationGraph();
+
+    // "Imprime temps", "Imprime partiel" (after the split times) and "Imprime Vitesse": the report
+    // windows, created on first use; children of this window.
+    ReportWindow* showReport(ReportKind kind);
 
     // Loads the log at `path` as "Charge" does once the file is chosen (a log given on the
     // command line).
@@ -80,6 +87,7 @@ class MainWindow : public QWidget {
     CompteurWindow* dials_ = nullptr; // Compteurfrm, a child of this window
     ReplayDriver* replay_ = nullptr;  // a child of this window
     QShortcut* escape_ = nullptr;     // stops a replay; a child of this window
+    std::array<ReportWindow*, 3> reports_{}; // by ReportKind
 };
 
 } // namespace tarvane

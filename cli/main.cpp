@@ -11,9 +11,9 @@
 #include <memory>
 
 int main(int argc, char* argv[]) {
-    // Drawing a graph needs fonts, hence a GUI application, but never a display.
+    // Drawing a graph or a report needs fonts, hence a GUI application, but never a display.
     std::unique_ptr<QCoreApplication> app;
-    if (argc >= 2 && std::strcmp(argv[1], "graph") == 0) {
+    if (argc >= 2 && (std::strcmp(argv[1], "graph") == 0 || std::strcmp(argv[1], "report") == 0)) {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
         app = std::make_unique<QGuiApplication>(argc, argv);

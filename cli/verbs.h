@@ -23,6 +23,7 @@ int runSrt(const QStringList& args);
 int runCurves(const QStringList& args);
 int runGraph(const QStringList& args);
 int runReplay(const QStringList& args);
+int runReport(const QStringList& args);
 
 // Every verb, in the order the help lists them.
 inline constexpr Verb Verbs[] = {
@@ -48,6 +49,10 @@ inline constexpr Verb Verbs[] = {
     {"replay",
      "replay LOG.log.txt --lap1 N --lap2 M [--second LOG2.log.txt] [--obd] [--orientation 0|180|90|-90]",
      runReplay},
+    {"report",
+     "report laps|splits|speed LOG.log.txt [--splits FICHIER.ini] [--lap N] [--circuit NOM] [--date TEXTE] "
+     "[--orientation 0|180|90|-90] [--obd] [--page N] -o SORTIE.pdf | --elements",
+     runReport},
 };
 
 } // namespace tarvane::cli

@@ -78,7 +78,6 @@ void charge_partiel(Context& c) {
 
 void imprime_partiel(Context& c) {
     calcul_partiels(c.store, c.view.obdSpeed);
-    // The split times report opens here once it exists.
 }
 
 } // namespace tarvane

@@ -18,6 +18,7 @@ struct FileDialogOptions {
     QString defaultExtension; // without the leading dot, e.g. "log.txt"
     QString initialFolder;    // the session's first dialog starts here; empty: the program's folder
     QString title;
+    QString defaultName; // the name a save dialog offers; empty for most
 };
 
 class UserInterface {

@@ -3,6 +3,10 @@
 set -euo pipefail
 packages=(g++ cmake ninja-build python3 qt6-base-dev qt6-base-dev-tools libgl-dev libgtest-dev libgmock-dev
           libbenchmark-dev fonts-dejavu-core python3-srt
+          # the face of printed reports: Arial's metrics where Arial is not installed
+          fonts-liberation2
+          # reading the text places and pages of written reports back in the tests
+          poppler-utils
           # the fuzz targets of the file readers (libFuzzer)
           clang libclang-rt-14-dev
           # the install tree and the Debian package, checked with the desktop's own tools

@@ -49,7 +49,7 @@ std::optional<QString> chooseFile(QWidget* parent, const FileDialogOptions& opti
         folder =
             options.initialFolder.isEmpty() ? QCoreApplication::applicationDirPath() : options.initialFolder;
     dialog.setDirectory(folder);
-    dialog.selectFile(QString());
+    dialog.selectFile(options.defaultName);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     const QStringList files = dialog.selectedFiles();

@@ -315,10 +315,11 @@ TEST(MainWindow, ControlsAreCopiedIntoTheViewStateBeforeACommand) {
     EXPECT_TRUE(control<QRadioButton>(window, "Option3").isChecked());
 }
 
-TEST(MainWindow, ButtonsOfLaterWindowsDoNothingYet) {
+// The graph and log-tools windows open without a question when no log is loaded.
+TEST(MainWindow, WindowButtonsAskNothingWithoutALog) {
     ScriptedUserInterface ui;
     MainWindow window(&ui);
-    for (const char* name : {"Command6", "Command14", "Command11", "Command12", "Command13"})
+    for (const char* name : {"Command11", "Command12", "Command13"})
         control<QPushButton>(window, name).click();
     EXPECT_TRUE(ui.transcript.isEmpty()) << ui.transcript.join('\n').toStdString();
     EXPECT_EQ(window.store().PointCount, 0);

@@ -1,0 +1,130 @@
+#include "app/reportwindow.h"
+
+#include "app/reportpreview.h"
+#include "commands/reportcommands.h"
+#include "commands/tracecircuit.h"
+#include "platform/qt/designunits.h"
+#include "print/prnrender.h"
+
+#include <QCloseEvent>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QPushButton>
+#include <QScrollBar>
+
+#include <cmath>
+
+namespace tarvane {
+
+namespace {
+const char* windowName(ReportKind kind) {
+    switch (kind) {
+    case ReportKind::LapTimes:
+        return "imprime";
+    case ReportKind::SplitTimes:
+        return "imprime2";
+    case ReportKind::LapSpeed:
+        return "imprime3";
+    }
+    return "imprime";
+}
+} // namespace
+
+ReportWindow::ReportWindow(ReportKind kind, CommandRunner run, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint |
+                          Qt::WindowTitleHint),
+      kind_(kind), run_(std::move(run)) {
+    setObjectName(QLatin1String(windowName(kind)));
+    setWindowTitle(QStringLiteral("Impression"));
+    if (parent != nullptr)
+        setWindowIcon(parent->windowIcon());
+    setFont(designedControlFont());
+    setFixedSize(twipsToPixels(0, 0, 12450, 9000).size());
+
+    preview_ = new ReportPreview(this);
+    preview_->move(twipsToPixels(120, 720, 0, 0).topLeft());
+    preview_->lower();
+    command1_ = new QPushButton(QStringLiteral("Imprimer"), this);
+    command1_->setObjectName(QStringLiteral("Command1"));
+    command1_->setGeometry(twipsToPixels(480, 120, 1335, 375));
+    if (kind == ReportKind::SplitTimes) {
+        command2_ = new QPushButton(QStringLiteral("Suivant"), this);
+        command2_->setObjectName(QStringLiteral("Command2"));
+        command2_->setGeometry(twipsToPixels(10320, 120, 1695, 375));
+        connect(command2_, &QPushButton::clicked, this, &ReportWindow::next);
+    }
+    scroll_ = new QScrollBar(Qt::Vertical, this);
+    scroll_->setObjectName(QStringLiteral("VScroll1"));
+    scroll_->setGeometry(twipsToPixels(12120, 720, 255, 8175));
+    scroll_->setRange(0, 297);
+    scroll_->setSingleStep(5);
+    scroll_->setPageStep(50);
+    connect(scroll_, &QScrollBar::valueChanged, this, &ReportWindow::placePreview);
+    connect(command1_, &QPushButton::clicked, this, &ReportWindow::print);
+}
+
+void ReportWindow::placePreview(int scrollValue) {
+    // The page's top at 19.05 mm of the window minus the scroll value, in millimetres.
+    const double mm = preview_->pixelsPerMm();
+    preview_->move(preview_->x(), int(std::lround((19.05 - scrollValue) * mm)));
+}
+
+std::shared_ptr<PrnMachine> ReportWindow::build() {
+    auto doc = std::make_shared<PrnMachine>();
+    bool built = false;
+    run_([&](Context& c) {
+        if (answers_)
+            built = genere_rapport(c, kind_, *answers_, *doc);
+    });
+    return built ? doc : nullptr;
+}
+
+void ReportWindow::open() {
+    if (isVisible()) {
+        raise();
+        activateWindow();
+        return;
+    }
+    answers_.reset();
+    run_([this](Context& c) { answers_ = ouvre_rapport(c, kind_); });
+    const std::shared_ptr<PrnMachine> doc = build();
+    preview_->setDocument(doc);
+    // Every page of the document can be scrolled into view.
+    scroll_->setRange(0,
+                      std::max(297, int(std::ceil(ReportPreview::PageBoxMm * preview_->pageCount() - 6.5))));
+    scroll_->setValue(0);
+    show();
+    raise();
+    activateWindow();
+}
+
+void ReportWindow::next() {
+    if (!answers_)
+        return;
+    answers_->pageOffset += 50;
+    preview_->setDocument(build());
+}
+
+void ReportWindow::print() {
+    const std::shared_ptr<PrnMachine> doc = build();
+    if (!doc || doc->ElementCount() <= 0)
+        return;
+    const QPrinterInfo printer = QPrinterInfo::defaultPrinter();
+    if (printer.isNull()) {
+        run_([&](Context& c) { sauve_rapport_pdf(c, kind_, *answers_, *doc); });
+        return;
+    }
+    QPrinter device(printer, QPrinter::HighResolution);
+    device.setFullPage(true);
+    device.setCopyCount(1);
+    device.setDocName(QStringLiteral("Tarvane ") + reportFileName(kind_));
+    if (!renderDocument(*doc, device))
+        run_([](Context& c) { c.ui.message(QStringLiteral("L'impression a échoué.")); });
+}
+
+void ReportWindow::closeEvent(QCloseEvent* event) {
+    event->accept();
+    run_([](Context& c) { trace_circuit(c); });
+}
+
+} // namespace tarvane

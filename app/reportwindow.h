@@ -1,0 +1,64 @@
+#pragma once
+
+// The report windows `imprime`, `imprime2` and `imprime3` ("Impression"): ask the report's
+// questions when opened, preview the page at true size under a scroll bar, print it with
+// "Imprimer" (to the default printer; with none, to a PDF the user names) and, for the split
+// times report, turn to the next fifty laps with "Suivant". Closing one redraws the track. The
+// main window owns them and runs their commands, so that they see its controls as they stand.
+
+#include "commands/context.h"
+#include "print/prnmachine.h"
+#include "print/reports.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QPushButton;
+class QScrollBar;
+
+namespace tarvane {
+
+class ReportPreview;
+
+class ReportWindow : public QWidget {
+    Q_OBJECT
+
+  public:
+    using Command = std::function<void(Context&)>;
+    using CommandRunner = std::function<void(const Command&)>;
+
+    ReportWindow(ReportKind kind, CommandRunner run, QWidget* parent);
+
+    // Asks the questions and previews; a window already showing only comes to the front.
+    void open();
+    // "Imprimer".
+    void print();
+    // "Suivant" (split times report).
+    void next();
+
+    ReportPreview* preview() const { return preview_; }
+    QScrollBar* scrollBar() const { return scroll_; }
+    QPushButton* printButton() const { return command1_; }
+    QPushButton* nextButton() const { return command2_; }
+    const std::optional<ReportAnswers>& answers() const { return answers_; }
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    std::shared_ptr<PrnMachine> build();
+    void placePreview(int scrollValue);
+
+    ReportKind kind_;
+    CommandRunner run_;
+    std::optional<ReportAnswers> answers_;
+    ReportPreview* preview_;
+    QScrollBar* scroll_;
+    QPushButton* command1_;
+    QPushButton* command2_ = nullptr;
+};
+
+} // namespace tarvane

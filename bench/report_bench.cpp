@@ -1,0 +1,121 @@
+// The three reports on the largest log (32766 points, two cars, 20 split lines): composing the
+// document and drawing its first page as the preview does (a picture at 96 dots an inch), and
+// writing its PDF.
+
+#include "analysis/splittiming.h"
+#include "benchsupport.h"
+#include "commands/chargefichier.h"
+#include "platform/scripteduserinterface.h"
+#include "print/prnrender.h"
+#include "print/reports.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+
+using namespace tarvane;
+
+namespace {
+
+std::unique_ptr<Store> loadedStore() {
+    auto store = std::make_unique<Store>();
+    auto scene = std::make_unique<Scene>();
+    ViewState view;
+    ScriptedUserInterface ui;
+    Context c{*store, view, *scene, ui};
+    if (loadLog(c, bench::largeLogPath()).outcome != LoadOutcome::Loaded)
+        std::abort();
+    Store& s = *store;
+    s.Point2Count = s.PointCount;
+    for (int i = 1; i <= s.PointCount; ++i) {
+        s.Point2X[i] = s.PointX[i];
+        s.Point2Y[i] = s.PointY[i];
+        s.Point2Speed[i] = s.PointSpeed[i];
+        s.Point2Time[i] = s.PointTime[i] + 2;
+    }
+    s.SplitCount = 20;
+    for (int k = 1; k <= 20; ++k) {
+        const double a = 2 * M_PI * (k - 0.5) / 20;
+        const double px = 600 * std::sin(a), py = -300 * std::cos(a);
+        s.SplitX1[k] = 0.8 * px;
+        s.SplitY1[k] = 300 + 0.8 * py;
+        s.SplitX2[k] = 1.2 * px;
+        s.SplitY2[k] = 300 + 1.2 * py;
+    }
+    calcul_partiels(s, false);
+    return store;
+}
+
+Store& sharedStore() {
+    static std::unique_ptr<Store> store = loadedStore();
+    return *store;
+}
+
+ReportAnswers answers(const Store& s) {
+    ReportAnswers a;
+    a.circuitName = QStringLiteral("Ovale");
+    a.reportDate = QStringLiteral("12 mai");
+    a.lapText = QString::number(s.LapNumber[3]);
+    return a;
+}
+
+void composeAndPreview(benchmark::State& state, ReportKind kind) {
+    Store& s = sharedStore();
+    const ReportAnswers a = answers(s);
+    QImage page(794, 1123, QImage::Format_ARGB32_Premultiplied); // A4 at 96 dots an inch
+    page.setDotsPerMeterX(3780);
+    page.setDotsPerMeterY(3780);
+    int elements = 0;
+    for (auto _ : state) {
+        PrnMachine doc;
+        composeReport(kind, doc, s, a);
+        page.fill(Qt::white);
+        QPainter painter(&page);
+        renderPage(doc, 1, painter);
+        elements = doc.ElementCount();
+    }
+    state.counters["elements"] = elements;
+}
+
+void writePdf(benchmark::State& state, ReportKind kind) {
+    Store& s = sharedStore();
+    PrnMachine doc;
+    composeReport(kind, doc, s, answers(s));
+    qsizetype bytes = 0;
+    for (auto _ : state)
+        bytes = documentPdf(doc).size();
+    state.counters["pages"] = doc.GetNumPages();
+    state.counters["bytes"] = double(bytes);
+}
+
+} // namespace
+
+static void BM_LapTimesComposeAndPreview(benchmark::State& state) {
+    composeAndPreview(state, ReportKind::LapTimes);
+}
+static void BM_SplitTimesComposeAndPreview(benchmark::State& state) {
+    composeAndPreview(state, ReportKind::SplitTimes);
+}
+static void BM_LapSpeedComposeAndPreview(benchmark::State& state) {
+    composeAndPreview(state, ReportKind::LapSpeed);
+}
+static void BM_LapTimesPdf(benchmark::State& state) {
+    writePdf(state, ReportKind::LapTimes);
+}
+static void BM_SplitTimesPdf(benchmark::State& state) {
+    writePdf(state, ReportKind::SplitTimes);
+}
+static void BM_LapSpeedPdf(benchmark::State& state) {
+    writePdf(state, ReportKind::LapSpeed);
+}
+BENCHMARK(BM_LapTimesComposeAndPreview)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SplitTimesComposeAndPreview)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LapSpeedComposeAndPreview)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LapTimesPdf)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SplitTimesPdf)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LapSpeedPdf)->Unit(benchmark::kMillisecond);

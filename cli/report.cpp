@@ -1,0 +1,105 @@
+// tarvane-cli report laps|splits|speed LOG.log.txt [--splits FILE.ini] [--lap N] [--circuit NAME]
+// [--date TEXT] [--orientation 0|180|90|-90] [--obd] [--page N] -o OUT.pdf | --elements: the
+// page that "Imprimer" of a report window prints, written to a PDF, or its element list as CSV.
+
+#include "analysis/splittiming.h"
+#include "cli/session.h"
+#include "cli/verbs.h"
+#include "commands/splitcommands.h"
+#include "files/textfile.h"
+#include "print/prnrender.h"
+#include "print/reports.h"
+
+#include <cstdio>
+
+namespace tarvane::cli {
+
+int runReport(const QStringList& rawArgs) {
+    const QString usage = QStringLiteral(
+        "usage : tarvane-cli report laps|splits|speed LOG.log.txt [--splits FICHIER.ini] [--lap N] "
+        "[--circuit NOM] [--date TEXTE] [--orientation 0|180|90|-90] [--obd] [--page N] "
+        "-o SORTIE.pdf | --elements");
+    Arguments args;
+    if (const auto error =
+            args.parse(rawArgs,
+                       {QStringLiteral("splits"), QStringLiteral("lap"), QStringLiteral("circuit"),
+                        QStringLiteral("date"), QStringLiteral("orientation"), QStringLiteral("page"),
+                        QStringLiteral("o")},
+                       {QStringLiteral("obd"), QStringLiteral("elements")})) {
+        printError(*error);
+        return 2;
+    }
+    const bool elements = args.has(QStringLiteral("elements"));
+    if (args.positional().size() != 2 || elements == args.has(QStringLiteral("o"))) {
+        printError(usage);
+        return 2;
+    }
+    const QString kindName = args.positional().at(0);
+    ReportKind kind = ReportKind::LapTimes;
+    if (kindName == QLatin1String("splits"))
+        kind = ReportKind::SplitTimes;
+    else if (kindName == QLatin1String("speed"))
+        kind = ReportKind::LapSpeed;
+    else if (kindName != QLatin1String("laps")) {
+        printError(QStringLiteral("le rapport est laps, splits ou speed, pas « %1 »").arg(kindName));
+        return 2;
+    }
+    int page = 0;
+    if (args.has(QStringLiteral("page"))) {
+        bool ok = false;
+        page = args.value(QStringLiteral("page")).toInt(&ok);
+        if (!ok || page < 1) {
+            printError(QStringLiteral("--page attend un numéro de page à partir de 1"));
+            return 2;
+        }
+    }
+
+    Session session;
+    if (!session.applyView(args))
+        return 2;
+    if (!session.loadLog(args.positional().at(1)))
+        return 1;
+    Context c = session.context();
+    if (args.has(QStringLiteral("splits")) && !loadSplitLines(c, args.value(QStringLiteral("splits"))))
+        return 1;
+    Store& s = session.store();
+    if (kind == ReportKind::SplitTimes)
+        calcul_partiels(s, session.view.obdSpeed);
+
+    ReportAnswers answers;
+    answers.circuitName = args.value(QStringLiteral("circuit"));
+    answers.reportDate = args.value(QStringLiteral("date"));
+    answers.orientation = session.view.orientation;
+    answers.obdSpeed = session.view.obdSpeed;
+    answers.lapText = args.value(QStringLiteral("lap"), session.view.combo1Text);
+
+    PrnMachine doc;
+    if (!composeReport(kind, doc, s, answers)) {
+        printError(QStringLiteral("Erreur de création de document"));
+        return 1;
+    }
+    if (page > doc.GetNumPages()) {
+        printError(QStringLiteral("le rapport n'a que %1 page(s)").arg(doc.GetNumPages()));
+        return 1;
+    }
+    if (elements) {
+        const QByteArray csv = elementsCsv(doc);
+        std::fwrite(csv.constData(), 1, std::size_t(csv.size()), stdout);
+        return 0;
+    }
+    const QString out = args.value(QStringLiteral("o"));
+    const QByteArray bytes = documentPdf(doc, page);
+    if (bytes.isEmpty()) {
+        printError(QStringLiteral("impossible de composer « %1 »").arg(out));
+        return 1;
+    }
+    if (const auto error = writeBytesAtomically(out, bytes)) {
+        printError(*error);
+        return 1;
+    }
+    const QByteArray path = out.toUtf8();
+    std::fprintf(stdout, "%s\n", path.constData());
+    return 0;
+}
+
+} // namespace tarvane::cli

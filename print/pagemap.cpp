@@ -1,0 +1,139 @@
+#include "print/pagemap.h"
+
+#include "geometry/geometry.h"
+
+#include <cmath>
+#include <limits>
+
+namespace tarvane {
+
+std::uint32_t SectorColour::franchissements(const Store& s, double x1, double y1, double x2, double y2) {
+    std::uint32_t crossed = 0;
+    for (int i = 1; i <= std::min(s.SplitCount, 32); ++i) {
+        const auto k = std::size_t(i);
+        double ax = x1; // copies: the nudge of the geometry stays out of the store
+        double lx = s.SplitX1[k];
+        if (coupe_segments(ax, y1, x2, y2, lx, s.SplitY1[k], s.SplitX2[k], s.SplitY2[k]))
+            crossed |= 1u << (i - 1);
+    }
+    return crossed;
+}
+
+std::uint32_t SectorColour::couleur_franchissements(std::uint32_t crossed, double couleur) {
+    for (int i = 1; i <= std::min(s_.SplitCount, 32); ++i) {
+        if (crossed & (1u << (i - 1))) {
+            flag_ = !flag_;
+            if (i == 1) // crossing split line 1 always starts blue again
+                flag_ = false;
+        }
+    }
+    if (s_.SplitCount == 0) {
+        const int n = int(couleur);
+        return prncolour::rgb(n, n, n);
+    }
+    return flag_ ? prncolour::Red : prncolour::Blue;
+}
+
+std::uint32_t SectorColour::change_couleur(double x1, double y1, double x2, double y2, double couleur) {
+    return couleur_franchissements(franchissements(s_, x1, y1, x2, y2), couleur);
+}
+
+MapBounds mapBounds(const Store& s) {
+    MapBounds b;
+    if (s.PointCount < 1)
+        return b;
+    double maxX = s.PointX[1], maxY = s.PointY[1];
+    b.minX = maxX;
+    b.minY = maxY;
+    b.field3Min = b.field3Max = s.PointField3[1];
+    for (int i = 1; i <= s.PointCount; ++i) {
+        const auto k = std::size_t(i);
+        b.minX = std::min(b.minX, s.PointX[k]);
+        maxX = std::max(maxX, s.PointX[k]);
+        b.minY = std::min(b.minY, s.PointY[k]);
+        maxY = std::max(maxY, s.PointY[k]);
+        b.field3Min = std::min(b.field3Min, s.PointField3[k]);
+        b.field3Max = std::max(b.field3Max, s.PointField3[k]);
+    }
+    b.dx = maxX - b.minX;
+    b.dy = maxY - b.minY;
+    return b;
+}
+
+double mapShade(const Store& s, const MapBounds& b, int point) {
+    const double range = b.field3Max - b.field3Min;
+    if (!(range > 0))
+        return 0;
+    const double shade = std::nearbyint(200.0 * (s.PointField3[std::size_t(point)] - b.field3Min) / range);
+    return std::isfinite(shade) ? std::clamp(shade, 0.0, 200.0) : 0.0;
+}
+
+double fitScale(double dx, double dy, double width, double height) {
+    double scale = std::numeric_limits<double>::infinity();
+    if (dx > 0)
+        scale = std::min(scale, width / dx);
+    if (dy > 0)
+        scale = std::min(scale, height / dy);
+    return std::isfinite(scale) ? scale : 0.0;
+}
+
+PageMap fittedMap(const Store& s, Orientation orientation, double left, double top, double width,
+                  double height) {
+    PageMap map;
+    map.bounds = mapBounds(s);
+    const bool upright = orientation == Orientation::Deg0 || orientation == Orientation::Deg180;
+    // Extents on the page, in metres, before scaling.
+    const double across = upright ? map.bounds.dx : map.bounds.dy;
+    const double down = upright ? map.bounds.dy : map.bounds.dx;
+    const double sc = fitScale(across, down, width, height);
+    map.scale = sc;
+    map.offsetX = left + (width - sc * across) / 2;
+    map.offsetY = top + (height - sc * down) / 2;
+    const double ox = map.offsetX, oy = map.offsetY;
+    const double sx = sc * map.bounds.dx, sy = sc * map.bounds.dy;
+    switch (orientation) {
+    case Orientation::Deg0:
+        map.place = [ox, oy, sy](double ax, double ay) { return PagePoint{ox + ax, oy + sy - ay}; };
+        break;
+    case Orientation::Deg180:
+        map.place = [ox, oy, sx](double ax, double ay) { return PagePoint{ox + sx - ax, oy + ay}; };
+        break;
+    case Orientation::Deg90:
+        map.place = [ox, oy](double ax, double ay) { return PagePoint{ox + ay, oy + ax}; };
+        break;
+    case Orientation::DegMinus90:
+        map.place = [ox, oy, sx, sy](double ax, double ay) { return PagePoint{ox + sy - ay, oy + sx - ax}; };
+        break;
+    }
+    return map;
+}
+
+void drawPageLine(PrnMachine& doc, PagePoint from, PagePoint to, std::uint32_t colour) {
+    doc.DrawLine(from.x, from.y, to.x - from.x, to.y - from.y, colour);
+}
+
+void drawTrack(PrnMachine& doc, const Store& s, const PageMap& map, SectorColour& colour,
+               const std::function<bool(int point)>& keep) {
+    for (int i = 2; i <= s.PointCount; ++i) {
+        const auto k = std::size_t(i);
+        if (!(s.PointTime[k] - s.PointTime[k - 1] < 2.0))
+            continue;
+        const std::uint32_t c = colour.change_couleur(s.PointX[k], s.PointY[k], s.PointX[k - 1],
+                                                      s.PointY[k - 1], mapShade(s, map.bounds, i));
+        if (keep && !keep(i))
+            continue;
+        drawPageLine(doc, map.page(s.PointX[k - 1], s.PointY[k - 1]), map.page(s.PointX[k], s.PointY[k]), c);
+    }
+}
+
+void drawCircuitLines(PrnMachine& doc, const Store& s, const PageMap& map) {
+    drawPageLine(doc, map.page(s.StartX1, s.StartY1), map.page(s.StartX2, s.StartY2), prncolour::Red);
+    drawPageLine(doc, map.page(s.FinishX1, s.FinishY1), map.page(s.FinishX2, s.FinishY2), prncolour::Blue);
+    for (int i = 1; i <= s.SplitCount; ++i) {
+        const auto k = std::size_t(i);
+        drawPageLine(doc, map.page(s.SplitX1[k], s.SplitY1[k]), map.page(s.SplitX2[k], s.SplitY2[k]),
+                     prncolour::Green);
+    }
+}
+
+} // namespace tarvane

@@ -1,0 +1,79 @@
+#pragma once
+
+// The track map of a report page: bounds of the log, a scale in millimetres per metre, offsets
+// and the placement of a position on the page under the orientation; the track drawn step by
+// step with change_couleur's colours.
+
+#include "platform/viewstate.h"
+#include "print/prnmachine.h"
+#include "store/store.h"
+
+#include <functional>
+
+namespace tarvane {
+
+struct PagePoint {
+    double x = 0, y = 0; // mm
+};
+
+// change_couleur with its memory from one step to the next: a step that crosses a split line
+// turns the sector colour; crossing split line 1 starts blue again. Without split lines, the
+// grey `couleur` (0 to 200).
+class SectorColour {
+  public:
+    explicit SectorColour(const Store& s) : s_(s) {}
+    std::uint32_t change_couleur(double x1, double y1, double x2, double y2, double couleur);
+    // The same for a step whose crossings are known: bit i - 1 of `crossed` for split line i.
+    std::uint32_t couleur_franchissements(std::uint32_t crossed, double couleur);
+    // The split lines 1..SplitCount (at most 32) that the step meets, as bits.
+    static std::uint32_t franchissements(const Store& s, double x1, double y1, double x2, double y2);
+    bool flag() const { return flag_; }
+
+  private:
+    const Store& s_;
+    bool flag_ = false;
+};
+
+struct MapBounds {
+    double minX = 0, minY = 0, dx = 0, dy = 0, field3Min = 0, field3Max = 0;
+};
+MapBounds mapBounds(const Store& s);
+
+// The shade 0..200 of point i: its third field between the log's smallest and largest, to the
+// nearest whole (halves to even); 0 when the third field is the same everywhere.
+double mapShade(const Store& s, const MapBounds& b, int point);
+
+// The scale that fits dx × dy metres into width × height millimetres: the smaller ratio; a
+// side of zero length does not limit it, and a log of one place gets scale 0.
+double fitScale(double dx, double dy, double width, double height);
+
+struct PageMap {
+    MapBounds bounds;
+    double scale = 0;                // mm per metre
+    double offsetX = 0, offsetY = 0; // OX, OY
+    // From (a_x, a_y), mm from the bounds' corner, to the page.
+    std::function<PagePoint(double ax, double ay)> place;
+
+    PagePoint page(double xMetres, double yMetres) const {
+        return place(scale * (xMetres - bounds.minX), scale * (yMetres - bounds.minY));
+    }
+};
+
+// The map fitted into the box of `width` × `height` mm at (left, top) and centred there, turned
+// as the main window turns the track: north up at 0°, down at 180°; at 90° the log's Y runs to
+// the right and its X downwards, at -90° the other way round.
+PageMap fittedMap(const Store& s, Orientation orientation, double left, double top, double width,
+                  double height);
+
+// Draws every step of the log shorter than 2 s from point i - 1 to point i, coloured by
+// `colour`. `keep` (may be empty) says whether the step of point i is drawn at all once its
+// colour is taken.
+void drawTrack(PrnMachine& doc, const Store& s, const PageMap& map, SectorColour& colour,
+               const std::function<bool(int point)>& keep = {});
+
+// The start line in red, the finish line in blue and split lines 1..SplitCount in green.
+void drawCircuitLines(PrnMachine& doc, const Store& s, const PageMap& map);
+
+void drawPageLine(PrnMachine& doc, PagePoint from, PagePoint to, std::uint32_t colour);
+
+} // namespace tarvane

@@ -1,0 +1,157 @@
+#include "print/prnmachine.h"
+
+#include "print/prnfont.h"
+
+#include <QFontMetricsF>
+#include <QGuiApplication>
+
+namespace tarvane {
+
+namespace {
+constexpr double MeasureDpi = 1200.0;
+constexpr double MmPerInch = 25.4;
+} // namespace
+
+PrnMachine::PrnMachine() : measureDevice_(8, 8, QImage::Format_ARGB32_Premultiplied) {
+    measureDevice_.setDotsPerMeterX(int(MeasureDpi / MmPerInch * 1000.0 + 0.5));
+    measureDevice_.setDotsPerMeterY(int(MeasureDpi / MmPerInch * 1000.0 + 0.5));
+    CreateDocument();
+}
+
+bool PrnMachine::CreateDocument() {
+    elements_.clear();
+    PageCount = 1;
+    landscape_ = false;
+    return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
+}
+
+int PrnMachine::add(PrnElement element) {
+    elements_.push_back(std::move(element));
+    return ElementCount();
+}
+
+PrnMachine::Size PrnMachine::measure(const QString& text, bool bold, bool italic, bool underline,
+                                     std::uint8_t size) const {
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr)
+        return {};
+    const int key = size * 8 + int(bold) * 4 + int(italic) * 2 + int(underline);
+    auto& cached = metrics_[key];
+    if (!cached)
+        cached = std::make_unique<QFontMetricsF>(reportFont(size, bold, italic, underline), &measureDevice_);
+    const QFontMetricsF& metrics = *cached;
+    const double dotsPerMm = measureDevice_.logicalDpiX() / MmPerInch;
+    return {metrics.horizontalAdvance(text) / dotsPerMm, metrics.height() / dotsPerMm};
+}
+
+int PrnMachine::AddTextXY(const QString& Txt, double X, double Y, std::int32_t CentreH, std::int32_t CentreV,
+                          std::uint32_t ForeColor, bool Bold, bool Italic, bool UnderLine,
+                          std::uint8_t FontSize, std::uint32_t BackColor) {
+    PrnElement e;
+    e.Kind = PrnKind::Text;
+    e.Text = Txt;
+    e.X = X;
+    e.Y = Y;
+    e.CentreH = CentreH;
+    e.CentreV = CentreV;
+    e.ForeColor = ForeColor;
+    e.Bold = Bold;
+    e.Italic = Italic;
+    e.UnderLine = UnderLine;
+    e.FontSize = FontSize;
+    e.BackColor = BackColor;
+    const int index = add(std::move(e));
+    const Size size = measure(Txt, Bold, Italic, UnderLine, FontSize);
+    lastWidth_ = size.width;
+    lastHeight_ = size.height;
+    return index;
+}
+
+int PrnMachine::DrawBox(double X, double Y, double Width, double Height, std::uint32_t ForeColor,
+                        std::uint32_t BackColor) {
+    PrnElement e;
+    e.Kind = PrnKind::Box;
+    e.X = X;
+    e.Y = Y;
+    e.W = Width;
+    e.H = Height;
+    e.ForeColor = ForeColor;
+    e.BackColor = BackColor;
+    return add(std::move(e));
+}
+
+int PrnMachine::DrawCircle(double X, double Y, double Radius, std::uint32_t ForeColor,
+                           std::uint32_t BackColor) {
+    PrnElement e;
+    e.Kind = PrnKind::Circle;
+    e.X = X;
+    e.Y = Y;
+    e.W = Radius;
+    e.ForeColor = ForeColor;
+    e.BackColor = BackColor;
+    return add(std::move(e));
+}
+
+int PrnMachine::DrawPicture(const QString& Picture, double X, double Y, double Width, double Height) {
+    PrnElement e;
+    e.Kind = PrnKind::Picture;
+    e.Text = Picture;
+    e.X = X;
+    e.Y = Y;
+    e.W = Width;
+    e.H = Height;
+    return add(std::move(e));
+}
+
+int PrnMachine::DrawPoint(double X, double Y, std::uint32_t Color) {
+    PrnElement e;
+    e.Kind = PrnKind::Point;
+    e.X = X;
+    e.Y = Y;
+    e.ForeColor = Color;
+    return add(std::move(e));
+}
+
+int PrnMachine::DrawLine(double X, double Y, double X2, double Y2, std::uint32_t ForeColor) {
+    PrnElement e;
+    e.Kind = PrnKind::Line;
+    e.X = X;
+    e.Y = Y;
+    e.W = X2;
+    e.H = Y2;
+    e.ForeColor = ForeColor;
+    return add(std::move(e));
+}
+
+double PrnMachine::NewPage() {
+    PrnElement e;
+    e.Kind = PrnKind::PageBreak;
+    add(std::move(e));
+    ++PageCount;
+    return 0;
+}
+
+double PrnMachine::SetPortrait() {
+    PrnElement e;
+    e.Kind = PrnKind::Portrait;
+    landscape_ = false;
+    return add(std::move(e));
+}
+
+double PrnMachine::SetPaysage() {
+    PrnElement e;
+    e.Kind = PrnKind::Landscape;
+    landscape_ = true;
+    return add(std::move(e));
+}
+
+double PrnMachine::GetTextWidth(const QString& Txt, bool Bold, bool Italic, bool UnderLine,
+                                std::uint8_t FontSize) const {
+    return measure(Txt, Bold, Italic, UnderLine, FontSize).width;
+}
+
+double PrnMachine::GetTextHeight(const QString& Txt, bool Bold, bool Italic, bool UnderLine,
+                                 std::uint8_t FontSize) const {
+    return measure(Txt, Bold, Italic, UnderLine, FontSize).height;
+}
+
+} // namespace tarvane

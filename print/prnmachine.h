@@ -1,0 +1,82 @@
+#pragma once
+
+// The print document: an ordered list of drawing elements placed in millimetres. A report
+// composes one document; prnrender.h draws it onto a preview, a printer or a PDF, and leaves it
+// intact. Texts are measured at composition time in the report face (prnfont.h) on a device of
+// its own, so no printer is needed to compose.
+
+#include "print/prnelement.h"
+
+#include <QFontMetricsF>
+#include <QImage>
+#include <QString>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace tarvane {
+
+class PrnMachine {
+  public:
+    // Page sizes of the page as it is oriented now, mm (A4).
+    static constexpr double A4Width = 210.0;
+    static constexpr double A4Height = 297.0;
+
+    PrnMachine();
+
+    // Starts an empty document (one page, portrait). False when nothing can measure text (no
+    // graphical application object, so no fonts).
+    bool CreateDocument();
+
+    int AddTextXY(const QString& Txt, double X, double Y, std::int32_t CentreH = 1, std::int32_t CentreV = 1,
+                  std::uint32_t ForeColor = 0, bool Bold = false, bool Italic = false, bool UnderLine = false,
+                  std::uint8_t FontSize = 10, std::uint32_t BackColor = prncolour::White);
+    int DrawBox(double X, double Y, double Width, double Height, std::uint32_t ForeColor = 0,
+                std::uint32_t BackColor = prncolour::White);
+    int DrawCircle(double X, double Y, double Radius, std::uint32_t ForeColor = 0,
+                   std::uint32_t BackColor = prncolour::White);
+    int DrawPicture(const QString& Picture, double X, double Y, double Width = -1, double Height = -1);
+    int DrawPoint(double X, double Y, std::uint32_t Color = 0);
+    // A line from (X, Y) to (X + X2, Y + Y2): X2 and Y2 are offsets of the end point.
+    int DrawLine(double X, double Y, double X2, double Y2, std::uint32_t ForeColor = 0);
+    double NewPage();
+    double SetPortrait();
+    double SetPaysage();
+
+    double GetPageNum() const { return PageCount; }
+    std::int16_t GetNumPages() const { return PageCount; }
+    double GetTextWidth(const QString& Txt, bool Bold = false, bool Italic = false, bool UnderLine = false,
+                        std::uint8_t FontSize = 10) const;
+    double GetTextHeight(const QString& Txt, bool Bold = false, bool Italic = false, bool UnderLine = false,
+                         std::uint8_t FontSize = 10) const;
+    double PrinterAreaWidth() const { return landscape_ ? A4Height : A4Width; }
+    double PrinterAreaHeight() const { return landscape_ ? A4Width : A4Height; }
+
+    double LastTextElementWidth() const { return lastWidth_; }
+    void LastTextElementWidth(double vData) { lastWidth_ = vData; }
+    double LastTextElementHeight() const { return lastHeight_; }
+    void LastTextElementHeight(double vData) { lastHeight_ = vData; }
+
+    // Elements 1..ElementCount() are Elements()[0..ElementCount() - 1].
+    const std::vector<PrnElement>& Elements() const { return elements_; }
+    int ElementCount() const { return int(elements_.size()); }
+
+  private:
+    int add(PrnElement element);
+    struct Size {
+        double width = 0, height = 0;
+    };
+    Size measure(const QString& text, bool bold, bool italic, bool underline, std::uint8_t size) const;
+
+    std::vector<PrnElement> elements_;
+    std::int16_t PageCount = 1;
+    bool landscape_ = false;
+    double lastWidth_ = 0, lastHeight_ = 0;
+    QImage measureDevice_; // texts are measured at 1200 dots an inch
+    // Metrics of each font met so far, by size and style bits.
+    mutable std::map<int, std::unique_ptr<QFontMetricsF>> metrics_;
+};
+
+} // namespace tarvane

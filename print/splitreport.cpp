@@ -1,0 +1,242 @@
+#include "print/splitreport.h"
+
+#include "analysis/bestsplits.h"
+#include "files/numbers.h"
+#include "geometry/geometry.h"
+
+#include <cmath>
+
+namespace tarvane {
+
+namespace {
+
+constexpr double PageFoot = 285.0; // no row below this
+constexpr double FollowingTop = 20.0;
+
+QString tenthsG(double g) {
+    QString text = QString::number(g, 'f', 1);
+    text.replace(QLatin1Char('.'), separateur_decimal());
+    return text + QLatin1Char('G');
+}
+
+// The integer part of a speed.
+QString wholeText(double v) {
+    return std::isfinite(v) && std::fabs(v) < 1e15 ? QString::number((long long)std::trunc(v))
+                                                   : QStringLiteral("0");
+}
+
+class SplitPage {
+  public:
+    SplitPage(PrnMachine& doc, const Store& s, const ReportAnswers& a, int firstSplit, int lastSplit)
+        : doc_(doc), s_(s), a_(a), first_(firstSplit), last_(lastSplit) {}
+
+    void heading() {
+        doc_.AddTextXY(a_.circuitName, 60, 14, 1, 2, 0, true, false, false, 20);
+        doc_.AddTextXY(a_.reportDate, 70, 27, 1, 2, 0, true, false, false, 12);
+        doc_.DrawBox(0, 29, 29, 21, prncolour::Black, prncolour::LightGrey);
+    }
+
+    // `crossed[i]`: the split lines that the step to point i meets (0 for a step not drawn).
+    void maps(const std::vector<std::uint32_t>& crossed) {
+        const PageMap map = splitOverviewMap(s_, a_.orientation);
+        SectorColour colour(s_);
+        const auto drawn = [&](int i) {
+            return s_.PointTime[std::size_t(i)] - s_.PointTime[std::size_t(i - 1)] < 2.0;
+        };
+        for (int i = 2; i <= s_.PointCount; ++i) {
+            if (!drawn(i))
+                continue;
+            const auto p = std::size_t(i);
+            const std::uint32_t c = colour.couleur_franchissements(crossed[p], mapShade(s_, map.bounds, i));
+            drawPageLine(doc_, map.page(s_.PointX[p - 1], s_.PointY[p - 1]),
+                         map.page(s_.PointX[p], s_.PointY[p]), c);
+        }
+        // Sector maps, north up whatever the orientation. They carry on change_couleur's memory
+        // from the overview and from one sector to the next, so every sector is followed even
+        // when this page draws only some.
+        const PageMap north = splitOverviewMap(s_, Orientation::Deg0);
+        const int n = s_.SplitCount;
+        for (int k = 1; k <= n; ++k) {
+            const bool shown = k >= first_ && k <= last_;
+            const double left = 31.5 * (k - first_ + 1);
+            if (shown)
+                doc_.DrawBox(left, 29, 29, 21, prncolour::Black, prncolour::LightGrey);
+            const std::uint32_t lineK = 1u << (k - 1);
+            const std::uint32_t lineNext = k < n ? 1u << k : 0u;
+            bool on = false;
+            for (int i = 2; i <= s_.PointCount; ++i) {
+                if (!drawn(i))
+                    continue;
+                const auto p = std::size_t(i);
+                const bool t = crossed[p] & lineK;
+                const bool d = k < n && (crossed[p] & lineNext);
+                const bool e = k == n && (crossed[p] & 1u);
+                const std::uint32_t c =
+                    colour.couleur_franchissements(crossed[p], mapShade(s_, map.bounds, i));
+                if (d || e)
+                    on = false;
+                else if (t)
+                    on = true;
+                if (on && shown) {
+                    const auto at = [&](std::size_t q) {
+                        const PagePoint p0 = north.page(s_.PointX[q], s_.PointY[q]);
+                        return PagePoint{left + p0.x, p0.y};
+                    };
+                    drawPageLine(doc_, at(p - 1), at(p), c);
+                }
+            }
+        }
+    }
+
+    // Column heads of car `car` at y (the "Voiture #" line; the others 5 mm lower).
+    void heads(int car, double y) {
+        doc_.AddTextXY(QStringLiteral("Voiture #") + QString::number(car), 6, y, 1, 1, 0, false, false, false,
+                       8);
+        doc_.AddTextXY(QStringLiteral("Temps"), 6, y + 5, 1, 1, 0, false, false, false, 8);
+        doc_.AddTextXY(QStringLiteral("Vmax"), 17.5, y + 5, 1, 1, 0, false, false, false, 8);
+        for (int k = first_; k <= last_; ++k) {
+            const int j = k - first_ + 1; // column on this page
+            doc_.AddTextXY(QStringLiteral("Partiel ") + QString::number(k), 31.5 * (j - 1) + 32, y, 1, 1, 0,
+                           false, false, false, 8, prncolour::LightGrey);
+            const double x = 31.0 * (j - 1) + 31.5;
+            if (k % 2 == 1)
+                doc_.DrawBox(x, y + 5, 30.5, 5, prncolour::MidGrey, prncolour::MidGrey);
+            doc_.AddTextXY(QStringLiteral("Temps "), x, y + 5, 1, 1, 0, false, false, false, 8);
+            doc_.AddTextXY(QStringLiteral("Vmax "), x + 12, y + 5, 1, 1, 0, false, false, false, 8);
+            doc_.AddTextXY(QStringLiteral("Gmax "), x + 22.5, y + 5, 1, 1, 0, false, false, false, 8);
+        }
+    }
+
+    // Where a table's heads go: at y, or at the top of a new page when one row would not fit
+    // under them.
+    double tableTop(double y) {
+        if (y + 10 <= PageFoot)
+            return y;
+        doc_.NewPage();
+        return FollowingTop;
+    }
+
+    // A row or line at y, or on a new page when y passes the foot; returns the y to use.
+    double room(double y, int car) {
+        if (y <= PageFoot)
+            return y;
+        doc_.NewPage();
+        heads(car, FollowingTop);
+        return FollowingTop + 10;
+    }
+
+    // The table of car `car` from y (its heads); returns the y of its theoretical-best line.
+    double table(int car, double y, const BestSplits& best) {
+        heads(car, y);
+        y += 10;
+        const int lastRow = car == 1 ? s_.SplitLapCount1 : s_.SplitLapCount2;
+        const int from = std::max(2, a_.pageOffset + 1);
+        const int to = std::min(lastRow, a_.pageOffset + 50);
+        for (int n = from; n <= to; ++n) {
+            double total = 0, top = 0;
+            bool skipped = false;
+            for (int k = 1; k <= s_.SplitCount; ++k) {
+                total += s_.SplitTime(car, k, n);
+                top = std::max(top, s_.SplitVmax(car, k, n));
+                if (s_.SplitTime(car, k, n) == 0) {
+                    skipped = true;
+                    break;
+                }
+            }
+            if (skipped || !(total > 0))
+                continue;
+            y = room(y, car);
+            doc_.AddTextXY(splitTimeText(total), 6, y, 1, 1, 0, false, false, false, 8);
+            doc_.AddTextXY(wholeText(top) + QStringLiteral(" km/h"), 17.5, y, 1, 1, 0, false, false, false,
+                           8);
+            for (int k = first_; k <= last_; ++k) {
+                const double x = 31.0 * (k - first_) + 31.5;
+                if (k % 2 == 1)
+                    doc_.DrawBox(x, y, 30.5, 5, prncolour::MidGrey, prncolour::MidGrey);
+                if (best.lapRow[std::size_t(k)] == n)
+                    doc_.DrawBox(x, y, 30.5, 5, prncolour::MidGrey, prncolour::Green);
+                doc_.AddTextXY(splitTimeText(s_.SplitTime(car, k, n)), x, y, 1, 1, 0, false, false, false, 8);
+                doc_.AddTextXY(wholeText(s_.SplitVmax(car, k, n)) + QStringLiteral("km/h"), x + 11, y, 1, 1,
+                               0, false, false, false, 8);
+                doc_.AddTextXY(tenthsG(s_.SplitGmax(car, k, n)), x + 23.5, y, 1, 1, 0, false, false, false,
+                               8);
+            }
+            y += 5;
+        }
+        // The best split times under the last row, then the theoretical lap under them.
+        y = room(y, car);
+        for (int k = first_; k <= last_; ++k)
+            doc_.AddTextXY(splitTimeText(best.time[std::size_t(k)]), 31.0 * (k - first_) + 31.5, y, 1, 1, 0,
+                           false, false, false, 8);
+        y = room(y + 5, car);
+        doc_.AddTextXY(QStringLiteral("Meilleur temps théorique : ") + splitTimeText(best.theoreticalLap),
+                       31.5, y, 1, 1, 0, false, false, false, 8);
+        return y;
+    }
+
+  private:
+    PrnMachine& doc_;
+    const Store& s_;
+    const ReportAnswers& a_;
+    int first_, last_;
+};
+
+} // namespace
+
+QString splitTimeText(double seconds) {
+    if (!std::isfinite(seconds) || std::fabs(seconds) > 1e12)
+        seconds = 0;
+    const double whole = std::trunc(seconds);
+    const long long m = (long long)std::trunc(seconds / 60);
+    const long long sec = (long long)whole - 60 * m;
+    // A hair over the hundredths, so that 66.6 s (66.599999… in binary) reads 60, not 59.
+    const long long c = (long long)std::trunc(100 * (seconds - whole) + 1e-7);
+    return QString::number(m) + QLatin1Char('\'') + QString::number(sec) + QLatin1Char('"') +
+           QString::number(c);
+}
+
+PageMap splitOverviewMap(const Store& s, Orientation orientation) {
+    return fittedMap(s, orientation, 2, 30, 28, 19);
+}
+
+void composeSplitTimesReport(PrnMachine& doc, const Store& s, const ReportAnswers& answers) {
+    const int groups = std::max(1, (s.SplitCount + SplitsPerPage - 1) / SplitsPerPage);
+    const int cars = s.Point2Count > 0 ? 2 : 1;
+    BestSplits best[3];
+    for (int car = 1; car <= cars; ++car)
+        best[car] = bestSplits(s, car);
+    // Which split lines each step meets, once for every page.
+    std::vector<std::uint32_t> crossed(std::size_t(std::max(0, s.PointCount) + 1), 0);
+    for (int i = 2; i <= s.PointCount; ++i) {
+        const auto p = std::size_t(i);
+        crossed[p] =
+            SectorColour::franchissements(s, s.PointX[p], s.PointY[p], s.PointX[p - 1], s.PointY[p - 1]);
+    }
+    for (int g = 0; g < groups; ++g) {
+        if (g > 0)
+            doc.NewPage();
+        SplitPage page(doc, s, answers, g * SplitsPerPage + 1,
+                       std::min(s.SplitCount, (g + 1) * SplitsPerPage));
+        page.heading();
+        if (s.PointCount <= 0)
+            return;
+        page.maps(crossed);
+        // Car 2's heads 15 mm under car 1's theoretical line, 20 mm under its last slot.
+        double theoretical = page.table(1, 55, best[1]);
+        if (cars == 2)
+            theoretical = page.table(2, page.tableTop(theoretical + 15), best[2]);
+        if (cars == 2) {
+            double global = 0;
+            for (int k = 1; k <= s.SplitCount; ++k) {
+                const double t1 = best[1].time[std::size_t(k)], t2 = best[2].time[std::size_t(k)];
+                if (t1 > 0 && t2 > 0)
+                    global += t1 < t2 ? t1 : t2;
+            }
+            const double gy = page.room(theoretical + 10, 2);
+            doc.AddTextXY(QStringLiteral("Meilleur temps théorique global : ") + splitTimeText(global), 15,
+                          gy, 1, 1, 0, true, false, false, 8);
+        }
+    }
+}
+
+} // namespace tarvane

@@ -1,0 +1,35 @@
+#pragma once
+
+// The split times report: a small map of the whole track and one per sector, then for each car
+// a table of its laps (lap time and top speed, and for every split its time, top speed and
+// peak deceleration) with each split's best time on a green cell, the row of best split times
+// and the best theoretical lap; with two cars, the best theoretical lap over both.
+//
+// What the page cannot hold goes on following pages, in the page's own layout: rows that would
+// pass the foot of the page continue on a new page under the column heads; splits from the
+// sixth on make further pages of five splits each (with their sector maps), the lap time and
+// top speed repeated. Each document shows laps PageOffset + 1 to PageOffset + 50 (lap row 1,
+// which starts at the first line crossed, only ever counts on no page).
+
+#include "print/pagemap.h"
+#include "print/prnmachine.h"
+#include "print/reportanswers.h"
+#include "store/store.h"
+
+#include <QString>
+
+namespace tarvane {
+
+// M'S"C: whole minutes, whole seconds, whole hundredths, without leading zeros.
+QString splitTimeText(double seconds);
+
+// The overview map of the split times report: fitted into 28 × 19 mm at (2, 30), inside its
+// 29 × 21 mm frame at (0, 29).
+PageMap splitOverviewMap(const Store& s, Orientation orientation);
+
+// Split columns of one page.
+inline constexpr int SplitsPerPage = 5;
+
+void composeSplitTimesReport(PrnMachine& doc, const Store& s, const ReportAnswers& answers);
+
+} // namespace tarvane

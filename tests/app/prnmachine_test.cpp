@@ -1,0 +1,212 @@
+// The print document: what each adder stores, page counting, and the one drawing path that the
+// preview, the printer and the PDF share.
+
+#include "print/prnfont.h"
+#include "print/prnmachine.h"
+#include "print/prnrender.h"
+#include "tests/testsupport.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QPrinter>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace tarvane {
+namespace {
+
+const PrnElement& element(const PrnMachine& doc, int index) {
+    return doc.Elements().at(std::size_t(index - 1));
+}
+
+TEST(PrnMachine, TextWithDefaultsIsMeasuredInTheReportFace) {
+    PrnMachine doc;
+    ASSERT_TRUE(doc.CreateDocument());
+    EXPECT_EQ(doc.AddTextXY(QStringLiteral("Tour"), 10, 140), 1);
+    const PrnElement& e = element(doc, 1);
+    EXPECT_EQ(e.Kind, PrnKind::Text);
+    EXPECT_EQ(e.CentreH, 1);
+    EXPECT_EQ(e.CentreV, 1);
+    EXPECT_EQ(e.ForeColor, 0u);
+    EXPECT_FALSE(e.Bold || e.Italic || e.UnderLine);
+    EXPECT_EQ(e.FontSize, 10);
+    EXPECT_EQ(e.BackColor, prncolour::White);
+    // "Tour" in Arial's metrics: advances 1251 + 1139 + 1139 + 682 of 2048 units an em, at
+    // 10 points 7.25 mm; line height 1854 + 434 units, 3.94 mm.
+    EXPECT_NEAR(doc.LastTextElementWidth(), 4211.0 / 2048 * 10 * 25.4 / 72, 0.05);
+    EXPECT_NEAR(doc.LastTextElementHeight(), 2288.0 / 2048 * 10 * 25.4 / 72, 0.1);
+    EXPECT_DOUBLE_EQ(doc.LastTextElementWidth(), doc.GetTextWidth(QStringLiteral("Tour")));
+    // Measuring changes nothing; setting overwrites.
+    doc.GetTextWidth(QStringLiteral("a much longer text"), true);
+    EXPECT_DOUBLE_EQ(doc.LastTextElementWidth(), doc.GetTextWidth(QStringLiteral("Tour")));
+    doc.LastTextElementWidth(3.5);
+    EXPECT_DOUBLE_EQ(doc.LastTextElementWidth(), 3.5);
+}
+
+TEST(PrnMachine, FaceHasArialMetrics) {
+    const QString family = reportFontFamily();
+    EXPECT_TRUE(family == QLatin1String("Arial") || family == QLatin1String("Liberation Sans"))
+        << family.toStdString();
+}
+
+TEST(PrnMachine, AddersStoreTheirFields) {
+    PrnMachine doc;
+    EXPECT_EQ(doc.DrawLine(20, 35, 10, -5), 1);
+    EXPECT_EQ(doc.DrawBox(18, 33, 174, 104, prncolour::Black, prncolour::LightGrey), 2);
+    EXPECT_EQ(doc.DrawCircle(50, 60, 2), 3);
+    EXPECT_EQ(doc.DrawPoint(5, 5, prncolour::Red), 4);
+    EXPECT_EQ(doc.DrawPicture(QStringLiteral("a.png"), 10, 10), 5);
+    struct Case {
+        int index;
+        PrnKind kind;
+        double x, y, w, h;
+        std::uint32_t fore, back;
+    };
+    const Case cases[] = {
+        {1, PrnKind::Line, 20, 35, 10, -5, 0, 0},
+        {2, PrnKind::Box, 18, 33, 174, 104, 0, prncolour::LightGrey},
+        {3, PrnKind::Circle, 50, 60, 2, 0, 0, prncolour::White},
+        {4, PrnKind::Point, 5, 5, 0, 0, prncolour::Red, 0},
+        {5, PrnKind::Picture, 10, 10, -1, -1, 0, 0},
+    };
+    for (const Case& c : cases) {
+        const PrnElement& e = element(doc, c.index);
+        EXPECT_EQ(e.Kind, c.kind) << c.index;
+        EXPECT_EQ(e.X, c.x) << c.index;
+        EXPECT_EQ(e.Y, c.y) << c.index;
+        EXPECT_EQ(e.W, c.w) << c.index;
+        EXPECT_EQ(e.H, c.h) << c.index;
+        EXPECT_EQ(e.ForeColor, c.fore) << c.index;
+        EXPECT_EQ(e.BackColor, c.back) << c.index;
+    }
+    EXPECT_EQ(element(doc, 5).Text, QStringLiteral("a.png"));
+}
+
+TEST(PrnMachine, PagesCountBreaksAndCreateStartsAgain) {
+    PrnMachine doc;
+    doc.DrawLine(0, 0, 1, 1);
+    doc.NewPage();
+    doc.DrawLine(0, 0, 1, 1);
+    doc.SetPaysage();
+    doc.NewPage();
+    EXPECT_EQ(doc.GetNumPages(), 3);
+    EXPECT_EQ(doc.GetPageNum(), 3);
+    EXPECT_EQ(doc.PrinterAreaWidth(), 297);
+    const auto pages = prnPages(doc);
+    ASSERT_EQ(pages.size(), 3u);
+    EXPECT_FALSE(pages[0].landscape);
+    EXPECT_TRUE(pages[1].landscape);
+    EXPECT_EQ(pages[1].firstElement, 2);
+    ASSERT_TRUE(doc.CreateDocument());
+    EXPECT_EQ(doc.ElementCount(), 0);
+    EXPECT_EQ(doc.GetNumPages(), 1);
+    EXPECT_EQ(doc.PrinterAreaWidth(), 210);
+}
+
+// A page drawn at 10 dots a millimetre.
+QImage drawn(const PrnMachine& doc, int page = 1) {
+    QImage image(2100, 2970, QImage::Format_RGB32);
+    image.setDotsPerMeterX(10000);
+    image.setDotsPerMeterY(10000);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    renderPage(doc, page, painter);
+    return image;
+}
+
+TEST(PrnRender, ShapesLandAtTheirMillimetres) {
+    PrnMachine doc;
+    doc.DrawBox(18, 33, 174, 104, prncolour::Black, prncolour::LightGrey);
+    doc.DrawLine(20, 35, 10, -5, prncolour::Red);
+    const QImage image = drawn(doc);
+    EXPECT_EQ(image.pixelColor(1000, 1000), QColor(245, 245, 245)); // inside the box
+    EXPECT_EQ(image.pixelColor(170, 1000), QColor(Qt::white));      // left of it
+    EXPECT_EQ(image.pixelColor(1000, 1380), QColor(Qt::white));     // under it
+    // The line from (20, 35) to (30, 30) passes (25, 32.5).
+    const QColor mid = image.pixelColor(250, 325);
+    EXPECT_GT(mid.red(), 200);
+    EXPECT_LT(mid.green(), 150);
+}
+
+TEST(PrnRender, CentredTextStandsOnItsMiddle) {
+    PrnMachine doc;
+    doc.AddTextXY(QStringLiteral("MMMM"), 100, 100, 2, 2, 0, true, false, false, 20);
+    const double w = doc.LastTextElementWidth();
+    const QImage image = drawn(doc);
+    int left = image.width(), right = -1;
+    for (int x = 0; x < image.width(); ++x)
+        for (int y = 900; y < 1100; ++y)
+            if (image.pixelColor(x, y).lightness() < 128) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+    ASSERT_GT(right, left);
+    EXPECT_NEAR((left + right) / 2.0, 1000, 10); // within 1 mm of X
+    EXPECT_NEAR((right - left) / 10.0, w, 1.5);
+}
+
+TEST(PrnRender, PictureThatCannotBeLoadedDrawsNothing) {
+    PrnMachine doc;
+    doc.DrawPicture(QStringLiteral("/nonexistent/picture.png"), 10, 10, 50, 30);
+    doc.DrawLine(0, 100, 100, 0);
+    const QImage image = drawn(doc);
+    EXPECT_EQ(image.pixelColor(300, 250), QColor(Qt::white));
+    EXPECT_LT(image.pixelColor(500, 1000).lightness(), 128); // later elements still drawn
+}
+
+TEST(PrnRender, PictureAtNaturalSizeAndStretched) {
+    QTemporaryDir dir;
+    QImage source(20, 20, QImage::Format_RGB32);
+    source.fill(Qt::blue);
+    source.setDotsPerMeterX(1000); // 1 dot a millimetre: 20 mm
+    source.setDotsPerMeterY(1000);
+    const QString path = dir.filePath(QStringLiteral("p.png"));
+    ASSERT_TRUE(source.save(path));
+    PrnMachine doc;
+    doc.DrawPicture(path, 10, 10);
+    doc.DrawPicture(path, 100, 10, 50, 30);
+    const QImage image = drawn(doc);
+    EXPECT_EQ(image.pixelColor(290, 290), QColor(Qt::blue));
+    EXPECT_EQ(image.pixelColor(310, 310), QColor(Qt::white));
+    EXPECT_EQ(image.pixelColor(1490, 390), QColor(Qt::blue));
+    EXPECT_EQ(image.pixelColor(1510, 410), QColor(Qt::white));
+}
+
+TEST(PrnRender, EmptyDocumentMakesNoPdfAndPagesMakePages) {
+    PrnMachine doc;
+    EXPECT_TRUE(documentPdf(doc).isEmpty());
+    doc.AddTextXY(QStringLiteral("un"), 10, 10);
+    doc.NewPage();
+    doc.AddTextXY(QStringLiteral("deux"), 10, 10);
+    const QByteArray pdf = documentPdf(doc);
+    ASSERT_TRUE(pdf.startsWith("%PDF"));
+    EXPECT_EQ(pdf.count("/Type /Page") - pdf.count("/Type /Pages"), 2);
+    const QByteArray one = documentPdf(doc, 2);
+    EXPECT_TRUE(one.startsWith("%PDF"));
+    EXPECT_TRUE(documentPdf(doc, 3).isEmpty());
+}
+
+TEST(PrnRender, ThePrinterPathDrawsEveryPageOnOnePrinter) {
+    // A printer writing to a file stands for the default printer: the same device class.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("printed.pdf"));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    printer.setFullPage(true);
+    PrnMachine doc;
+    doc.AddTextXY(QStringLiteral("un"), 10, 10);
+    doc.NewPage();
+    doc.SetPaysage();
+    doc.AddTextXY(QStringLiteral("deux"), 250, 10);
+    ASSERT_TRUE(renderDocument(doc, printer));
+    const QByteArray pdf = test::readAll(path);
+    ASSERT_TRUE(pdf.startsWith("%PDF"));
+    EXPECT_EQ(pdf.count("/Type /Page") - pdf.count("/Type /Pages"), 2);
+    // The second page turned: A4 landscape, 842 × 595 points.
+    EXPECT_TRUE(pdf.contains("/MediaBox [0 0 595") && pdf.contains("/MediaBox [0 0 842"));
+}
+
+} // namespace
+} // namespace tarvane

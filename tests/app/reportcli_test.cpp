@@ -1,0 +1,94 @@
+// "tarvane-cli report" run as a user runs it on a real recording: the PDF's text stands where
+// the element list puts it, and the green cells of the split times report are the best split
+// times that "tarvane-cli splits" prints.
+
+#include "print/splitreport.h"
+#include "tests/testsupport.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+
+#include <gtest/gtest.h>
+
+namespace tarvane {
+namespace {
+
+const QString Log = test::realData(QStringLiteral("grattan.log.txt"));
+const QString Ini = test::realData(QStringLiteral("grattan.ini"));
+
+TEST(ReportCli, TitleOfThePdfStandsAt60By15Millimetres) {
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (pdftotext.isEmpty())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed: scripts/install-deps.sh installs it";
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("temps.pdf"));
+    const test::CliRun run =
+        test::runCli({QStringLiteral("report"), QStringLiteral("laps"), Log, QStringLiteral("--splits"), Ini,
+                      QStringLiteral("--circuit"), QStringLiteral("Grattan"), QStringLiteral("--date"),
+                      QStringLiteral("12 mai"), QStringLiteral("-o"), pdf});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    QProcess reader;
+    reader.start(pdftotext, {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    ASSERT_TRUE(reader.waitForFinished(30000));
+    const QString html = QString::fromUtf8(reader.readAllStandardOutput());
+    const QRegularExpression word(
+        QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"[0-9.]+\" "
+                       "yMax=\"([0-9.]+)\">Grattan</word>"));
+    const auto match = word.match(html);
+    ASSERT_TRUE(match.hasMatch()) << html.left(2000).toStdString();
+    const double mmPerPoint = 25.4 / 72;
+    EXPECT_NEAR(match.captured(1).toDouble() * mmPerPoint, 60, 0.3);
+    // Centred on Y 15 mm, with the height of its own font.
+    EXPECT_NEAR((match.captured(2).toDouble() + match.captured(3).toDouble()) / 2 * mmPerPoint, 15, 0.6);
+    EXPECT_TRUE(html.contains(QStringLiteral(">Décélération</word>")));
+}
+
+TEST(ReportCli, GreenCellsAreTheBestSplitTimes) {
+    const test::CliRun splits = test::runCli({QStringLiteral("splits"), Log, QStringLiteral("--splits"), Ini,
+                                              QStringLiteral("--format"), QStringLiteral("json")});
+    ASSERT_EQ(splits.exitCode, 0) << splits.err.toStdString();
+    QStringList best;
+    const QJsonArray bests = QJsonDocument::fromJson(splits.out)
+                                 .object()[QStringLiteral("cars")][0]
+                                 .toObject()[QStringLiteral("best")]
+                                 .toArray();
+    for (const QJsonValue& b : bests)
+        best << splitTimeText(b.toObject()[QStringLiteral("bestTime")].toDouble());
+    ASSERT_EQ(best.size(), 2);
+
+    const test::CliRun report = test::runCli({QStringLiteral("report"), QStringLiteral("splits"), Log,
+                                              QStringLiteral("--splits"), Ini, QStringLiteral("--elements")});
+    ASSERT_EQ(report.exitCode, 0) << report.err.toStdString();
+    const QStringList lines = QString::fromUtf8(report.out).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_TRUE(lines.value(0).startsWith(QStringLiteral("index,kind,x,y,w,h,text")));
+    QStringList green;
+    for (int i = 1; i + 1 < lines.size(); ++i) {
+        const QStringList f = lines[i].split(QLatin1Char(','));
+        if (f.value(1) == QLatin1String("2") && f.value(14) == QLatin1String("65280")) {
+            // The cell's time is the next element; a time text holds no comma.
+            QString text = lines[i + 1].split(QLatin1Char(',')).value(6);
+            green << text.mid(1, text.size() - 2).replace(QStringLiteral("\"\""), QStringLiteral("\""));
+        }
+    }
+    EXPECT_EQ(green, best);
+}
+
+TEST(ReportCli, WrongUseFailsInFrench) {
+    EXPECT_EQ(
+        test::runCli({QStringLiteral("report"), QStringLiteral("tours"), Log, QStringLiteral("--elements")})
+            .exitCode,
+        2);
+    EXPECT_EQ(test::runCli({QStringLiteral("report"), QStringLiteral("laps"), Log}).exitCode, 2);
+    const test::CliRun page =
+        test::runCli({QStringLiteral("report"), QStringLiteral("laps"), Log, QStringLiteral("--page"),
+                      QStringLiteral("2"), QStringLiteral("--elements")});
+    EXPECT_EQ(page.exitCode, 1);
+    EXPECT_TRUE(page.err.contains("page")) << page.err.toStdString();
+}
+
+} // namespace
+} // namespace tarvane

@@ -1,0 +1,102 @@
+// The report windows as a user meets them: the questions, the preview at true size, "Imprimer"
+// without a printer, "Suivant", and the redraw when one closes.
+
+#include "app/mainwindow.h"
+#include "app/reportpreview.h"
+#include "app/reportwindow.h"
+#include "tests/testsupport.h"
+
+#include <QPrinterInfo>
+#include <QPushButton>
+#include <QScrollBar>
+
+#include <gtest/gtest.h>
+
+namespace tarvane {
+namespace {
+
+struct Opened {
+    ScriptedUserInterface ui;
+    std::unique_ptr<MainWindow> window;
+    Opened() {
+        window = std::make_unique<MainWindow>(&ui);
+        window->openLog(test::realData(QStringLiteral("grattan.log.txt")));
+        EXPECT_GT(window->store().PointCount, 0);
+        ui.transcript.clear();
+    }
+    QPushButton& button(const char* name) {
+        auto* b = window->findChild<QPushButton*>(QLatin1String(name));
+        EXPECT_NE(b, nullptr) << name;
+        return *b;
+    }
+};
+
+TEST(ReportWindow, LapTimesAskThenPreviewAtTrueSize) {
+    Opened o;
+    o.ui.inputAnswers = {QStringLiteral("Grattan"), QStringLiteral("12 mai")};
+    o.button("Command6").click();
+    auto* report = o.window->findChild<ReportWindow*>(QStringLiteral("imprime"));
+    ASSERT_NE(report, nullptr);
+    EXPECT_TRUE(report->isVisible());
+    EXPECT_EQ(report->windowTitle(), QStringLiteral("Impression"));
+    EXPECT_EQ(o.ui.transcript.size(), 2) << o.ui.transcript.join('\n').toStdString();
+    EXPECT_EQ(o.window->store().CircuitName, QStringLiteral("Grattan"));
+    const PrnMachine* doc = report->preview()->document();
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(doc->Elements().front().Text, QStringLiteral("Grattan"));
+    const double mm = report->preview()->pixelsPerMm();
+    EXPECT_NEAR(report->preview()->width(), 210 * mm, 1.0);
+    // The scroll bar moves the page: its top at 19.05 mm minus the value.
+    report->scrollBar()->setValue(50);
+    EXPECT_NEAR(report->preview()->y(), (19.05 - 50) * mm, 1.0);
+    report->close();
+}
+
+TEST(ReportWindow, WithoutPrinterImprimerSavesThePageAsPdf) {
+    if (!QPrinterInfo::defaultPrinter().isNull())
+        GTEST_SKIP() << "a default printer is installed: Imprimer prints on it";
+    Opened o;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("page.pdf"));
+    o.ui.inputAnswers = {QStringLiteral("Grattan"), QStringLiteral("12 mai")};
+    o.ui.saveAnswers = {path};
+    o.button("Command6").click();
+    auto* report = o.window->findChild<ReportWindow*>(QStringLiteral("imprime"));
+    ASSERT_NE(report, nullptr);
+    report->printButton()->click();
+    ASSERT_EQ(o.ui.saveDialogs.size(), 1u);
+    EXPECT_EQ(o.ui.saveDialogs.front().defaultName, QStringLiteral("Grattan temps.pdf"));
+    EXPECT_TRUE(test::readAll(path).startsWith("%PDF"));
+    // Nothing asked again.
+    EXPECT_EQ(o.window->store().CircuitName, QStringLiteral("Grattan"));
+    report->close();
+}
+
+TEST(ReportWindow, LapSpeedRefusesALapBeyondTheTable) {
+    Opened o;
+    o.ui.inputAnswers = {QStringLiteral("G"), QStringLiteral("D"), QStringLiteral("13")};
+    o.button("Command14").click();
+    EXPECT_EQ(o.ui.messages, QStringList{QStringLiteral("Mauvais numéro de tour")});
+    auto* report = o.window->findChild<ReportWindow*>(QStringLiteral("imprime3"));
+    ASSERT_NE(report, nullptr);
+    EXPECT_TRUE(report->isVisible()); // with a blank page
+    EXPECT_EQ(report->preview()->document(), nullptr);
+    report->close();
+}
+
+TEST(ReportWindow, SplitTimesHaveSuivant) {
+    Opened o;
+    o.ui.inputAnswers = {QStringLiteral("G"), QStringLiteral("D")};
+    o.button("Command9").click();
+    auto* report = o.window->findChild<ReportWindow*>(QStringLiteral("imprime2"));
+    ASSERT_NE(report, nullptr);
+    ASSERT_NE(report->nextButton(), nullptr);
+    EXPECT_EQ(report->nextButton()->text(), QStringLiteral("Suivant"));
+    report->nextButton()->click();
+    ASSERT_TRUE(report->answers());
+    EXPECT_EQ(report->answers()->pageOffset, 50);
+    report->close();
+}
+
+} // namespace
+} // namespace tarvane

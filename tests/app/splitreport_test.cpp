@@ -1,0 +1,176 @@
+// The split times report on its element list: time texts, the table rows with their grey bands
+// and green best cells, skipped laps, the second car, and what goes on following pages.
+
+#include "files/numbers.h"
+#include "print/reports.h"
+#include "print/splitreport.h"
+#include "tests/testsupport.h"
+
+#include <gtest/gtest.h>
+
+namespace tarvane {
+namespace {
+
+TEST(SplitReport, TimeTexts) {
+    const struct {
+        double seconds;
+        const char* text;
+    } cases[] = {{83.25, "1'23\"25"}, {62.0625, "1'2\"6"}, {59.75, "0'59\"75"}, {119.5, "1'59\"50"},
+                 {0, "0'0\"0"},       {66.6, "1'6\"60"},   {59.999, "0'59\"99"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(splitTimeText(c.seconds), QString::fromUtf8(c.text)) << c.seconds;
+}
+
+// A small log (the maps need one) and the split tables of `laps` lap rows over `splits` splits:
+// split k of lap n lasts 20 + k + n / 10 s, so lap 2 holds every best time.
+void fill(Store& s, int splits, int laps, int cars = 1) {
+    s.PointCount = 4;
+    const double xs[] = {0, 0, 100, 100, 0};
+    const double ys[] = {0, 0, 0, 50, 50};
+    for (int i = 1; i <= 4; ++i) {
+        s.PointX[std::size_t(i)] = xs[i];
+        s.PointY[std::size_t(i)] = ys[i];
+        s.PointTime[std::size_t(i)] = i;
+    }
+    s.SplitCount = splits;
+    for (int k = 1; k <= splits; ++k) {
+        s.SplitX1[std::size_t(k)] = s.SplitX2[std::size_t(k)] = 5.0 * k;
+        s.SplitY1[std::size_t(k)] = -5;
+        s.SplitY2[std::size_t(k)] = 5;
+    }
+    if (cars == 2)
+        s.Point2Count = 4;
+    for (int car = 1; car <= cars; ++car) {
+        (car == 1 ? s.SplitLapCount1 : s.SplitLapCount2) = std::int16_t(laps);
+        for (int n = 1; n <= laps; ++n)
+            for (int k = 1; k <= splits; ++k) {
+                s.SplitTime(car, k, n) = 20 + k + n / 10.0;
+                s.SplitVmax(car, k, n) = 150.7;
+                s.SplitGmax(car, k, n) = 1.04;
+            }
+    }
+}
+
+struct Doc {
+    PrnMachine doc;
+    std::vector<int> pages; // page of each element
+    explicit Doc(const Store& s, int pageOffset = 0) {
+        ReportAnswers a;
+        a.pageOffset = pageOffset;
+        EXPECT_TRUE(composeReport(ReportKind::SplitTimes, doc, s, a));
+        int page = 1;
+        for (const PrnElement& e : doc.Elements()) {
+            page += e.Kind == PrnKind::PageBreak;
+            pages.push_back(page);
+        }
+    }
+    std::vector<const PrnElement*> texts(const QString& text, int page = 0) const {
+        std::vector<const PrnElement*> found;
+        for (std::size_t i = 0; i < doc.Elements().size(); ++i)
+            if (doc.Elements()[i].Kind == PrnKind::Text && doc.Elements()[i].Text == text &&
+                (page == 0 || pages[i] == page))
+                found.push_back(&doc.Elements()[i]);
+        return found;
+    }
+    std::vector<const PrnElement*> boxes(std::uint32_t fill) const {
+        std::vector<const PrnElement*> found;
+        for (const PrnElement& e : doc.Elements())
+            if (e.Kind == PrnKind::Box && e.BackColor == fill && e.W == 30.5)
+                found.push_back(&e);
+        return found;
+    }
+};
+
+TEST(SplitReport, RowsBandsAndBestCells) {
+    auto s = std::make_unique<Store>();
+    fill(*s, 3, 6);
+    const Doc d(*s);
+    EXPECT_EQ(d.texts(QStringLiteral("Voiture #1")).at(0)->Y, 55);
+    EXPECT_EQ(d.texts(QStringLiteral("Partiel 2")).at(0)->X, 31.5 + 32);
+    // Lap row n (2 to 6) at 55 + 5n; lap 1 never shows. Lap 3: 21.3 + 22.3 + 23.3 = 66.9 s.
+    const auto lap3 = d.texts(QStringLiteral("1'6\"90"));
+    ASSERT_EQ(lap3.size(), 1u);
+    EXPECT_EQ(lap3[0]->X, 6);
+    EXPECT_EQ(lap3[0]->Y, 70);
+    EXPECT_EQ(d.texts(QStringLiteral("150 km/h")).size(), 5u);
+    EXPECT_EQ(d.texts(QStringLiteral("150km/h")).size(), 15u);
+    EXPECT_EQ(d.texts(QStringLiteral("1") + separateur_decimal() + QStringLiteral("0G")).size(), 15u);
+    // Grey bands under the odd splits, on the heads and every row: 2 splits × 6 lines.
+    EXPECT_EQ(d.boxes(prncolour::MidGrey).size(), 12u);
+    // Lap 2 is best in every split: three green cells on its line.
+    const auto green = d.boxes(prncolour::Green);
+    ASSERT_EQ(green.size(), 3u);
+    for (const PrnElement* cell : green)
+        EXPECT_EQ(cell->Y, 65);
+    // The best split times under the last row, the theoretical lap under them.
+    const auto best1 = d.texts(QStringLiteral("0'21\"20"));
+    ASSERT_EQ(best1.size(), 2u); // lap 2's cell and the best row
+    EXPECT_EQ(best1[1]->Y, 90);
+    const auto theoretical = d.texts(QStringLiteral("Meilleur temps théorique : 1'6\"60"));
+    ASSERT_EQ(theoretical.size(), 1u);
+    EXPECT_EQ(theoretical[0]->X, 31.5);
+    EXPECT_EQ(theoretical[0]->Y, 95);
+}
+
+TEST(SplitReport, ALapWithAMissingSplitIsSkippedAndLaterRowsMoveUp) {
+    auto s = std::make_unique<Store>();
+    fill(*s, 5, 6);
+    s->SplitTime(1, 3, 3) = 0;
+    const Doc d(*s);
+    EXPECT_TRUE(d.texts(QStringLiteral("1'55\"50")).empty()); // lap 3's total
+    // Lap 4 (21.4 + 22.4 + ... + 25.4 = 117 s) on lap 3's line.
+    const auto lap4 = d.texts(QStringLiteral("1'57\"0"));
+    ASSERT_EQ(lap4.size(), 1u);
+    EXPECT_EQ(lap4[0]->Y, 70);
+}
+
+TEST(SplitReport, SecondCarUnderTheFirstAndTheGlobalBest) {
+    auto s = std::make_unique<Store>();
+    fill(*s, 2, 4, 2);
+    s->SplitTime(2, 1, 2) = 19.0; // car 2 better in split 1
+    const Doc d(*s);
+    const auto car2 = d.texts(QStringLiteral("Voiture #2"));
+    ASSERT_EQ(car2.size(), 1u);
+    // Car 1: rows 65, 70, 75; best row 80; theoretical 85; car 2's heads 15 mm lower.
+    EXPECT_EQ(car2[0]->Y, 100);
+    // Global: 19.0 (car 2, split 1) + 22.2 (car 2 on equal times, split 2).
+    const auto global = d.texts(QStringLiteral("Meilleur temps théorique global : 0'41\"20"));
+    ASSERT_EQ(global.size(), 1u);
+    EXPECT_TRUE(global[0]->Bold);
+    EXPECT_EQ(global[0]->X, 15);
+}
+
+TEST(SplitReport, NothingFallsOffThePage) {
+    auto s = std::make_unique<Store>();
+    fill(*s, 12, 60, 2);
+    const Doc d(*s);
+    for (const PrnElement& e : d.doc.Elements()) {
+        if (e.Kind == PrnKind::Text || e.Kind == PrnKind::Box) {
+            EXPECT_LE(e.X + std::max(0.0, e.W), 210) << e.Text.toStdString();
+            EXPECT_LE(e.Y, 290) << e.Text.toStdString();
+        }
+    }
+    // Splits 6 to 10 and 11, 12 on pages of their own, with their sector maps and heads.
+    ASSERT_FALSE(d.texts(QStringLiteral("Partiel 6")).empty());
+    EXPECT_EQ(d.texts(QStringLiteral("Partiel 6")).at(0)->X, 32);
+    EXPECT_EQ(d.texts(QStringLiteral("Partiel 12")).at(0)->X, 31.5 + 32);
+    // Every lap row 2 to 50 of each car on some page of each group of splits: 49 rows × 2 cars
+    // × 3 groups.
+    EXPECT_EQ(d.texts(QStringLiteral("150 km/h")).size(), 49u * 2 * 3);
+}
+
+TEST(SplitReport, SuivantShowsTheNextFiftyLapsFromLap51) {
+    auto s = std::make_unique<Store>();
+    fill(*s, 1, 60);
+    const Doc first(*s, 0);
+    const Doc next(*s, 50);
+    // Lap 51: 21 + 5.1 s; lap 50: 26 s.
+    EXPECT_EQ(first.texts(QStringLiteral("0'26\"0")).size(), 2u); // lap 50: lap and split time
+    EXPECT_TRUE(first.texts(QStringLiteral("0'26\"10")).empty());
+    const auto lap51 = next.texts(QStringLiteral("0'26\"10"));
+    ASSERT_EQ(lap51.size(), 2u); // the lap time and its split time
+    EXPECT_EQ(lap51[0]->Y, 65);  // under the heads, not over them
+}
+
+} // namespace
+} // namespace tarvane
