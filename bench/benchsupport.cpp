@@ -1,5 +1,8 @@
 #include "benchsupport.h"
 
+#include "commands/chargefichier.h"
+#include "platform/scripteduserinterface.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -15,8 +18,8 @@ namespace {
 QString timeText(double seconds) {
     const int total = int(std::lround(seconds * 100));
     char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%02d:%02d:%02d:%02d", total / 360000, total / 6000 % 60, total / 100 % 60,
-                  total % 100);
+    std::snprintf(buffer, sizeof buffer, "%02d:%02d:%02d:%02d", total / 360000, total / 6000 % 60,
+                  total / 100 % 60, total % 100);
     return QString::fromLatin1(buffer);
 }
 } // namespace
@@ -44,8 +47,8 @@ QString largeLogPath(int points) {
         const double speed = 120 + 40 * std::cos(2 * a);
         const double rpm = speed * 45;
         char line[200];
-        std::snprintf(line, sizeof line, "10;%.2f;%.2f;%s;%.2f;%.2f;%.2f;12;%.0f;13;%.2f\r\n", 300.0 + i % 7, speed,
-                      timeText(start + t).toLatin1().constData(), x, y, speed, rpm, speed * 0.98);
+        std::snprintf(line, sizeof line, "10;%.2f;%.2f;%s;%.2f;%.2f;%.2f;12;%.0f;13;%.2f\r\n", 300.0 + i % 7,
+                      speed, timeText(start + t).toLatin1().constData(), x, y, speed, rpm, speed * 0.98);
         log += line;
     }
     QFile file(path);
@@ -67,6 +70,35 @@ QString largeLogPath(int points) {
         std::abort();
     paths[points] = path;
     return path;
+}
+
+std::unique_ptr<Store> twoCarsWithTwentySplitLines() {
+    auto store = std::make_unique<Store>();
+    auto scene = std::make_unique<Scene>();
+    ViewState view;
+    ScriptedUserInterface ui;
+    Context c{*store, view, *scene, ui};
+    if (loadLog(c, largeLogPath()).outcome != LoadOutcome::Loaded)
+        std::abort();
+    Store& s = *store;
+    s.Point2Count = s.PointCount;
+    for (int i = 1; i <= s.PointCount; ++i) {
+        s.Point2X[i] = s.PointX[i];
+        s.Point2Y[i] = s.PointY[i];
+        s.Point2Speed[i] = s.PointSpeed[i];
+        s.Point2Time[i] = s.PointTime[i] + 2;
+        s.Point2Channel[i] = s.PointChannel[i];
+    }
+    s.SplitCount = 20;
+    for (int k = 1; k <= 20; ++k) {
+        const double a = 2 * M_PI * (k - 0.5) / 20;
+        const double px = 600 * std::sin(a), py = -300 * std::cos(a);
+        s.SplitX1[k] = 0.8 * px;
+        s.SplitY1[k] = 300 + 0.8 * py;
+        s.SplitX2[k] = 1.2 * px;
+        s.SplitY2[k] = 300 + 1.2 * py;
+    }
+    return store;
 }
 
 } // namespace tarvane::bench

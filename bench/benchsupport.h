@@ -2,7 +2,11 @@
 
 // Inputs shared by the benchmarks: a synthetic log of the largest size, written once.
 
+#include "store/store.h"
+
 #include <QString>
+
+#include <memory>
 
 namespace tarvane::bench {
 
@@ -10,5 +14,9 @@ namespace tarvane::bench {
 // track, carrying channels 12 (engine speed) and 13 (OBD speed), with its laps file beside it,
 // in a temporary folder. Returns the log's path.
 QString largeLogPath(int points = 32766);
+
+// The large log loaded as "Charge" loads it, log 2 a copy of it two seconds later, and 20 split
+// lines across the oval (600 m by 300 m half-axes, centred on (0, 300)).
+std::unique_ptr<Store> twoCarsWithTwentySplitLines();
 
 } // namespace tarvane::bench

@@ -23,30 +23,8 @@ using namespace tarvane;
 namespace {
 
 std::unique_ptr<Store> loadedStore() {
-    auto store = std::make_unique<Store>();
-    auto scene = std::make_unique<Scene>();
-    ViewState view;
-    ScriptedUserInterface ui;
-    Context c{*store, view, *scene, ui};
-    if (loadLog(c, bench::largeLogPath()).outcome != LoadOutcome::Loaded)
-        std::abort();
+    auto store = bench::twoCarsWithTwentySplitLines();
     Store& s = *store;
-    s.Point2Count = s.PointCount;
-    for (int i = 1; i <= s.PointCount; ++i) {
-        s.Point2X[i] = s.PointX[i];
-        s.Point2Y[i] = s.PointY[i];
-        s.Point2Speed[i] = s.PointSpeed[i];
-        s.Point2Time[i] = s.PointTime[i] + 2;
-    }
-    s.SplitCount = 20;
-    for (int k = 1; k <= 20; ++k) {
-        const double a = 2 * M_PI * (k - 0.5) / 20;
-        const double px = 600 * std::sin(a), py = -300 * std::cos(a);
-        s.SplitX1[k] = 0.8 * px;
-        s.SplitY1[k] = 300 + 0.8 * py;
-        s.SplitX2[k] = 1.2 * px;
-        s.SplitY2[k] = 300 + 1.2 * py;
-    }
     calcul_partiels(s, false);
     return store;
 }

@@ -66,17 +66,7 @@ int runGraph(const QStringList& rawArgs) {
     const QSize pixels(GraphWidthTwips / int(TwipsPerPixel), GraphHeightTwips / int(TwipsPerPixel));
     const QByteArray bytes =
         pdf ? scenePdf(graph.scene, pixels, GraphBackground) : scenePng(graph.scene, pixels, GraphBackground);
-    if (bytes.isEmpty()) {
-        printError(QStringLiteral("impossible de composer « %1 »").arg(out));
-        return 1;
-    }
-    if (const auto error = writeBytesAtomically(out, bytes)) {
-        printError(*error);
-        return 1;
-    }
-    const QByteArray path = out.toUtf8();
-    std::fprintf(stdout, "%s\n", path.constData());
-    return 0;
+    return writeOutput(out, bytes);
 }
 
 } // namespace tarvane::cli

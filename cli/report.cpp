@@ -89,17 +89,7 @@ int runReport(const QStringList& rawArgs) {
     }
     const QString out = args.value(QStringLiteral("o"));
     const QByteArray bytes = documentPdf(doc, page);
-    if (bytes.isEmpty()) {
-        printError(QStringLiteral("impossible de composer « %1 »").arg(out));
-        return 1;
-    }
-    if (const auto error = writeBytesAtomically(out, bytes)) {
-        printError(*error);
-        return 1;
-    }
-    const QByteArray path = out.toUtf8();
-    std::fprintf(stdout, "%s\n", path.constData());
-    return 0;
+    return writeOutput(out, bytes);
 }
 
 } // namespace tarvane::cli

@@ -72,6 +72,19 @@ bool Session::loadLogs(const Arguments& args) {
     return !args.has(QStringLiteral("second")) || loadSecondLog(args.value(QStringLiteral("second")));
 }
 
+int writeOutput(const QString& out, const QByteArray& bytes) {
+    if (bytes.isEmpty()) {
+        printError(QStringLiteral("impossible de composer « %1 »").arg(out));
+        return 1;
+    }
+    if (const auto error = writeBytesAtomically(out, bytes)) {
+        printError(*error);
+        return 1;
+    }
+    std::printf("%s\n", out.toUtf8().constData());
+    return 0;
+}
+
 QByteArray fullPrecision(double value) {
     char buffer[64];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);

@@ -48,6 +48,10 @@ class Session {
 // The shortest text that reads back as the same double.
 QByteArray fullPrecision(double value);
 
+// Writes a composed picture or document to `out` whole or not at all and prints its path; an
+// empty `bytes` means it could not be composed. Returns the exit status.
+int writeOutput(const QString& out, const QByteArray& bytes);
+
 // Prints a French error to standard error.
 void printError(const QString& text);
 
