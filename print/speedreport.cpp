@@ -57,6 +57,10 @@ int rangTour(const Store& s, const QString& lapText) {
     return 0;
 }
 
+// The second line is centred 2 mm above where the lap times report has it (28 mm down), so that
+// its 12-point letters end above the map frame, whose top is at 29 mm.
+constexpr double SecondLineY = 26;
+
 PageMap speedReportMap(const Store& s) {
     return fittedMap(s, Orientation::Deg0, 20, 35, 170, 100);
 }
@@ -65,7 +69,7 @@ void composeLapSpeedReport(PrnMachine& doc, const Store& s, const ReportAnswers&
     doc.AddTextXY(answers.circuitName, 60, 15, 1, 2, 0, true, false, false, 20);
     doc.AddTextXY(QStringLiteral("Vitesse mini et maxi du ") + answers.reportDate +
                       QStringLiteral(" tour n°") + answers.lapText,
-                  70, 28, 1, 2, 0, true, false, false, 12);
+                  70, SecondLineY, 1, 2, 0, true, false, false, 12);
     doc.DrawBox(18, 29, 174, 112, prncolour::Black, prncolour::LightGrey);
     if (s.PointCount <= 0)
         return;

@@ -108,6 +108,21 @@ TEST(SpeedReport, TicksOfTheChosenLapOnlyFiveMillimetresAGOutwards) {
     }
 }
 
+TEST(SpeedReport, TheSecondLineEndsAboveTheMapFrame) {
+    auto s = std::make_unique<Store>();
+    circle(*s, 1.5);
+    ReportAnswers a;
+    a.reportDate = QStringLiteral("12 mai");
+    a.lapText = QStringLiteral("1");
+    PrnMachine doc;
+    ASSERT_TRUE(composeReport(ReportKind::LapSpeed, doc, *s, a));
+    const PrnElement& line = doc.Elements()[1];
+    ASSERT_TRUE(line.Text.startsWith(QStringLiteral("Vitesse mini et maxi du 12 mai")));
+    const PrnElement& frame = doc.Elements()[2];
+    // Centred on Y: half a line of 12-point letters (ascent and descent, about 1.15 em) below it.
+    EXPECT_LT(line.Y + 1.15 * 12 * 25.4 / 72 / 2, frame.Y);
+}
+
 TEST(SpeedReport, ALapNumberNoLapCarriesDrawsNoTicks) {
     auto s = std::make_unique<Store>();
     circle(*s, 1.5);
