@@ -26,7 +26,7 @@ for log in "$real"/*.log.txt; do
     name=$(basename "$log" .log.txt)
     head -n 300 "$log" > "$seeds/log_file/$name"
     i=0
-    sed -n '1,2p;3~97p' "$log" | head -n 40 | tr -d '\r' | while IFS= read -r line; do
+    sed -n '1,2p;3~97p' "$log" | sed -n '1,40p' | tr -d '\r' | while IFS= read -r line; do
         i=$((i + 1))
         printf '%s' "$line" > "$seeds/log_line/$name-$i"
     done
