@@ -72,14 +72,17 @@ QString largeLogPath(int points) {
     return path;
 }
 
-std::unique_ptr<Store> twoCarsWithTwentySplitLines() {
-    auto store = std::make_unique<Store>();
-    auto scene = std::make_unique<Scene>();
-    ViewState view;
-    ScriptedUserInterface ui;
-    Context c{*store, view, *scene, ui};
+std::unique_ptr<LoadedLog> loadLargeLog() {
+    auto loaded = std::make_unique<LoadedLog>();
+    loaded->ui.defaultYesNo = Answer::No;
+    Context c = loaded->context();
     if (loadLog(c, largeLogPath()).outcome != LoadOutcome::Loaded)
         std::abort();
+    return loaded;
+}
+
+std::unique_ptr<Store> twoCarsWithTwentySplitLines() {
+    std::unique_ptr<Store> store = std::move(loadLargeLog()->store);
     Store& s = *store;
     s.Point2Count = s.PointCount;
     for (int i = 1; i <= s.PointCount; ++i) {

@@ -21,20 +21,10 @@ using namespace tarvane;
 namespace {
 
 // The largest log as car 1 and again as car 2, loaded once.
-struct Loaded {
-    std::unique_ptr<Store> store = std::make_unique<Store>();
-    std::unique_ptr<Scene> scene = std::make_unique<Scene>();
-    ViewState view;
-    ScriptedUserInterface ui;
-};
-
+using Loaded = bench::LoadedLog;
 Loaded& loaded() {
-    static Loaded* l = [] {
-        auto* fresh = new Loaded;
-        fresh->ui.defaultYesNo = Answer::No;
-        Context c{*fresh->store, fresh->view, *fresh->scene, fresh->ui};
-        if (loadLog(c, bench::largeLogPath()).outcome != LoadOutcome::Loaded)
-            std::abort();
+    static const std::unique_ptr<Loaded> l = [] {
+        auto fresh = bench::loadLargeLog();
         Store& s = *fresh->store;
         s.Point2Count = s.PointCount;
         s.Point2X = s.PointX;

@@ -45,4 +45,7 @@ static void BM_PlainReadAndCountLines(benchmark::State& state) {
 }
 
 BENCHMARK(BM_LoadLogWithLaps)->Unit(benchmark::kMillisecond)->Repetitions(15)->ReportAggregatesOnly(true);
-BENCHMARK(BM_PlainReadAndCountLines)->Unit(benchmark::kMillisecond)->Repetitions(15)->ReportAggregatesOnly(true);
+BENCHMARK(BM_PlainReadAndCountLines)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(15)
+    ->ReportAggregatesOnly(true);

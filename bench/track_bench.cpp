@@ -23,23 +23,9 @@ using namespace tarvane;
 namespace {
 
 // The largest log, loaded once; each benchmark redraws it.
-struct Loaded {
-    std::unique_ptr<Store> store = std::make_unique<Store>();
-    std::unique_ptr<Scene> scene = std::make_unique<Scene>();
-    ViewState view;
-    ScriptedUserInterface ui;
-    Context context() { return Context{*store, view, *scene, ui}; }
-};
-
+using Loaded = bench::LoadedLog;
 Loaded& loaded() {
-    static Loaded* l = [] {
-        auto* fresh = new Loaded;
-        fresh->ui.defaultYesNo = Answer::No;
-        Context c = fresh->context();
-        if (loadLog(c, bench::largeLogPath()).outcome != LoadOutcome::Loaded)
-            std::abort();
-        return fresh;
-    }();
+    static const std::unique_ptr<Loaded> l = bench::loadLargeLog();
     return *l;
 }
 

@@ -232,15 +232,23 @@ TEST(TrackCanvas, ReportsTheMouseInWindowUnitsAndHoversOverMarkers) {
     EXPECT_EQ(canvas.cursor().shape(), Qt::ArrowCursor);
 }
 
+namespace {
+// A parent window painted in the background colour, as the main window is.
+std::unique_ptr<QWidget> windowOnBackground() {
+    auto window = std::make_unique<QWidget>();
+    QPalette palette = window->palette();
+    palette.setColor(QPalette::Window, Background);
+    window->setPalette(palette);
+    return window;
+}
+} // namespace
+
 TEST(TrackCanvas, PaintsTheSceneOnTheWindowColourAndFollowsItsChanges) {
     auto scene = emptyScene();
     setLine(scene->segments[2], 100, 100, 300, 100, rgb(0, 0, 255));
     scene->touch();
-    QWidget window;
-    QPalette palette = window.palette();
-    palette.setColor(QPalette::Window, Background);
-    window.setPalette(palette);
-    auto* canvas = new TrackCanvas(*scene, &window);
+    const auto window = windowOnBackground();
+    auto* canvas = new TrackCanvas(*scene, window.get());
     canvas->resize(783, 533);
     QImage image = canvas->grab().toImage();
     EXPECT_EQ(image.pixelColor(200, 100), QColor(0, 0, 255));
@@ -256,11 +264,8 @@ TEST(TrackCanvas, ReplayDotsInFrontMoveOverTheKeptPictureOfTheTrack) {
     auto scene = emptyScene();
     setLine(scene->segments[2], 100, 100, 300, 100, rgb(0, 0, 255));
     scene->touch();
-    QWidget window;
-    QPalette palette = window.palette();
-    palette.setColor(QPalette::Window, Background);
-    window.setPalette(palette);
-    auto* canvas = new TrackCanvas(*scene, &window);
+    const auto window = windowOnBackground();
+    auto* canvas = new TrackCanvas(*scene, window.get());
     canvas->resize(783, 533);
     for (const auto& [x, y] : {std::pair{200, 96}, std::pair{400, 300}}) {
         setPicture(scene->car1Dot, x, y);
