@@ -62,9 +62,6 @@ struct DrawList {
     std::array<QPixmap, 3> pictures;
 };
 
-constexpr std::uint32_t MarkerSeqBase = Scene::SplitLines + 1 + Scene::Segments + 1;
-constexpr std::uint32_t AfterMarkersSeq = MarkerSeqBase + 4 * (Scene::Markers + 1);
-
 const SceneLine& lineOf(const Scene& scene, const Item& item) {
     switch (item.pool) {
     case Pool::Split:
@@ -171,13 +168,14 @@ class DrawListBuilder {
         std::uint32_t seq = 0;
         for (std::size_t i = 0; i < scene_.splitLines.size(); ++i)
             addLine(scene_.splitLines[i], Pool::Split, int(i), seq++);
-        seq = Scene::SplitLines + 1;
+        seq = std::max<std::uint32_t>(seq, Scene::SplitLines + 1);
         for (std::size_t i = 0; i < scene_.segments.size(); ++i)
             addLine(scene_.segments[i], Pool::Segment, int(i), seq++);
+        const std::uint32_t markerSeqBase = seq;
         const std::size_t markers =
             std::max({scene_.glat.size(), scene_.accel.size(), scene_.brake.size(), scene_.glatTicks.size()});
         for (std::size_t i = 0; i < markers; ++i) {
-            const std::uint32_t base = MarkerSeqBase + 4 * std::uint32_t(i);
+            const std::uint32_t base = markerSeqBase + 4 * std::uint32_t(i);
             if (i < scene_.glat.size())
                 addPicture(scene_.glat[i], Pool::GLat, int(i), base);
             if (i < scene_.accel.size())
@@ -187,7 +185,7 @@ class DrawListBuilder {
             if (i < scene_.glatTicks.size())
                 addLine(scene_.glatTicks[i], Pool::Tick, int(i), base + 3);
         }
-        seq = std::max(AfterMarkersSeq, MarkerSeqBase + 4 * std::uint32_t(markers));
+        seq = markerSeqBase + 4 * std::uint32_t(markers);
         addLine(scene_.startLine, Pool::Start, 0, seq++);
         addLine(scene_.finishLine, Pool::Finish, 0, seq++);
         addLine(scene_.rubberBand, Pool::Rubber, 0, seq++);

@@ -85,6 +85,7 @@ std::unique_ptr<Store> twoCarsWithTwentySplitLines() {
     std::unique_ptr<Store> store = std::move(loadLargeLog()->store);
     Store& s = *store;
     s.Point2Count = s.PointCount;
+    s.sizeLog2Tables(s.Point2Count);
     for (int i = 1; i <= s.PointCount; ++i) {
         s.Point2X[i] = s.PointX[i];
         s.Point2Y[i] = s.PointY[i];

@@ -27,6 +27,7 @@ Loaded& loaded() {
         auto fresh = bench::loadLargeLog();
         Store& s = *fresh->store;
         s.Point2Count = s.PointCount;
+        s.sizeLog2Tables(s.Point2Count);
         s.Point2X = s.PointX;
         s.Point2Y = s.PointY;
         s.Point2Speed = s.PointSpeed;

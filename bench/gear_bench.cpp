@@ -54,6 +54,7 @@ static void BM_DetectGearsWithChanges(benchmark::State& state) {
         const Store& loaded = loadedStore();
         store = std::make_unique<Store>();
         store->PointCount = loaded.PointCount;
+        store->sizeLog1Tables(store->PointCount);
         store->PointTime = loaded.PointTime;
         store->PointSpeed = loaded.PointSpeed;
         store->PointChannel = loaded.PointChannel;

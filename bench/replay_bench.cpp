@@ -28,6 +28,8 @@ std::unique_ptr<Store> twoCars() {
     auto s = std::make_unique<Store>();
     const int count = 3 * LapPoints + 1;
     const double dt = 0.04;
+    s->sizeLog1Tables(count);
+    s->sizeLog2Tables(count);
     for (int i = 1; i <= count; ++i) {
         const double a = 2 * M_PI * (i - 1) / LapPoints;
         const double speed = 120 + 30 * std::sin(3 * a);

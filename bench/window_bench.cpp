@@ -29,7 +29,8 @@ std::unique_ptr<Scene> fullScene() {
         return std::pair{float(5100 + (4900 - wobble) * std::sin(a)),
                          float(4300 - (3900 - wobble) * std::cos(a))};
     };
-    for (int i = 2; i <= Scene::Segments; ++i) {
+    sizePool(scene->segments, 32767);
+    for (int i = 2; i <= 32767; ++i) {
         SceneLine& line = scene->segments[std::size_t(i)];
         std::tie(line.x1, line.y1) = place(i - 1);
         std::tie(line.x2, line.y2) = place(i);

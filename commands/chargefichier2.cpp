@@ -86,14 +86,7 @@ LoadReport loadSecondLog(Context& c, const QString& path) {
         return fail(*error);
 
     swapSecondLog(s, f);
-    const auto brakeCount = s.BrakeCount;
-    const auto accelCount = s.AccelCount;
-    if (const auto error = ajoute_marqueurs_log2(s)) {
-        swapSecondLog(s, f); // back as they were
-        s.BrakeCount = brakeCount;
-        s.AccelCount = accelCount;
-        return fail(*error);
-    }
+    ajoute_marqueurs_log2(s);
     c.view.combo2Items.clear();
     for (int k = 1; k <= s.LapCount; ++k)
         c.view.combo2Items << QString::number(s.LapNumber[std::size_t(k)]);

@@ -23,23 +23,26 @@ std::optional<int> numero_tour(const QString& text) {
 void filtre_marqueurs(const Store& s, Orientation orientation, int lap1, int lap2, bool lateral,
                       Scene& scene) {
     const auto chosen = [&](int lap) { return lap == lap1 || lap == lap2; };
-    const bool ticks = orientation == Orientation::Deg0;
+    const bool showTicks = orientation == Orientation::Deg0;
     // The open slot, the last of each table, is never shown.
-    for (int i = 1; i <= capacity::Markers; ++i) {
-        const auto n = std::size_t(i);
-        if (lateral) {
-            const bool glat = i < s.GLatCount && s.GLatPlaced[n] && chosen(s.GLatLap[n]);
-            scene.glat[n].visible = glat;
-            scene.glatTicks[n].visible = glat && ticks;
+    const auto filter = [&](std::vector<ScenePicture>& pictures, std::vector<SceneLine>* ticks, int count,
+                            const std::vector<std::uint8_t>& placed, const std::vector<std::int16_t>& laps) {
+        for (std::size_t n = 1; n < pictures.size(); ++n) {
+            const bool shown = int(n) < count && placed[n] && chosen(laps[n]);
+            pictures[n].visible = shown;
+            if (ticks && n < ticks->size())
+                (*ticks)[n].visible = shown && showTicks;
         }
-        scene.accel[n].visible = i < s.AccelCount && s.AccelPlaced[n] && chosen(s.AccelLap[n]);
-        scene.brake[n].visible = i < s.BrakeCount && s.BrakePlaced[n] && chosen(s.BrakeLap[n]);
-    }
+    };
+    if (lateral)
+        filter(scene.glat, &scene.glatTicks, s.GLatCount, s.GLatPlaced, s.GLatLap);
+    filter(scene.accel, nullptr, s.AccelCount, s.AccelPlaced, s.AccelLap);
+    filter(scene.brake, nullptr, s.BrakeCount, s.BrakePlaced, s.BrakeLap);
     scene.touch();
 }
 
 void survol_marqueur(Context& c, PictureKind kind, int index) {
-    if (index < 1 || index > capacity::Markers)
+    if (index < 1)
         return; // the legend pictures show nothing
     // Only the information line changes: the track is not repainted for a hover.
     c.scene.infoText = texte_marqueur(c.store, kind, index);

@@ -54,6 +54,7 @@ constexpr ReadingRules FirstLogRules{"ligne", true, true, true, true};
 constexpr ReadingRules SecondLogRules{"depart", false, false, false, false};
 
 void storeFirst(Store& store, int n, const DataLine& point) {
+    store.sizeLog1Tables(n);
     const auto i = std::size_t(n);
     store.PointField1[i] = point.field1;
     store.PointField2[i] = point.field2;
@@ -68,6 +69,7 @@ void storeFirst(Store& store, int n, const DataLine& point) {
 }
 
 void storeSecond(Store& store, int n, const DataLine& point) {
+    store.sizeLog2Tables(n);
     const auto i = std::size_t(n);
     store.Point2Time[i] = point.time;
     store.Point2X[i] = point.x;
@@ -93,11 +95,13 @@ LogReadResult readLogFile(const QString& path, Store& store, UserInterface& ui, 
     if (first) {
         store.StartX1 = store.StartX2 = store.StartY1 = store.StartY2 = 0;
         store.PointCount = 0;
+        store.sizeLog1Tables(0);
         store.SplitCount = 0;
         for (int i = 1; i <= capacity::Splits; ++i)
             store.SplitX1[std::size_t(i)] = 0;
     }
     store.Point2Count = 0;
+    store.sizeLog2Tables(0);
 
     const char separator = separateur_decimal().toLatin1();
     bool askFar = rules.askFar;
@@ -127,13 +131,13 @@ LogReadResult readLogFile(const QString& path, Store& store, UserInterface& ui, 
         }
 
         const int n = (first ? store.PointCount : store.Point2Count) + 1;
-        if (n > (first ? capacity::MaxLog1Points : MaxLog2Points)) {
+        if (n > capacity::MaxLogPoints) {
             if (rules.messageWhenTooBig) {
                 ui.message(TooBigMessage);
                 break;
             }
             fail(QStringLiteral("le second log a plus de %1 points : les tables sont pleines")
-                     .arg(MaxLog2Points));
+                     .arg(capacity::MaxLogPoints));
             return result;
         }
         if (const QString error = parseDataLine(line, separator, rules.readLeadingFields, point);
@@ -161,6 +165,8 @@ LogReadResult readLogFile(const QString& path, Store& store, UserInterface& ui, 
             }
         }
     }
+    if (first)
+        store.sizeLog1Tables(store.PointCount); // a point left out last takes no room
     return result;
 }
 

@@ -29,9 +29,6 @@ struct LogReadResult {
 // line beyond the tables fails the load instead of ending it with a message.
 enum class LogSlot { First, Second };
 
-// The second log's tables end at index 32767.
-inline constexpr int MaxLog2Points = capacity::Points;
-
 // Opens `path` and reads every line into the tables of `slot`. For the first log it first resets
 // the start line, PointCount, Point2Count and the split lines; for the second, Point2Count only.
 // On a failure the points read before it stay in the store.

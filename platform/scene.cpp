@@ -23,17 +23,17 @@ Scene::Scene(ScenePools pools) {
     const SceneLine segmentTemplate = lineFromTwips(108, 120, 646, 120, rgb(0, 0, 0), 3);
     const SceneLine tickTemplate = lineFromTwips(840, 120, 1320, 120, rgb(192, 0, 192), 3);
     splitLines.assign(SplitLines + 1, splitTemplate);
-    segments.assign(Segments + 1, segmentTemplate);
-    glatTicks.assign(Markers + 1, tickTemplate);
+    segments.assign(1, segmentTemplate);
+    glatTicks.assign(1, tickTemplate);
 
     ScenePicture pictureTemplate;
     pictureTemplate.x = float(9360 / TwipsPerUnitX);
     pictureTemplate.y = float(4800 / TwipsPerUnitY);
-    brake.assign(Markers + 1, pictureTemplate);
+    brake.assign(1, pictureTemplate);
     pictureTemplate.y = float(5040 / TwipsPerUnitY);
-    accel.assign(Markers + 1, pictureTemplate);
+    accel.assign(1, pictureTemplate);
     pictureTemplate.y = float(5280 / TwipsPerUnitY);
-    glat.assign(Markers + 1, pictureTemplate);
+    glat.assign(1, pictureTemplate);
 
     startLine = lineFromTwips(108, 240, 754, 240, rgb(255, 0, 0), 6);
     startLine.visible = true;

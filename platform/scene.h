@@ -59,14 +59,20 @@ struct SceneText {
     std::uint32_t order = 0;
 };
 
-// Which fixed pools a scene starts with: the main window's, or none (a graph window, whose
-// lines and texts grow with what it draws).
+// Which pools a scene starts with: the main window's, or none (a graph window, whose lines and
+// texts grow with what it draws).
 enum class ScenePools { MainWindow, None };
+
+// Sizes a pool to elements 0..count; new elements are hidden copies of element 0, the template.
+template <typename T> void sizePool(std::vector<T>& pool, int count) {
+    if (pool.empty())
+        return;
+    const T hidden = pool.front();
+    pool.resize(std::size_t(count < 0 ? 0 : count) + 1, hidden);
+}
 
 struct Scene {
     static constexpr int SplitLines = 20;
-    static constexpr int Segments = 32767;
-    static constexpr int Markers = 8000;
 
     explicit Scene(ScenePools pools = ScenePools::MainWindow);
 
@@ -74,13 +80,15 @@ struct Scene {
     double twipsPerUnitX = TwipsPerUnitX;
     double twipsPerUnitY = TwipsPerUnitY;
 
-    // Pools created once; element 0 is the hidden template of each array.
+    // Pools; element 0 is the hidden template of each array. The split lines are made once;
+    // the others grow and shrink with what is drawn (sizePool): a segment a point, a picture a
+    // marker slot.
     std::vector<SceneLine> splitLines; // partiel 0..20
-    std::vector<SceneLine> segments;   // Line1 0..32767
-    std::vector<ScenePicture> glat;    // Glat 0..8000
-    std::vector<ScenePicture> accel;   // accel 0..8000
-    std::vector<ScenePicture> brake;   // frein 0..8000
-    std::vector<SceneLine> glatTicks;  // G_lat 0..8000
+    std::vector<SceneLine> segments;   // Line1 0..points
+    std::vector<ScenePicture> glat;    // Glat 0..slots
+    std::vector<ScenePicture> accel;   // accel 0..slots
+    std::vector<ScenePicture> brake;   // frein 0..slots
+    std::vector<SceneLine> glatTicks;  // G_lat 0..slots
 
     SceneLine startLine;  // Line2, red
     SceneLine finishLine; // Line4, blue

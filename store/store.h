@@ -3,7 +3,9 @@
 // The data store: every table that the windows, the loaders and the analyses share.
 // One object, created once by the application (a test makes its own) and passed by reference.
 // Tables are indexed from 0 and used from 1; element 0 is never written by a loader.
-// Counts tell how many elements are valid; elements beyond a count keep old values.
+// Counts tell how many elements are valid. The tables that follow the points and the markers
+// hold only what is loaded: they grow as a log is read and as passes open slots (at least
+// count + 1 elements, never read beyond the count), so a fresh store costs next to nothing.
 
 #include <QString>
 
@@ -15,27 +17,39 @@
 namespace tarvane {
 
 namespace capacity {
-inline constexpr int Points = 32767; // point tables span 0..32767
-inline constexpr int MaxLog1Points = 32766;
-inline constexpr int ChannelKeys = 18; // keys 0..17
-inline constexpr int Laps = 500;       // lap tables span 0..500
-inline constexpr int Splits = 20;      // split tables span 0..20
-inline constexpr int Markers = 8000;   // marker tables span 0..8000
-inline constexpr int Cars = 3;         // car 0..2, cars 1 and 2 used
-inline constexpr int Gears = 6;        // gears 1..6
+inline constexpr int MaxLogPoints = 1000000; // points of a log: about 11 hours at 25 a second
+inline constexpr int ChannelKeys = 18;       // keys 0..17
+inline constexpr int Laps = 500;             // lap tables span 0..500
+inline constexpr int Splits = 20;            // split tables span 0..20
+inline constexpr int Cars = 3;               // car 0..2, cars 1 and 2 used
+inline constexpr int Gears = 6;              // gears 1..6
 } // namespace capacity
+
+// Element `i` of a table that grows with its content, made on first use.
+template <typename T> T& slotOf(std::vector<T>& table, int i) {
+    if (table.size() <= std::size_t(i))
+        table.resize(std::size_t(i) + 1);
+    return table[std::size_t(i)];
+}
 
 inline constexpr int EngineSpeedKey = 12; // rpm
 inline constexpr int ObdSpeedKey = 13;    // km/h
 
 using ChannelRow = std::array<double, capacity::ChannelKeys>;
 
-// A table indexed [car][split][lap] (split analysis).
+// A table indexed [car][split][lap] (split analysis), made on its first write; until then
+// every element reads as zero.
 template <typename T> class SplitTable {
   public:
-    SplitTable() : v_(std::size_t(capacity::Cars) * (capacity::Splits + 1) * (capacity::Laps + 1)) {}
-    T& operator()(int car, int split, int lap) { return v_[index(car, split, lap)]; }
-    const T& operator()(int car, int split, int lap) const { return v_[index(car, split, lap)]; }
+    T& operator()(int car, int split, int lap) {
+        if (v_.empty())
+            v_.resize(std::size_t(capacity::Cars) * (capacity::Splits + 1) * (capacity::Laps + 1));
+        return v_[index(car, split, lap)];
+    }
+    const T& operator()(int car, int split, int lap) const {
+        static const T zero{};
+        return v_.empty() ? zero : v_[index(car, split, lap)];
+    }
 
   private:
     static std::size_t index(int car, int split, int lap) {
@@ -63,7 +77,7 @@ struct Store {
     QString ReportDate;
     std::int16_t SkipLapFile = 0; // -1 while the laps-file generation runs the loader
 
-    // Log 1, points 1..PointCount (at most 32766).
+    // Log 1, points 1..PointCount (at most capacity::MaxLogPoints).
     int PointCount = 0;
     std::vector<double> PointField1, PointField2, PointField3;
     std::vector<double> PointTime;        // time of day, s
@@ -71,7 +85,7 @@ struct Store {
     std::vector<double> PointSpeed;       // GPS, km/h
     std::vector<std::int16_t> PointGear;  // 1..6, 0 when none
     std::vector<ChannelRow> PointChannel; // [point][key]
-    bool ObdSpeedSeen = false; // some line of log 1 carried the OBD speed (key 13)
+    bool ObdSpeedSeen = false;            // some line of log 1 carried the OBD speed (key 13)
 
     // Log 2, points 1..Point2Count.
     int Point2Count = 0;
@@ -96,8 +110,8 @@ struct Store {
     double OffsetX = 0, OffsetY = 0;               // window units
     double Field3Min = 0, Field3Max = 0;
 
-    // Markers, slots 1..count.
-    std::int16_t BrakeCount = 0;
+    // Markers, slots 1..count, as many as a drawing opens.
+    int BrakeCount = 0;
     std::vector<double> BrakeSpeed, BrakeX, BrakeY;
     std::vector<std::int16_t> BrakeLap;
     std::vector<std::uint8_t> BrakePlaced; // whether the slot has been given a position
@@ -107,7 +121,7 @@ struct Store {
     std::vector<std::int16_t> AccelLap;
     std::vector<std::uint8_t> AccelPlaced;
     std::vector<std::uint8_t> AccelHasLap;
-    std::int16_t GLatCount = 0;
+    int GLatCount = 0;
     std::vector<double> GLatValue, GLatX, GLatY; // m/s^2, m
     std::vector<std::int16_t> GLatLap;
     std::vector<std::uint8_t> GLatPlaced;
@@ -137,6 +151,13 @@ struct Store {
 
     // Gearbox: km/h at 1000 rpm, gears 1..6.
     std::array<float, capacity::Gears + 1> GearSpeed{};
+
+    // Sizes the point tables of log 1 (or of log 2) to points 0..count, keeping what they hold
+    // below; a new point i is made with sizeLog1Tables(i) before it is written.
+    void sizeLog1Tables(int count);
+    void sizeLog2Tables(int count);
+    // Sizes the three marker tables to slots 0..their counts.
+    void sizeMarkerTables();
 };
 
 } // namespace tarvane

@@ -42,12 +42,12 @@ if(status EQUAL 0 OR NOT err MATCHES "ne contient aucun point" OR NOT out STREQU
   message(FATAL_ERROR "empty log: status ${status}, «${out}», «${err}»")
 endif()
 
-# A 40000-line log keeps 32766 points and says so once.
+# A 40000-line log keeps every point, silently (the limit is a million points).
 string(REPEAT "${good}" 40000 big)
 file(WRITE ${dir}/big.log.txt "${big}")
 file(WRITE ${dir}/big.resultat.txt "${header}")
 execute_process(COMMAND ${CLI} info ${dir}/big.log.txt RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
 string(JSON points GET "${out}" points)
-if(NOT status EQUAL 0 OR NOT points EQUAL 32766 OR NOT err STREQUAL "fichier log trop gros, diminuez sa taille\n")
+if(NOT status EQUAL 0 OR NOT points EQUAL 40000 OR NOT err STREQUAL "")
   message(FATAL_ERROR "big log: status ${status}, ${points} points, «${err}»")
 endif()

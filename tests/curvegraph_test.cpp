@@ -180,7 +180,9 @@ TEST(GraphCommands, AfficheToutListsTheCodesOfBothCarsInOrder) {
     test::Bench b;
     Store& s = *b.store;
     s.PointCount = 10;
+    s.sizeLog1Tables(s.PointCount);
     s.Point2Count = 10;
+    s.sizeLog2Tables(s.Point2Count);
     putLap(s, 1, 1, {{0, 100, 0}, {100, 110, 0}});
     putLap(s, 1, 2, {{0, 100, 0}, {90, 110, 0}});
     putLap(s, 1, 3, {}); // dropped, no sample: no entry
@@ -193,6 +195,7 @@ TEST(GraphCommands, AfficheToutListsTheCodesOfBothCarsInOrder) {
     EXPECT_EQ(curveLines(graph.scene), 8u);
 
     s.Point2Count = 0; // car 2's curves are not drawn without a second log
+    s.sizeLog2Tables(s.Point2Count);
     affiche_tout(s, graph);
     EXPECT_EQ(graph.lapCodes, (QStringList{"1", "2"}));
 }
@@ -216,6 +219,8 @@ TEST(GraphCommands, AfficheSelectionDrawsTheLapsOfTheTwoBoxes) {
         test::Bench b;
         Store& s = *b.store;
         s.PointCount = s.Point2Count = 10;
+        s.sizeLog1Tables(s.PointCount);
+        s.sizeLog2Tables(s.Point2Count);
         putLap(s, 1, 1, {{0, 100, 0}, {100, 110, 0}});
         putLap(s, 1, 2, {{0, 100, 0}, {90, 110, 0}});
         putLap(s, 2, 1, {{0, 100, 0}, {95, 110, 0}});

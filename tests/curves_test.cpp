@@ -47,6 +47,7 @@ struct Log {
     void add(double d, double t, double speedKmh, double obdKmh = 0) {
         const Place p = placeAt(d);
         const auto i = std::size_t(++count());
+        car == 1 ? s.sizeLog1Tables(int(i)) : s.sizeLog2Tables(int(i));
         (car == 1 ? s.PointX : s.Point2X)[i] = p.x;
         (car == 1 ? s.PointY : s.Point2Y)[i] = p.y;
         (car == 1 ? s.PointTime : s.Point2Time)[i] = t;
@@ -216,6 +217,7 @@ TEST(CalculCourbes, TheSecondCarGetsItsOwnLapsOnlyWhenASecondLogIsLoaded) {
     EXPECT_NEAR(lapOf(s, 2, 1).distance[10], 95, 1e-9);
 
     s.Point2Count = 0; // no second log: no lap for car 2, whatever its tables hold
+    s.sizeLog2Tables(s.Point2Count);
     calcul_courbes(s, false, CurveReference::StartLine);
     EXPECT_EQ(s.CurveLapCount(2), 0);
     EXPECT_EQ(s.CurveLapCount(1), 3);

@@ -122,6 +122,7 @@ TEST_P(GearHold, ANewTopGearCountsOnlyWhenItHoldsTwoSeconds) {
     auto store = std::make_unique<Store>();
     store->GearSpeed = Spaced;
     store->PointCount = int(s.time.size());
+    store->sizeLog1Tables(store->PointCount);
     for (int i = 1; i <= store->PointCount; ++i) {
         store->PointTime[i] = s.time[std::size_t(i - 1)];
         store->PointChannel[i][EngineSpeedKey] = 1000;
@@ -160,6 +161,7 @@ TEST(GearDetection, UsesTheOBDSpeedWhenAsked) {
     auto store = std::make_unique<Store>();
     store->GearSpeed = Spaced;
     store->PointCount = 3;
+    store->sizeLog1Tables(store->PointCount);
     const double times[] = {0, 100, 100.5, 103.5};
     for (int i = 1; i <= 3; ++i) {
         store->PointTime[i] = times[i];

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <tuple>
 
 using namespace tarvane;
@@ -206,23 +207,26 @@ TEST(LogLoader, PointAndCommaLogsReadTheSameUnderACommaLocale) {
     }
 }
 
-TEST(LogLoader, StopsAtThe32766thPointWithOneMessageAndGoesOn) {
+// A million points is about 11 hours at 25 fixes a second.
+TEST(LogLoader, StopsAtTheMillionthPointWithOneMessageAndGoesOn) {
     test::ScopedLocale c("C");
+    const int lines = capacity::MaxLogPoints + 5;
     QByteArray text;
-    text.reserve(40000 * 40);
-    for (int i = 0; i < 40000; ++i)
-        text += QStringLiteral("1;2;3;10:%1:%2;%3;0;50\r\n")
-                    .arg(i / 60 % 60, 2, 10, QLatin1Char('0'))
-                    .arg(i % 60, 2, 10, QLatin1Char('0'))
-                    .arg(i)
-                    .toLatin1();
+    text.reserve(qsizetype(lines) * 32);
+    for (int i = 0; i < lines; ++i) {
+        const int second = i / 25;
+        char line[64];
+        const int n = std::snprintf(line, sizeof line, "1;2;3;%02d:%02d:%02d:%02d;%d;0;50\r\n",
+                                    10 + second / 3600, second / 60 % 60, second % 60, i % 25 * 4, i);
+        text.append(line, n);
+    }
     LogFiles files(text);
     Bench b;
     const LoadReport report = load(b, files.log);
     EXPECT_EQ(report.outcome, LoadOutcome::Loaded);
     EXPECT_EQ(b.ui.messages, QStringList{TooBigMessage});
-    EXPECT_EQ(b.store->PointCount, 32766);
-    EXPECT_EQ(b.store->PointX[32766], 32765);
+    EXPECT_EQ(b.store->PointCount, capacity::MaxLogPoints);
+    EXPECT_EQ(b.store->PointX[std::size_t(capacity::MaxLogPoints)], capacity::MaxLogPoints - 1);
     EXPECT_EQ(b.store->LapCount, 2); // the laps file follows
 }
 
@@ -231,6 +235,7 @@ TEST(LogLoader, ALoadDropsTheSecondLogAndTheSplitLines) {
     LogFiles files(dataLine(0, 1, 1));
     Bench b;
     b.store->Point2Count = 40;
+    b.store->sizeLog2Tables(b.store->Point2Count);
     b.store->SplitCount = 3;
     b.store->SplitX1[2] = 7;
     load(b, files.log);
@@ -254,6 +259,7 @@ TEST_P(LogFailure, ShowsOneMessageAndLeavesThePreviousLog) {
     LogFiles files(f.log);
     Bench b;
     b.store->PointCount = 7; // a log loaded before
+    b.store->sizeLog1Tables(b.store->PointCount);
     b.store->LapCount = 3;
     b.view.combo1Items = QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")};
     const LoadReport report = load(b, files.log);
@@ -294,6 +300,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(LogLoader, AMissingFileEndsTheLoadBeforeAnythingIsReset) {
     Bench b;
     b.store->PointCount = 12;
+    b.store->sizeLog1Tables(b.store->PointCount);
     b.store->StartX1 = 4;
     const LoadReport report = load(b, QStringLiteral("/nonexistent/nowhere.log.txt"));
     EXPECT_EQ(report.outcome, LoadOutcome::Failed);
@@ -337,6 +344,7 @@ TEST(LogLoader, ANameWithoutDotLogFailsAndChangesNothing) {
 TEST(LogLoader, CancellingTheDialogChangesNothing) {
     Bench b;
     b.store->PointCount = 9;
+    b.store->sizeLog1Tables(b.store->PointCount);
     b.view.combo1Items = QStringList{QStringLiteral("3")};
     b.ui.openAnswers = {std::nullopt};
     Context c = b.context();

@@ -16,6 +16,7 @@ namespace {
 // Points on a straight line along X, 10 m apart, `step` seconds apart, with these speeds.
 void speeds(Store& s, const std::vector<double>& kmh, double step = 0.1) {
     s.PointCount = int(kmh.size());
+    s.sizeLog1Tables(s.PointCount);
     for (int i = 1; i <= s.PointCount; ++i) {
         s.PointX[i] = 10.0 * i;
         s.PointY[i] = 0;
@@ -26,6 +27,7 @@ void speeds(Store& s, const std::vector<double>& kmh, double step = 0.1) {
 
 void speeds2(Store& s, const std::vector<double>& kmh, double step = 0.1) {
     s.Point2Count = int(kmh.size());
+    s.sizeLog2Tables(s.Point2Count);
     for (int i = 1; i <= s.Point2Count; ++i) {
         s.Point2X[i] = 1000 + 10.0 * i;
         s.Point2Y[i] = 50;
@@ -202,6 +204,7 @@ TEST(LateralAcceleration, IsTheSquaredSpeedOverTheRadius) {
     auto s = std::make_unique<Store>();
     // A 50 m circle at 36 km/h, one fix every 10 degrees, one fix a second.
     s->PointCount = 20;
+    s->sizeLog1Tables(s->PointCount);
     for (int i = 1; i <= 20; ++i) {
         const double angle = (i - 1) * M_PI / 18;
         s->PointX[i] = 50 * std::cos(angle);
@@ -249,6 +252,7 @@ TEST(LateralAcceleration, TakesTheRadiusThroughPointsOneSecondApart) {
     // are: three consecutive fixes would give a radius dominated by the rounding.
     const int n = 400;
     s->PointCount = n;
+    s->sizeLog1Tables(s->PointCount);
     for (int i = 1; i <= n; ++i) {
         const double angle = (i - 1) * 0.04 * 20.0 / 100.0;
         s->PointX[i] = std::round(100 * 100 * std::cos(angle)) / 100;
@@ -310,10 +314,11 @@ TEST(LapOfASlot, IsTheLastRowHoldingTheTime) {
     EXPECT_EQ(tour_a(*s, 15, 1, 4), 101); // the first log's markers look at every row
 }
 
-TEST(MarkerTables, AFullTableTakesNoMoreSlots) {
+TEST(MarkerTables, KeepEverySlotTheirPassesOpen) {
     auto s = std::make_unique<Store>();
     // A long straight at one fix a second: every point closes an empty lateral slot; the speed
-    // saw-tooth closes a braking and an acceleration slot every two points.
+    // saw-tooth closes a braking and an acceleration slot every two points. Far more slots than
+    // the 8000 pictures of the old window.
     const int n = 20000;
     std::vector<double> v(n);
     for (int i = 0; i < n; ++i)
@@ -322,14 +327,21 @@ TEST(MarkerTables, AFullTableTakesNoMoreSlots) {
     std::vector<double> a(n + 1, 0.5);
     a[2] = 3;
     detecte_marqueurs(*s, false, a);
-    EXPECT_EQ(s->GLatCount, capacity::Markers);
-    EXPECT_EQ(s->BrakeCount, capacity::Markers);
-    EXPECT_EQ(s->AccelCount, capacity::Markers);
-    EXPECT_TRUE(s->BrakeHasLap[capacity::Markers]);
-    // A second log adds nothing to a full table.
+    EXPECT_GT(s->GLatCount, 9000);
+    EXPECT_GT(s->BrakeCount, 9000);
+    EXPECT_GT(s->AccelCount, 9000);
+    // The last closed braking slot lies in the last tenth of the log, and the tables hold
+    // exactly their slots.
+    const auto last = std::size_t(s->BrakeCount - 1);
+    EXPECT_TRUE(s->BrakeHasLap[last]);
+    EXPECT_GT(s->BrakeX[last], 10.0 * n * 0.9);
+    EXPECT_EQ(s->BrakeX.size(), std::size_t(s->BrakeCount) + 1);
+    EXPECT_EQ(s->GLatPlaced.size(), std::size_t(s->GLatCount) + 1);
+    // A second log appends after them.
+    const int before = s->BrakeCount;
     speeds2(*s, {100, 120, 100, 80, 100});
     detecte_marqueurs(*s, false, a);
-    EXPECT_EQ(s->BrakeCount, capacity::Markers);
+    EXPECT_GT(s->BrakeCount, before);
 }
 
 TEST(BrakingPass, APeakExactlyNineTenthsOfASecondLaterIsBeyondTheLookAhead) {

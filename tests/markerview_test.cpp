@@ -21,6 +21,7 @@ void drawRectangle(test::Bench& b, Orientation o) {
     Store& s = *b.store;
     const double xs[] = {10, 1010, 1010, 10, 10}, ys[] = {20, 20, 420, 420, 20};
     s.PointCount = 5;
+    s.sizeLog1Tables(s.PointCount);
     for (int i = 1; i <= 5; ++i) {
         s.PointX[i] = xs[i - 1];
         s.PointY[i] = ys[i - 1];
@@ -45,19 +46,19 @@ void setTable(int& count, std::vector<double>& value, std::vector<double>& xs, s
     count = 0;
     for (const Slot& slot : entries) {
         const int n = ++count;
-        value[n] = slot.value;
-        xs[n] = slot.x;
-        ys[n] = slot.y;
-        laps[n] = std::int16_t(slot.lap);
-        placed[n] = slot.placed;
-        hasLap[n] = slot.hasLap;
+        slotOf(value, n) = slot.value;
+        slotOf(xs, n) = slot.x;
+        slotOf(ys, n) = slot.y;
+        slotOf(laps, n) = std::int16_t(slot.lap);
+        slotOf(placed, n) = slot.placed;
+        slotOf(hasLap, n) = slot.hasLap;
     }
 }
 
 void brakes(Store& s, std::initializer_list<Slot> entries) {
     int count = 0;
     setTable(count, s.BrakeSpeed, s.BrakeX, s.BrakeY, s.BrakeLap, s.BrakePlaced, s.BrakeHasLap, entries);
-    s.BrakeCount = std::int16_t(count);
+    s.BrakeCount = count;
 }
 void accels(Store& s, std::initializer_list<Slot> entries) {
     setTable(s.AccelCount, s.AccelSpeed, s.AccelX, s.AccelY, s.AccelLap, s.AccelPlaced, s.AccelHasLap,
@@ -66,7 +67,7 @@ void accels(Store& s, std::initializer_list<Slot> entries) {
 void glats(Store& s, std::initializer_list<Slot> entries) {
     int count = 0;
     setTable(count, s.GLatValue, s.GLatX, s.GLatY, s.GLatLap, s.GLatPlaced, s.GLatHasLap, entries);
-    s.GLatCount = std::int16_t(count);
+    s.GLatCount = count;
 }
 
 constexpr Orientation AllOrientations[] = {Orientation::Deg0, Orientation::Deg180, Orientation::Deg90,
@@ -135,6 +136,7 @@ TEST(MarkerPlacement, TickOffADiagonalSegmentRunsAlongIt) {
     Store& s = *b.store;
     const double xs[] = {0, 100, 200}, ys[] = {0, 100, 0};
     s.PointCount = 3;
+    s.sizeLog1Tables(s.PointCount);
     for (int i = 1; i <= 3; ++i) {
         s.PointX[i] = xs[i - 1];
         s.PointY[i] = ys[i - 1];
@@ -178,16 +180,23 @@ TEST(MarkerPlacement, BringsBrakingInFrontOfAccelerationInFrontOfLateral) {
 TEST(MarkerPlacement, ADrawHidesTheMarkersOfThePreviousOne) {
     test::Bench b;
     drawRectangle(b, Orientation::Deg90);
-    for (int n = 1; n <= 50; ++n)
-        b.scene->brake[n].visible = b.scene->glat[n].visible = b.scene->glatTicks[n].visible = true;
+    for (auto* pool : {&b.scene->brake, &b.scene->glat}) {
+        sizePool(*pool, 50);
+        for (int n = 1; n <= 50; ++n)
+            (*pool)[std::size_t(n)].visible = true;
+    }
     brakes(*b.store, {{150, 1010, 420, 1}});
     accels(*b.store, {});
     glats(*b.store, {});
     place_marqueurs(*b.store, Orientation::Deg90, *b.scene);
+    // The pools now hold what this draw shows, and nothing of the previous one.
+    ASSERT_EQ(b.scene->brake.size(), 2u);
     EXPECT_TRUE(b.scene->brake[1].visible);
-    for (int n = 2; n <= 50; ++n)
-        ASSERT_FALSE(b.scene->brake[n].visible || b.scene->glat[n].visible || b.scene->glatTicks[n].visible)
-            << n;
+    for (const auto* pool : {&b.scene->glat, &b.scene->accel})
+        for (const ScenePicture& picture : *pool)
+            EXPECT_FALSE(picture.visible);
+    for (const SceneLine& tick : b.scene->glatTicks)
+        EXPECT_FALSE(tick.visible);
 }
 
 struct HoverCase {
@@ -204,6 +213,7 @@ TEST_P(HoverText, IsWrittenInTheInformationLine) {
     test::ScopedLocale locale(c.locale);
     test::Bench b;
     b.store->PointCount = 2;
+    b.store->sizeLog1Tables(b.store->PointCount);
     brakes(*b.store, {c.slot, c.slot});
     accels(*b.store, {c.slot, c.slot});
     glats(*b.store, {c.slot, c.slot});
@@ -266,9 +276,9 @@ class LapDisplay : public ::testing::Test {
     }
     std::vector<int> visibleBrakes() const {
         std::vector<int> v;
-        for (int n = 1; n <= 10; ++n)
+        for (std::size_t n = 1; n < b.scene->brake.size(); ++n)
             if (b.scene->brake[n].visible)
-                v.push_back(n);
+                v.push_back(int(n));
         return v;
     }
     void go(const char* lap1, const char* lap2) {

@@ -26,6 +26,7 @@ namespace {
 // quarter of the way from point 5 to 6.
 void fillLogs(Store& s, double dt = 1.0) {
     s.PointCount = 10;
+    s.sizeLog1Tables(s.PointCount);
     for (int i = 1; i <= 10; ++i) {
         s.PointTime[i] = 100 + i * dt;
         s.PointX[i] = i - 3;
@@ -34,6 +35,7 @@ void fillLogs(Store& s, double dt = 1.0) {
         s.PointChannel[i][ObdSpeedKey] = 18;
     }
     s.Point2Count = 8;
+    s.sizeLog2Tables(s.Point2Count);
     for (int i = 1; i <= 8; ++i) {
         s.Point2Time[i] = 200 + i;
         s.Point2X[i] = 2.0 * (i - 5);
@@ -274,15 +276,17 @@ TEST(ReplayCommand, ChecksTheSelectorsThenNarrowsTheMarkersToTheTwoLaps) {
         Bench b;
         Store& s = *b.store;
         fillLogs(s);
-        s.AccelCount = 4;
-        s.BrakeCount = 4;
-        s.GLatCount = 3;
+        s.AccelCount = s.BrakeCount = s.GLatCount = 4;
+        s.sizeMarkerTables();
+        for (auto* pool : {&b.scene->accel, &b.scene->brake, &b.scene->glat})
+            sizePool(*pool, 4);
         const int laps[] = {0, 1, 101, 5};
         for (int n = 1; n <= 4; ++n) {
             s.AccelLap[n] = s.BrakeLap[n] = s.GLatLap[n] = std::int16_t(laps[n - 1]);
             s.AccelPlaced[n] = s.BrakePlaced[n] = s.GLatPlaced[n] = 1;
             b.scene->accel[n].visible = b.scene->brake[n].visible = b.scene->glat[n].visible = true;
         }
+        s.GLatCount = 3;
         b.view.combo1Text = k.lap1;
         b.view.combo2Text = k.lap2;
         b.view.dials = false;

@@ -169,10 +169,7 @@ TEST(SecondLogLoader, LoadsBeforeAnyFirstLog) {
 
 TEST(SecondLogLoader, FailuresShowTheLoaderMessageAndLeaveTheLoadedLogsAsTheyWere) {
     test::ScopedLocale locale("C");
-    QByteArray tooMany;
-    tooMany.reserve(40 * 32768);
-    for (int i = 0; i < 32768; ++i)
-        tooMany += "?;?;?;11:00:00:00;1;2;3\r\n";
+    const QByteArray tooMany = QByteArray("?;?;?;11:00:00:00;1;2;3\r\n").repeated(capacity::MaxLogPoints + 1);
     const struct Case {
         const char* what;
         QByteArray log;
@@ -187,7 +184,7 @@ TEST(SecondLogLoader, FailuresShowTheLoaderMessageAndLeaveTheLoadedLogsAsTheyWer
         {"a time that is no time", line("11:0x:00:00", 1, 2, 3), Laps2, 0, 2, "ligne 1 ", 0},
         {"a channel key outside 0 to 17", secondLog() + line("11:00:10:00", 1, 2, 3, ";18;5"), Laps2, 9, 2,
          "ligne 11", 0},
-        {"a 32768th data line", tooMany, Laps2, 32767, 2, "32767", 0},
+        {"a 1000001st data line", tooMany, Laps2, capacity::MaxLogPoints, 2, "1000000", 0},
         {"no laps file", secondLog(), nullptr, 9, 2, "fichier des tours", 0},
         {"a log without a data line", "?;?;?;ligne depart;1;2;0\r\n", Laps2, 0, 2, "aucun point", 0},
         {"a lap row with six fields", secondLog(), "5;-1;5;1;6;-1;6;1\r\n1;1'00;150;120;0;11:00:00:00\r\n", 9,

@@ -48,6 +48,7 @@ struct Car {
     void add(double d, double timeSeconds, double speedKmh = SpeedKmh, double obdKmh = 30) {
         const Place p = placeAt(d);
         const auto i = std::size_t(++count());
+        car == 1 ? s.sizeLog1Tables(int(i)) : s.sizeLog2Tables(int(i));
         (car == 1 ? s.PointX : s.Point2X)[i] = p.x;
         (car == 1 ? s.PointY : s.Point2Y)[i] = p.y;
         (car == 1 ? s.PointSpeed : s.Point2Speed)[i] = speedKmh;

@@ -22,6 +22,7 @@ namespace {
 // Fixes from 10:00:00 at `stepS` apart (times kept to the hundredth, as a log gives them).
 void fillPoints(Store& s, int count, double stepS, double firstSpeed = 100) {
     s.PointCount = count;
+    s.sizeLog1Tables(s.PointCount);
     for (int i = 1; i <= count; ++i) {
         s.PointTime[i] = 36000 + std::round((i - 1) * stepS * 100) / 100;
         s.PointSpeed[i] = firstSpeed + i;

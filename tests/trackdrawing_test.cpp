@@ -21,6 +21,7 @@ struct Fix {
 };
 
 void fill(Store& s, std::initializer_list<Fix> fixes) {
+    s.sizeLog1Tables(int(fixes.size()));
     int n = 0;
     for (const Fix& f : fixes) {
         ++n;
@@ -192,8 +193,7 @@ TEST(TrackDrawing, ASecondLoadHidesTheSegmentsOfALongerLog) {
     fill(*b.store, {{0, 0, 0}, {10, 5, 1}, {20, 0, 2}});
     trace_circuit(context);
     EXPECT_TRUE(b.scene->segments[3].visible);
-    EXPECT_FALSE(b.scene->segments[4].visible);
-    EXPECT_FALSE(b.scene->segments[5].visible);
+    EXPECT_EQ(b.scene->segments.size(), 4u); // the pool holds this log's segments only
 }
 
 TEST(TrackDrawing, ShadesEachSegmentByItsEndPoint) {
@@ -341,12 +341,11 @@ TEST(TrackDrawing, BringsTheInformationLineInFrontOfEverything) {
     auto context = b.context();
     trace_circuit(context);
     const Scene& sc = *b.scene;
-    for (int n = 1; n <= Scene::Markers; ++n) {
-        ASSERT_LT(sc.brake[n].order, sc.infoOrder);
-        ASSERT_LT(sc.accel[n].order, sc.infoOrder);
-        ASSERT_LT(sc.glat[n].order, sc.infoOrder);
-        ASSERT_LT(sc.glatTicks[n].order, sc.infoOrder);
-    }
+    for (const auto* pool : {&sc.brake, &sc.accel, &sc.glat})
+        for (const ScenePicture& picture : *pool)
+            ASSERT_LT(picture.order, sc.infoOrder);
+    for (const SceneLine& tick : sc.glatTicks)
+        ASSERT_LT(tick.order, sc.infoOrder);
 }
 
 // The real recordings at 0 and 180 degrees lie inside the drawing box (y 300 to 8300).

@@ -12,7 +12,8 @@ namespace tarvane {
 
 namespace {
 
-// One marker table of the store seen as table 1..count, the last one open.
+// One marker table of the store seen as table 1..count, the last one open. The table grows with
+// every slot opened; finish() leaves it holding exactly its slots.
 class Slots {
   public:
     Slots(std::vector<double>& value, std::vector<double>& x, std::vector<double>& y,
@@ -21,19 +22,14 @@ class Slots {
         : value_(value), x_(x), y_(y), lap_(lap), placed_(placed), hasLap_(hasLap), startValue_(startValue) {}
 
     int count() const { return count_; }
-    bool full() const { return full_; }
     double& value() { return value_[std::size_t(count_)]; }
 
     // Goes on after the slots already in the table, the last of them open.
-    void resume(int count) {
-        count_ = count;
-        full_ = false;
-    }
+    void resume(int count) { count_ = count; }
 
     // Slot 1, at the seed point.
     void reset(double value, double x, double y) {
         count_ = 1;
-        full_ = false;
         clearSlot(value);
         place(x, y);
     }
@@ -52,25 +48,30 @@ class Slots {
     }
 
     // Leaves the open slot as it is and opens the next one with `value`, no position, no lap.
-    // A full table takes no more table: its pass ends.
     void open(double value) {
-        if (count_ >= capacity::Markers) {
-            full_ = true;
-            return;
-        }
         ++count_;
         clearSlot(value);
     }
 
+    // Drops the room beyond the last slot.
+    void finish() {
+        const auto n = std::size_t(count_) + 1;
+        value_.resize(n);
+        x_.resize(n);
+        y_.resize(n);
+        lap_.resize(n);
+        placed_.resize(n);
+        hasLap_.resize(n);
+    }
+
   private:
     void clearSlot(double value) {
-        const auto n = std::size_t(count_);
-        value_[n] = value;
-        x_[n] = 0;
-        y_[n] = 0;
-        lap_[n] = 0;
-        placed_[n] = 0;
-        hasLap_[n] = 0;
+        slotOf(value_, count_) = value;
+        slotOf(x_, count_) = 0;
+        slotOf(y_, count_) = 0;
+        slotOf(lap_, count_) = 0;
+        slotOf(placed_, count_) = 0;
+        slotOf(hasLap_, count_) = 0;
     }
 
     std::vector<double>& value_;
@@ -81,7 +82,6 @@ class Slots {
     std::vector<std::uint8_t>& hasLap_;
     double startValue_;
     int count_ = 0;
-    bool full_ = false;
 };
 
 double numberOrZero(double v) {
@@ -105,7 +105,7 @@ std::vector<double> markerSpeeds2(const Store& s, bool obdSpeed) {
 void lateralPass(Store& s, const std::vector<double>& a, Slots& g) {
     const int n = s.PointCount;
     const auto& t = s.PointTime;
-    for (int i = 2; i <= n - 1 && !g.full(); ++i) {
+    for (int i = 2; i <= n - 1; ++i) {
         if (a[std::size_t(i)] > g.value()) {
             g.value() = a[std::size_t(i)];
             g.place(s.PointX[std::size_t(i)], s.PointY[std::size_t(i)]);
@@ -134,7 +134,7 @@ void speedPass(Store& s, const std::vector<double>& v, Slots& table, bool peak) 
     const int n = s.PointCount;
     const auto& t = s.PointTime;
     const auto beyond = [peak](double a, double b) { return peak ? a > b : a < b; };
-    for (int i = 2; i <= n - 1 && !table.full(); ++i) {
+    for (int i = 2; i <= n - 1; ++i) {
         const double here = v[std::size_t(i)];
         if (beyond(here, v[std::size_t(i - 1)]) && beyond(here, table.value())) {
             table.value() = here;
@@ -169,11 +169,9 @@ void secondLogPass(Store& s, bool obdSpeed, Slots& brake, Slots& accel) {
     const std::vector<double> u = markerSpeeds2(s, obdSpeed);
     const int firstRow = s.LapCount1 + 1;
     brake.open(u[1]);
-    if (!brake.full())
-        brake.place(s.Point2X[1], s.Point2Y[1]);
+    brake.place(s.Point2X[1], s.Point2Y[1]);
     accel.open(u[1]);
-    if (!accel.full())
-        accel.place(s.Point2X[1], s.Point2Y[1]);
+    accel.place(s.Point2X[1], s.Point2Y[1]);
 
     const auto confirm = [&](Slots& table, int i, bool peak) {
         bool superseded = false;
@@ -194,54 +192,34 @@ void secondLogPass(Store& s, bool obdSpeed, Slots& brake, Slots& accel) {
     for (int i = 2; i <= n; ++i) {
         const double here = u[std::size_t(i)];
         const double before = u[std::size_t(i - 1)];
-        if (!brake.full() && here > before && here > brake.value()) {
+        if (here > before && here > brake.value()) {
             brake.value() = here;
             brake.place(s.Point2X[std::size_t(i)], s.Point2Y[std::size_t(i)]);
         }
-        if (!accel.full() && here < before && here < accel.value()) {
+        if (here < before && here < accel.value()) {
             accel.value() = here;
             accel.place(s.Point2X[std::size_t(i)], s.Point2Y[std::size_t(i)]);
         }
-        if (!brake.full() && brake.value() > here && before == brake.value())
+        if (brake.value() > here && before == brake.value())
             confirm(brake, i, true);
-        if (!accel.full() && accel.value() == before && here > accel.value())
+        if (accel.value() == before && here > accel.value())
             confirm(accel, i, false);
     }
 }
 
 } // namespace
 
-std::optional<QString> ajoute_marqueurs_log2(Store& s) {
+void ajoute_marqueurs_log2(Store& s) {
     if (s.Point2Count < 1)
-        return std::nullopt; // no point: nothing to find
+        return; // no point: nothing to find
     Slots brake(s.BrakeSpeed, s.BrakeX, s.BrakeY, s.BrakeLap, s.BrakePlaced, s.BrakeHasLap, BrakeStartKmh);
     Slots accel(s.AccelSpeed, s.AccelX, s.AccelY, s.AccelLap, s.AccelPlaced, s.AccelHasLap, AccelStartKmh);
-    brake.resume(std::max<int>(s.BrakeCount, 0));
+    brake.resume(std::max(s.BrakeCount, 0));
     accel.resume(std::max(s.AccelCount, 0));
-    const auto full = [&]() -> std::optional<QString> {
-        const auto message = [](const QString& what) {
-            return QStringLiteral("le tableau des %1 est plein (%2 au plus) : le second log en ajoute trop")
-                .arg(what)
-                .arg(capacity::Markers);
-        };
-        if (brake.full())
-            return message(QStringLiteral("points de freinage"));
-        if (accel.full())
-            return message(QStringLiteral("points d'accélération"));
-        return std::nullopt;
-    };
-    const auto keepCounts = [&] {
-        s.BrakeCount = std::int16_t(brake.count());
-        s.AccelCount = accel.count();
-    };
 
     const auto& v = s.Point2Speed;
     brake.open(v[1]);
     accel.open(v[1]);
-    if (auto error = full()) {
-        keepCounts();
-        return error;
-    }
     brake.place(s.Point2X[1], s.Point2Y[1]);
     accel.place(s.Point2X[1], s.Point2Y[1]);
     const int firstRow = s.LapCount1 + 1;
@@ -261,13 +239,11 @@ std::optional<QString> ajoute_marqueurs_log2(Store& s) {
             brake.close(tour_a(s, s.Point2Time[n], firstRow, s.LapCount));
         if (accel.value() == before && here > accel.value())
             accel.close(tour_a(s, s.Point2Time[n], firstRow, s.LapCount));
-        if (auto error = full()) {
-            keepCounts();
-            return error;
-        }
     }
-    keepCounts();
-    return std::nullopt;
+    brake.finish();
+    accel.finish();
+    s.BrakeCount = brake.count();
+    s.AccelCount = accel.count();
 }
 
 double vitesse_marqueur(const Store& s, int point, bool obdSpeed) {
@@ -332,8 +308,11 @@ void detecte_marqueurs(Store& s, bool obdSpeed, const std::vector<double>& later
     if (s.Point2Count > 0)
         secondLogPass(s, obdSpeed, brake, accel);
 
-    s.GLatCount = std::int16_t(glat.count());
-    s.BrakeCount = std::int16_t(brake.count());
+    glat.finish();
+    brake.finish();
+    accel.finish();
+    s.GLatCount = glat.count();
+    s.BrakeCount = brake.count();
     s.AccelCount = accel.count();
 }
 

@@ -44,17 +44,15 @@ std::vector<double> accelerations_laterales(const Store& s, bool obdSpeed);
 // The lap number of the last lap row in firstRow..lastRow whose start and end enclose t, or 0.
 int tour_a(const Store& s, double t, int firstRow, int lastRow);
 
-// Rebuilds the three marker tables from scratch for both logs. A table holds at most 8000
-// slots: when a pass would open slot 8001, that table's pass ends there (the slot it closed
-// keeps its lap; nothing more is written to the table).
+// Rebuilds the three marker tables from scratch for both logs; each holds every slot its pass
+// opens.
 void detecte_marqueurs(Store& s, bool obdSpeed);
 
 // "Charge2": the braking and acceleration points of the second log appended after the existing
 // slots by the simple rule (GPS speed; a point is closed as soon as the speed turns, with the lap
 // of the second log's rows in which the turning point lies). The next drawing rebuilds them with
-// the look-ahead rule. A French description when a table would pass 8000 slots (the slots
-// written before stay), else nullopt.
-std::optional<QString> ajoute_marqueurs_log2(Store& s);
+// the look-ahead rule.
+void ajoute_marqueurs_log2(Store& s);
 
 // The same with the lateral accelerations of the first log given (index 0..PointCount).
 void detecte_marqueurs(Store& s, bool obdSpeed, const std::vector<double>& lateral);

@@ -98,6 +98,10 @@ void place_image(const Store& s, Orientation orientation, double x, double y, Sc
 }
 
 void place_marqueurs(const Store& s, Orientation orientation, Scene& scene) {
+    sizePool(scene.glat, s.GLatCount);
+    sizePool(scene.glatTicks, s.GLatCount);
+    sizePool(scene.accel, s.AccelCount);
+    sizePool(scene.brake, s.BrakeCount);
     hideAll(scene.accel);
     hideAll(scene.brake);
     hideAll(scene.glat);
@@ -133,6 +137,8 @@ void place_marqueurs(const Store& s, Orientation orientation, Scene& scene) {
 }
 
 void place_freins_accels(const Store& s, Orientation orientation, Scene& scene) {
+    sizePool(scene.accel, std::max(s.AccelCount, int(scene.accel.size()) - 1));
+    sizePool(scene.brake, std::max(s.BrakeCount, int(scene.brake.size()) - 1));
     showDiscs(s, orientation, s.AccelCount, s.AccelX, s.AccelY, s.AccelPlaced, scene.accel, scene);
     showDiscs(s, orientation, s.BrakeCount, s.BrakeX, s.BrakeY, s.BrakePlaced, scene.brake, scene);
 }

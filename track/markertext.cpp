@@ -23,7 +23,10 @@ QString nombre_survol(double value) {
 }
 
 QString texte_marqueur(const Store& s, PictureKind kind, int slot) {
-    if (slot < 1 || slot > capacity::Markers)
+    const int count = kind == PictureKind::Brake   ? s.BrakeCount
+                      : kind == PictureKind::Accel ? s.AccelCount
+                                                   : s.GLatCount;
+    if (slot < 1 || slot > count)
         return {};
     const auto n = std::size_t(slot);
     switch (kind) {

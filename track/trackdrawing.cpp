@@ -120,6 +120,7 @@ Rgb teinte_segment(double field3, double field3Min, double field3Max) {
 
 void dessine_piste(const Store& s, Orientation orientation, Scene& scene) {
     const DrawingFrame frame = DrawingFrame::fromStore(s);
+    sizePool(scene.segments, s.PointCount);
     for (std::size_t i = 2; i < scene.segments.size(); ++i)
         scene.segments[i].visible = false;
 

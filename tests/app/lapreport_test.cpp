@@ -19,7 +19,8 @@ namespace {
 // in the laps table in descending lap-number order.
 void fillStore(Store& s, int laps, double hz = 10) {
     const int perLap = int(60 * hz);
-    s.PointCount = std::min(capacity::MaxLog1Points, perLap * std::max(1, laps));
+    s.PointCount = std::min(capacity::MaxLogPoints, perLap * std::max(1, laps));
+    s.sizeLog1Tables(s.PointCount);
     for (int i = 1; i <= s.PointCount; ++i) {
         const auto k = std::size_t(i);
         const double u = double((i - 1) % perLap) / perLap * 1200.0; // metres along the rectangle
@@ -244,6 +245,7 @@ TEST_P(LapReportDeceleration, LinesFollowTheRowsWithoutOverprinting) {
     fillStore(*s, p.laps, 1);
     if (p.secondCar) {
         s->Point2Count = 50;
+        s->sizeLog2Tables(s->Point2Count);
         for (int i = 1; i <= 50; ++i) {
             s->Point2Time[std::size_t(i)] = i;
             s->Point2Speed[std::size_t(i)] = 100 - i;
@@ -278,6 +280,7 @@ TEST(LapReport, DecelerationIsTakenOverAboutOneSecond) {
     // second it is noise of 1 km/h.
     auto s = std::make_unique<Store>();
     s->PointCount = 250;
+    s->sizeLog1Tables(s->PointCount);
     for (int i = 1; i <= 250; ++i) {
         s->PointTime[std::size_t(i)] = i / 25.0;
         s->PointSpeed[std::size_t(i)] = 100;

@@ -104,6 +104,7 @@ TEST(LogWindow, FichierLogOnTheMainWindowShowsItNotModalAndOwnedOnceAndForAll) {
     const QString previous = QDir::currentPath();
     QDir::setCurrent(dir.path());
     main.store().PointCount = 1;
+    main.store().sizeLog1Tables(main.store().PointCount);
     main.store().PointSpeed[1] = 99.5;
     ui.inputAnswers = {QStringLiteral("Main")};
     log->subtitleButton()->click();

@@ -197,12 +197,12 @@ TEST(MainWindow, CreatesEveryElementPoolHidden) {
     ScriptedUserInterface ui;
     MainWindow window(&ui);
     const Scene& scene = window.scene();
+    // The split lines are made at once; the other pools hold their template until a drawing
+    // sizes them.
     EXPECT_EQ(scene.splitLines.size(), 21u);
-    EXPECT_EQ(scene.segments.size(), 32768u);
-    EXPECT_EQ(scene.glat.size(), 8001u);
-    EXPECT_EQ(scene.accel.size(), 8001u);
-    EXPECT_EQ(scene.brake.size(), 8001u);
-    EXPECT_EQ(scene.glatTicks.size(), 8001u);
+    for (const std::size_t size : {scene.segments.size(), scene.glat.size(), scene.accel.size(),
+                                   scene.brake.size(), scene.glatTicks.size()})
+        EXPECT_EQ(size, 1u);
     const auto anyVisible = [](const auto& pool) {
         return std::any_of(pool.begin() + 1, pool.end(), [](const auto& element) { return element.visible; });
     };
@@ -331,9 +331,11 @@ TEST(MainWindow, HoveringAMarkerWritesItsTextInTheInformationLine) {
     MainWindow window(&ui);
     Store& s = window.store();
     s.BrakeCount = 1;
+    s.sizeMarkerTables();
     s.BrakeSpeed[1] = 118.254;
     s.BrakeLap[1] = 3;
     s.BrakeHasLap[1] = 1;
+    sizePool(window.scene().brake, 1);
     ScenePicture& marker = window.scene().brake[1];
     marker.x = float(200 / PixelsPerUnitX);
     marker.y = float(100 / PixelsPerUnitY);

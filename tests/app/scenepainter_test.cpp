@@ -53,10 +53,19 @@ void setPicture(ScenePicture& picture, double leftPx, double topPx) {
     picture.visible = true;
 }
 
+// Room for 100 segments and 100 markers of each kind, all hidden.
+void sizePools(Scene& scene) {
+    sizePool(scene.segments, 100);
+    for (auto* pool : {&scene.glat, &scene.accel, &scene.brake})
+        sizePool(*pool, 100);
+    sizePool(scene.glatTicks, 100);
+}
+
 std::unique_ptr<Scene> emptyScene() {
     auto scene = std::make_unique<Scene>();
     scene->startLine.visible = false;
     scene->finishLine.visible = false;
+    sizePools(*scene);
     return scene;
 }
 
@@ -158,6 +167,7 @@ TEST(ScenePainter, ShowsAChangeOnceTheRevisionMoves) {
 
 TEST(SceneHitTest, FindsTheTopmostVisibleMarkerPictureFromIndexOne) {
     Scene scene;
+    sizePools(scene);
     setPicture(scene.accel[3], 100, 100);
     setPicture(scene.brake[7], 105, 105);
     setPicture(scene.glat[0], 300, 300); // the legend: shows no text
@@ -184,6 +194,7 @@ TEST(SceneHitTest, FindsTheTopmostVisibleMarkerPictureFromIndexOne) {
 
 TEST(TrackCanvas, ReportsTheMouseInWindowUnitsAndHoversOverMarkers) {
     Scene scene;
+    sizePools(scene);
     setPicture(scene.brake[2], 200, 100);
     TrackCanvas canvas(scene, nullptr);
     canvas.resize(783, 533);

@@ -45,6 +45,7 @@ void circle(Store& s, double g) {
     const double hz = 25;
     const double lapSeconds = 2 * std::numbers::pi * radius / speedMs;
     s.PointCount = int(3 * lapSeconds * hz);
+    s.sizeLog1Tables(s.PointCount);
     for (int i = 1; i <= s.PointCount; ++i) {
         const auto k = std::size_t(i);
         const double t = (i - 1) / hz;

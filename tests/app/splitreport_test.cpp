@@ -25,6 +25,7 @@ TEST(SplitReport, TimeTexts) {
 // split k of lap n lasts 20 + k + n / 10 s, so lap 2 holds every best time.
 void fill(Store& s, int splits, int laps, int cars = 1) {
     s.PointCount = 4;
+    s.sizeLog1Tables(s.PointCount);
     const double xs[] = {0, 0, 100, 100, 0};
     const double ys[] = {0, 0, 0, 50, 50};
     for (int i = 1; i <= 4; ++i) {
@@ -40,6 +41,7 @@ void fill(Store& s, int splits, int laps, int cars = 1) {
     }
     if (cars == 2)
         s.Point2Count = 4;
+    s.sizeLog2Tables(s.Point2Count);
     for (int car = 1; car <= cars; ++car) {
         (car == 1 ? s.SplitLapCount1 : s.SplitLapCount2) = std::int16_t(laps);
         for (int n = 1; n <= laps; ++n)
