@@ -9,7 +9,9 @@
 namespace tarvane {
 
 namespace {
-QRect fromTwips(int left, int top, int width, int height) { return twipsToPixels(left, top, width, height); }
+QRect fromTwips(int left, int top, int width, int height) {
+    return twipsToPixels(left, top, width, height);
+}
 } // namespace
 
 LogWindow::LogWindow(CommandRunner run, QWidget* parent)

@@ -2,6 +2,7 @@
 #include "app/mainwindow.h"
 #include "app/platformstartwatch.h"
 #include "app/startarguments.h"
+#include "app/startprobe.h"
 #include "commands/userfolder.h"
 
 #include <QApplication>
@@ -89,6 +90,8 @@ int main(int argc, char* argv[]) {
     // Closing the main window ends the application at once, whatever else is open.
     QObject::connect(&window, &tarvane::MainWindow::closed, &app, &QCoreApplication::quit);
     window.show();
+    if (tarvane::startProbeWanted())
+        tarvane::quitOnceShown(window);
     // Once the window is on the screen, so that a message of the load shows over it.
     QTimer::singleShot(0, &window, [&window, folderProblem, logPath] {
         if (folderProblem)

@@ -57,7 +57,7 @@ MainWindow::MainWindow(UserInterface* ui, QWidget* parent)
     connect(replay_, &ReplayDriver::stepped, this, [this] {
         controls_.info->setText(scene_->infoText);
         controls_.canvas->setSplitEditing(store_->SplitEditing);
-    controls_.canvas->sceneChanged();
+        controls_.canvas->sceneChanged();
     });
     connect(replay_, &ReplayDriver::finished, this, [this] {
         setReplaying(false);

@@ -84,9 +84,9 @@ class MainWindow : public QWidget {
     GraphWindow* speedGraph_ = nullptr;
     GraphWindow* accelerationGraph_ = nullptr;
     GraphWindow* showGraph(GraphWindow*& window, GraphKind kind);
-    CompteurWindow* dials_ = nullptr; // Compteurfrm, a child of this window
-    ReplayDriver* replay_ = nullptr;  // a child of this window
-    QShortcut* escape_ = nullptr;     // stops a replay; a child of this window
+    CompteurWindow* dials_ = nullptr;        // Compteurfrm, a child of this window
+    ReplayDriver* replay_ = nullptr;         // a child of this window
+    QShortcut* escape_ = nullptr;            // stops a replay; a child of this window
     std::array<ReportWindow*, 3> reports_{}; // by ReportKind
 };
 

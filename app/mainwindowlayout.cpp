@@ -21,7 +21,9 @@ namespace {
 
 const QColor WindowColour(128, 255, 128);
 
-int twips(int value) { return twipsToPixels(value); }
+int twips(int value) {
+    return twipsToPixels(value);
+}
 
 template <typename Control> Control* place(Control* control, const char* name, QRect rect) {
     control->setObjectName(QLatin1String(name));

@@ -5,9 +5,11 @@
 #include <QLineF>
 #include <QPainter>
 #include <QPixmap>
+#include <QTransform>
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <unordered_map>
 
 namespace tarvane {
@@ -55,6 +57,8 @@ struct DrawList {
     std::uint64_t revision = 0;
     std::uint64_t dotsRevision = 0;
     bool withoutDots = false;
+    SegmentMerging merging = SegmentMerging::SameDevicePixel;
+    QTransform toDevice; // the painter's, which the merged segments were made for
     std::vector<QLineF> lines;
     std::vector<QPoint> places;
     std::vector<std::pair<QPointF, int>> texts; // top-left corner, index into scene.texts
@@ -127,8 +131,9 @@ std::uint64_t keyOf(const Scene& scene, const Item& item) {
 
 class DrawListBuilder {
   public:
-    DrawListBuilder(const Scene& scene, DrawList& list, bool withoutDots)
-        : scene_(scene), list_(list), withoutDots_(withoutDots),
+    DrawListBuilder(const Scene& scene, DrawList& list, bool withoutDots, SegmentMerging merging,
+                    const QTransform& toDevice)
+        : scene_(scene), list_(list), withoutDots_(withoutDots), merging_(merging), toDevice_(toDevice),
           pixelsPerUnitX_(scene.twipsPerUnitX / TwipsPerPixel),
           pixelsPerUnitY_(scene.twipsPerUnitY / TwipsPerPixel) {}
 
@@ -227,7 +232,37 @@ class DrawListBuilder {
                 append(*item, key);
     }
 
+    // The device pixel under a point in logical pixels.
+    std::pair<long long, long long> devicePixel(const QPointF& p) const {
+        const QPointF d = toDevice_.map(p);
+        return {std::llround(std::floor(d.x())), std::llround(std::floor(d.y()))};
+    }
+
+    // A segment that lies within one device pixel and follows the last line drawn, in the same
+    // pen, from the segment before it extends that line instead of adding its own: the painted
+    // picture stays the same to within that pixel, and a long log paints no more lines than its
+    // track crosses pixels.
+    bool mergedIntoLastLine(const Item& item, std::uint64_t key) {
+        if (merging_ != SegmentMerging::SameDevicePixel || item.pool != Pool::Segment)
+            return false;
+        const SceneLine& line = scene_.segments[std::size_t(item.index)];
+        const QPointF from = toPixels(line.x1, line.y1), to = toPixels(line.x2, line.y2);
+        const bool follows = item.index == lastSegment_ + 1 && !list_.batches.empty() &&
+                             list_.batches.back().key == key && lastSegmentLine_ + 1 == list_.lines.size() &&
+                             list_.lines.back().p2() == from;
+        lastSegment_ = item.index;
+        if (!follows || !std::isfinite(to.x()) || !std::isfinite(to.y()) ||
+            devicePixel(from) != devicePixel(to))
+            return false;
+        list_.lines.back().setP2(to);
+        return true;
+    }
+
     void append(const Item& item, std::uint64_t key) {
+        if (mergedIntoLastLine(item, key))
+            return;
+        if (item.pool == Pool::Segment)
+            lastSegmentLine_ = list_.lines.size();
         if (list_.batches.empty() || list_.batches.back().key != key) {
             Batch batch;
             batch.key = key;
@@ -268,26 +303,34 @@ class DrawListBuilder {
     const Scene& scene_;
     DrawList& list_;
     bool withoutDots_;
+    SegmentMerging merging_;
+    QTransform toDevice_;
+    int lastSegment_ = -2;            // the segment appended or merged last
+    std::size_t lastSegmentLine_ = 0; // the line it started
     std::vector<Item> zero_, raised_;
     std::unordered_map<std::uint64_t, std::size_t> groupOf_;
     std::vector<std::pair<std::uint64_t, std::vector<const Item*>>> groups_;
     double pixelsPerUnitX_, pixelsPerUnitY_;
 };
 
-DrawList& drawListFor(const Scene& scene, bool withoutDots) {
+DrawList& drawListFor(const Scene& scene, bool withoutDots, SegmentMerging merging,
+                      const QTransform& toDevice) {
     auto list = std::static_pointer_cast<DrawList>(scene.paintCache);
     if (!list) {
         list = std::make_shared<DrawList>();
         scene.paintCache = list;
     }
-    // With the dots in it, the list also follows their moves.
+    // With the dots in it, the list also follows their moves; merged segments follow the device.
     if (list->owner != &scene || list->revision != scene.revision || list->withoutDots != withoutDots ||
-        (!withoutDots && list->dotsRevision != scene.dotsRevision)) {
-        DrawListBuilder(scene, *list, withoutDots).build();
+        (!withoutDots && list->dotsRevision != scene.dotsRevision) || list->merging != merging ||
+        (merging == SegmentMerging::SameDevicePixel && list->toDevice != toDevice)) {
+        DrawListBuilder(scene, *list, withoutDots, merging, toDevice).build();
         list->owner = &scene;
         list->revision = scene.revision;
         list->dotsRevision = scene.dotsRevision;
         list->withoutDots = withoutDots;
+        list->merging = merging;
+        list->toDevice = toDevice;
     }
     return *list;
 }
@@ -315,8 +358,8 @@ void paintDots(QPainter& painter, const Scene& scene) {
         painter.fillRect(dotRect(scene.car2Dot), colourOf(dotColour(Pool::Car2)));
 }
 
-void paintScene(QPainter& painter, const Scene& scene, bool dotsApart) {
-    DrawList& list = drawListFor(scene, dotsApart && scene.dotsInFront());
+void paintScene(QPainter& painter, const Scene& scene, bool dotsApart, SegmentMerging merging) {
+    DrawList& list = drawListFor(scene, dotsApart && scene.dotsInFront(), merging, painter.deviceTransform());
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setBrush(Qt::NoBrush);

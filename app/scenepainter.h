@@ -41,7 +41,11 @@ inline QPointF pixelsToUnits(QPointF pixels) {
 // With `dotsApart`, the replay dots are left out when they are in front of all else
 // (Scene::dotsInFront): paintDots then draws them over the picture of the rest, so that a replay
 // step repaints the dots and not the track.
-void paintScene(QPainter& painter, const Scene& scene, bool dotsApart = false);
+// With SegmentMerging::SameDevicePixel, consecutive track segments of one pen that fall within
+// one device pixel of the painter extend the line before them rather than adding their own.
+enum class SegmentMerging { SameDevicePixel, None };
+void paintScene(QPainter& painter, const Scene& scene, bool dotsApart = false,
+                SegmentMerging merging = SegmentMerging::SameDevicePixel);
 
 // The visible replay dots, V1 then V2.
 void paintDots(QPainter& painter, const Scene& scene);

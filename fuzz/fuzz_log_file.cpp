@@ -37,16 +37,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ui.defaultYesNo = size % 2 ? Answer::Yes : Answer::No; // keep or drop far points
     s.LapCount = 0;
     const LogReadResult read = readLogFile(path, s, ui);
-    fuzz::require(s.PointCount >= 0 && s.PointCount < capacity::Points, "points past the tables");
+    fuzz::require(s.PointCount >= 0 && s.PointCount <= capacity::MaxLogPoints &&
+                      s.PointX.size() == std::size_t(s.PointCount) + 1,
+                  "points past the tables");
     if (!read.error.isEmpty() || s.PointCount < 2)
         return 0;
 
     for (Orientation orientation :
          {Orientation::Deg0, Orientation::Deg180, Orientation::Deg90, Orientation::DegMinus90}) {
         redessine_vue(s, orientation, read.obdSpeedSeen && orientation == Orientation::Deg0, *scene);
-        fuzz::require(s.BrakeCount <= capacity::Markers && s.AccelCount <= capacity::Markers &&
-                          s.GLatCount <= capacity::Markers,
-                      "markers past the tables");
+        fuzz::require(s.BrakeX.size() == std::size_t(s.BrakeCount) + 1 &&
+                          s.AccelX.size() == std::size_t(s.AccelCount) + 1 &&
+                          s.GLatX.size() == std::size_t(s.GLatCount) + 1,
+                      "tables not sized by their content");
     }
     QStringList texts;
     for (int slot = 1; slot <= s.BrakeCount; ++slot)

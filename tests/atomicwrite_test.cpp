@@ -197,6 +197,7 @@ TEST(AtomicWrite, AFolderThatCannotBeWrittenGivesAMessage) {
     ASSERT_TRUE(error.has_value());
     EXPECT_TRUE(error->contains(QStringLiteral("le dossier n'existe pas"))) << error->toStdString();
     // The quotes stay on the line of the name they enclose.
-    EXPECT_TRUE(error->contains(QStringLiteral("«\u00a0/nonexistent-folder/x.srt\u00a0»"))) << error->toStdString();
+    EXPECT_TRUE(error->contains(QStringLiteral("«\u00a0/nonexistent-folder/x.srt\u00a0»")))
+        << error->toStdString();
     EXPECT_TRUE(writeBytesAtomically(QString(), "x").has_value());
 }

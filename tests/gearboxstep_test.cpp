@@ -57,7 +57,6 @@ class InFolder {
     QString previous_;
 };
 
-
 } // namespace
 
 TEST(GearboxStep, AsksForAFileAndInfersTheGearsWithTheOBDSpeed) {

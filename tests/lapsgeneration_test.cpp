@@ -291,7 +291,8 @@ TEST(LapsGeneration, TheHeaderUsesTheUsersDecimalSeparator) {
         test::ScopedLocale scoped(locale);
         Bench b;
         ASSERT_TRUE(generate(b, log));
-        EXPECT_EQ(test::readAll(dir.filePath(QStringLiteral("run.resultat.txt"))), QByteArray(header)) << locale;
+        EXPECT_EQ(test::readAll(dir.filePath(QStringLiteral("run.resultat.txt"))), QByteArray(header))
+            << locale;
     }
 }
 

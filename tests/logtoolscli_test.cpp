@@ -56,8 +56,8 @@ TEST(LogToolsCli, ConcatWritesTheSameLogAsTheWindowForEachStartLineSource) {
     const QString b = test::realData(QStringLiteral("tianma1.log.txt"));
     const QString ini = test::realData(QStringLiteral("tianma1.ini"));
     const std::pair<QString, ConcatenationStart> sources[] = {{QStringLiteral("first"), StartFromFirstLog},
-                                                  {QStringLiteral("second"), StartFromSecondLog},
-                                                  {QStringLiteral("ini:") + ini, StartFromIni}};
+                                                              {QStringLiteral("second"), StartFromSecondLog},
+                                                              {QStringLiteral("ini:") + ini, StartFromIni}};
     for (const auto& [option, answer] : sources) {
         QTemporaryDir dir;
         Bench window;

@@ -41,15 +41,16 @@ TEST_P(ReadFileNumber, ReadsThePointAndTheLocaleSeparator) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ReadFileNumber,
-                         ::testing::Values(NumberCase{"12.5", '.', true, 12.5}, NumberCase{"12.5", ',', true, 12.5},
-                                           NumberCase{"12,5", ',', true, 12.5}, NumberCase{"-35.58", ',', true, -35.58},
-                                           NumberCase{" 7 ", '.', true, 7}, NumberCase{"+3", '.', true, 3},
-                                           NumberCase{"1E3", '.', true, 1000}, NumberCase{"1.5e-2", ',', true, 0.015},
-                                           NumberCase{"", '.', false, 0}, NumberCase{"abc", '.', false, 0},
-                                           NumberCase{"12a", '.', false, 0}, NumberCase{"1.2.3", '.', false, 0},
-                                           NumberCase{"12,5", '.', false, 0}, NumberCase{"-", '.', false, 0},
-                                           NumberCase{".", '.', false, 0}, NumberCase{"1e", '.', false, 0}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReadFileNumber,
+    ::testing::Values(NumberCase{"12.5", '.', true, 12.5}, NumberCase{"12.5", ',', true, 12.5},
+                      NumberCase{"12,5", ',', true, 12.5}, NumberCase{"-35.58", ',', true, -35.58},
+                      NumberCase{" 7 ", '.', true, 7}, NumberCase{"+3", '.', true, 3},
+                      NumberCase{"1E3", '.', true, 1000}, NumberCase{"1.5e-2", ',', true, 0.015},
+                      NumberCase{"", '.', false, 0}, NumberCase{"abc", '.', false, 0},
+                      NumberCase{"12a", '.', false, 0}, NumberCase{"1.2.3", '.', false, 0},
+                      NumberCase{"12,5", '.', false, 0}, NumberCase{"-", '.', false, 0},
+                      NumberCase{".", '.', false, 0}, NumberCase{"1e", '.', false, 0}));
 
 TEST(RoundHalfEven, RoundsExactHalvesToTheEvenNeighbour) {
     EXPECT_EQ(roundHalfEven(0.5), 0);

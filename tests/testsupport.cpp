@@ -6,8 +6,12 @@
 
 namespace tarvane::test {
 
-QString fixture(const QString& name) { return QStringLiteral(TARVANE_TEST_DATA "/") + name; }
-QString realData(const QString& name) { return QStringLiteral(TARVANE_REAL_DATA "/") + name; }
+QString fixture(const QString& name) {
+    return QStringLiteral(TARVANE_TEST_DATA "/") + name;
+}
+QString realData(const QString& name) {
+    return QStringLiteral(TARVANE_REAL_DATA "/") + name;
+}
 
 QByteArray readAll(const QString& path) {
     QFile file(path);

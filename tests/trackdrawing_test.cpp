@@ -167,7 +167,7 @@ TEST(TrackDrawing, HidesSegmentsAcrossGapsOfMoreThanOneSecond) {
     EXPECT_FALSE(seg[3].visible);
     EXPECT_TRUE(seg[4].visible);
     EXPECT_FALSE(seg[5].visible);
-    EXPECT_FALSE(seg[6].visible);
+    EXPECT_EQ(seg.size(), 6u); // a segment a point
     // A hidden segment is still placed.
     EXPECT_FLOAT_EQ(seg[3].x2, 5100);
 }
@@ -314,6 +314,7 @@ TEST(TrackDrawing, LeavesEverythingAsItWasWhenTheScaleCannotBeComputed) {
 
 TEST(TrackDrawing, ALogOfOnePointDrawsAndHidesNothing) {
     test::Bench b;
+    sizePool(b.scene->segments, 2);
     b.scene->segments[2].visible = true;
     fill(*b.store, {{5, 5, 0}});
     auto context = b.context();
