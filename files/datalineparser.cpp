@@ -50,7 +50,8 @@ QString parseDataLine(std::string_view line, char separator, bool readLeadingFie
         return missingSeparator(4);
     const auto time = parseTimeOfDay(field);
     if (!time)
-        return QStringLiteral("le champ 4 %1 n'est pas une heure (hh:mm:ss ou hh:mm:ss:cc)").arg(quoteField(field));
+        return QStringLiteral("le champ 4 %1 n'est pas une heure (hh:mm:ss ou hh:mm:ss:cc)")
+            .arg(quoteField(field));
     out.time = *time;
 
     double* position[2] = {&out.x, &out.y};
@@ -80,7 +81,9 @@ QString parseDataLine(std::string_view line, char separator, bool readLeadingFie
         const std::string_view valueText = cursor.nextOrRest();
         const auto key = readFileNumber(keyText, separator);
         if (!key)
-            return QStringLiteral("la clé de voie %1 (champ %2) n'est pas un nombre").arg(quoteField(keyText)).arg(fieldNumber);
+            return QStringLiteral("la clé de voie %1 (champ %2) n'est pas un nombre")
+                .arg(quoteField(keyText))
+                .arg(fieldNumber);
         const double index = roundHalfEven(*key);
         if (!(index >= 0 && index < capacity::ChannelKeys))
             return QStringLiteral("la clé de voie %1 (champ %2) est hors des limites 0 à 17")

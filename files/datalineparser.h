@@ -12,9 +12,9 @@ namespace tarvane {
 
 struct DataLine {
     double field1 = 0, field2 = 0, field3 = 0;
-    double time = 0; // s since midnight
+    double time = 0;     // s since midnight
     double x = 0, y = 0; // m
-    double speed = 0; // km/h
+    double speed = 0;    // km/h
     ChannelRow channels{};
     bool hasEngineSpeed = false; // carried key 12
     bool hasObdSpeed = false;    // carried key 13

@@ -7,7 +7,7 @@
 namespace tarvane {
 
 class FieldCursor {
-public:
+  public:
     explicit FieldCursor(std::string_view line) : rest_(line) {}
 
     // The text up to the next ";", which is consumed; false when no ";" is left.
@@ -31,7 +31,7 @@ public:
     bool hasSeparator() const { return rest_.find(';') != std::string_view::npos; }
     std::string_view rest() const { return rest_; }
 
-private:
+  private:
     std::string_view rest_;
 };
 

@@ -19,6 +19,7 @@ std::optional<QString> lapsFilePathFor(const QString& logPath);
 // LapCount becomes 0, then counts the rows read; on a failure the rows read before it stay.
 // `numberOffset` is added to every lap number (100 for the second log). `append` keeps the
 // existing rows and adds after them. Returns a French description of the failure, or nullopt.
-std::optional<QString> readLapsFile(const QString& path, Store& store, bool append = false, int numberOffset = 0);
+std::optional<QString> readLapsFile(const QString& path, Store& store, bool append = false,
+                                    int numberOffset = 0);
 
 } // namespace tarvane

@@ -91,17 +91,35 @@ LogReadResult readLogFile(const QString& path, Store& store, UserInterface& ui, 
     result.opened = true;
 
     const bool first = slot == LogSlot::First;
+    // The tables end at the last point kept, whether the reading ends or fails (a point asked
+    // about and left out may have been written past it).
+    struct CutToPointsKept {
+        Store& store;
+        bool first;
+        ~CutToPointsKept() {
+            if (first)
+                store.sizeLog1Tables(store.PointCount);
+            store.sizeLog2Tables(store.Point2Count);
+        }
+    } cut{store, first};
     const ReadingRules& rules = first ? FirstLogRules : SecondLogRules;
     if (first) {
         store.StartX1 = store.StartX2 = store.StartY1 = store.StartY2 = 0;
         store.PointCount = 0;
-        store.sizeLog1Tables(0);
         store.SplitCount = 0;
         for (int i = 1; i <= capacity::Splits; ++i)
             store.SplitX1[std::size_t(i)] = 0;
     }
     store.Point2Count = 0;
+    // Room for every line at once, so that a long log is not copied as its tables grow.
+    const int lines = int(std::min<qsizetype>(reader.lineFeedCount() + 1, capacity::MaxLogPoints));
+    if (first) {
+        store.sizeLog1Tables(0);
+        store.reserveLog1Tables(lines);
+    }
     store.sizeLog2Tables(0);
+    if (!first)
+        store.reserveLog2Tables(lines);
 
     const char separator = separateur_decimal().toLatin1();
     bool askFar = rules.askFar;
@@ -165,8 +183,6 @@ LogReadResult readLogFile(const QString& path, Store& store, UserInterface& ui, 
             }
         }
     }
-    if (first)
-        store.sizeLog1Tables(store.PointCount); // a point left out last takes no room
     return result;
 }
 

@@ -148,16 +148,20 @@ QString formatGeneral(double value, int significantDigits) {
         return QStringLiteral("0");
     // to_chars ignores the C library's locale, so "." stays the decimal point whatever the user's.
     char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general,
-                                      significantDigits);
+    const auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, significantDigits);
     QString text = QString::fromLatin1(buffer, int(result.ptr - buffer));
     text.replace(QLatin1Char('e'), QLatin1Char('E'));
     return text;
 }
 
-QString twoDigits(long long value) { return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0')); }
+QString twoDigits(long long value) {
+    return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
+}
 
-QString formatFloat(float value) { return formatGeneral(double(value), 7); }
+QString formatFloat(float value) {
+    return formatGeneral(double(value), 7);
+}
 
 QString formatGeneralLocale(double value, int significantDigits) {
     return point_en_virgule(formatGeneral(value, significantDigits));

@@ -1,5 +1,7 @@
 #include "files/textfile.h"
 
+#include <algorithm>
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -57,7 +59,8 @@ QString describeOpenFailure(const QString& path) {
     if (info.isDir())
         return QStringLiteral("« %1 » est un dossier, pas un fichier").arg(path);
     if (!info.isFile())
-        return QStringLiteral("« %1 » n'est pas un fichier ordinaire (tube, périphérique ou socket) : il ne peut pas être lu")
+        return QStringLiteral("« %1 » n'est pas un fichier ordinaire (tube, périphérique ou socket) : il ne "
+                              "peut pas être lu")
             .arg(path);
     return QStringLiteral("le fichier « %1 » ne peut pas être lu (accès refusé)").arg(path);
 }
@@ -81,6 +84,10 @@ bool TextFileReader::open(const QString& path) {
     position_ = 0;
     lineNumber_ = 0;
     return true;
+}
+
+qsizetype TextFileReader::lineFeedCount() const {
+    return std::count(data_.cbegin(), data_.cend(), '\n');
 }
 
 bool TextFileReader::nextLine(std::string_view& line) {

@@ -22,7 +22,7 @@ std::optional<QString> readFileBytes(const QString& path, QByteArray& bytes);
 
 // A whole file in memory, handed out line by line without copying.
 class TextFileReader {
-public:
+  public:
     // False when the file cannot be opened or read; error() then says why, in French.
     bool open(const QString& path);
     const QString& error() const { return error_; }
@@ -30,8 +30,10 @@ public:
     // The next line without its line end; false at the end of the file.
     bool nextLine(std::string_view& line);
     int lineNumber() const { return lineNumber_; } // of the line last returned, from 1
+    // How many line feeds the file holds: with one more, at most how many lines it has.
+    qsizetype lineFeedCount() const;
 
-private:
+  private:
     QByteArray data_;
     qsizetype position_ = 0;
     int lineNumber_ = 0;

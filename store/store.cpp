@@ -28,6 +28,21 @@ void Store::sizeLog2Tables(int count) {
     Point2Channel.resize(n, ChannelRow{});
 }
 
+void Store::reserveLog1Tables(int count) {
+    const auto n = std::size_t(std::max(count, 0)) + 1;
+    for (auto* table : {&PointField1, &PointField2, &PointField3, &PointTime, &PointX, &PointY, &PointSpeed})
+        table->reserve(n);
+    PointGear.reserve(n);
+    PointChannel.reserve(n);
+}
+
+void Store::reserveLog2Tables(int count) {
+    const auto n = std::size_t(std::max(count, 0)) + 1;
+    for (auto* table : {&Point2Time, &Point2X, &Point2Y, &Point2Speed})
+        table->reserve(n);
+    Point2Channel.reserve(n);
+}
+
 void Store::sizeMarkerTables() {
     const auto size = [](int count) { return std::size_t(std::max(count, 0)) + 1; };
     for (auto* table : {&BrakeSpeed, &BrakeX, &BrakeY})

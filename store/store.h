@@ -156,6 +156,9 @@ struct Store {
     // below; a new point i is made with sizeLog1Tables(i) before it is written.
     void sizeLog1Tables(int count);
     void sizeLog2Tables(int count);
+    // Makes room for points 0..count without making them.
+    void reserveLog1Tables(int count);
+    void reserveLog2Tables(int count);
     // Sizes the three marker tables to slots 0..their counts.
     void sizeMarkerTables();
 };

@@ -1,0 +1,351 @@
+// A two-hour session at 25 fixes a second: a real recording (roadamerica, 25 Hz) tiled to 180,000
+// points, with its laps file generated once. Each figure stands beside a floor measured in the
+// same run on the same data:
+// - the load (log, laps file, markers) beside a plain parse of the same fields (std::from_chars
+//   over every field of every line);
+// - the redraw and paint of the track view beside a grouped-pen drawLines of the merged segments;
+// - split timing, lap detection (the laps file's computation, without its write) and the curves
+//   beside the plain loop over the same crossing tests; the replay of two laps beside a plain
+//   loop over their points.
+
+#include "analysis/curves.h"
+#include "analysis/lapdetection.h"
+#include "analysis/replay.h"
+#include "analysis/splittiming.h"
+#include "app/mainwindowlayout.h"
+#include "app/scenepainter.h"
+#include "benchsupport.h"
+#include "commands/chargefichier.h"
+#include "commands/logtools.h"
+#include "commands/tracecircuit.h"
+#include "tests/tiledlog.h"
+
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <charconv>
+#include <cmath>
+#include <map>
+#include <memory>
+
+using namespace tarvane;
+
+namespace {
+
+constexpr int SessionPoints = 180000;
+
+// The session's log, with its laps file beside it, written once.
+const QString& sessionLog() {
+    static QTemporaryDir dir;
+    static const QString path = [] {
+        const QString log = dir.filePath(QStringLiteral("session.log.txt"));
+        const QByteArray text = test::tiledLog(
+            QStringLiteral(TARVANE_REAL_DATA) + QStringLiteral("/roadamerica.log.txt"), SessionPoints);
+        QFile file(log);
+        if (text.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(text) != text.size())
+            std::abort();
+        file.close();
+        bench::LoadedLog generator;
+        generator.ui.openAnswers.push_back(log);
+        Context c = generator.context();
+        if (!genere_resultat(c))
+            std::abort();
+        return log;
+    }();
+    return path;
+}
+
+bench::LoadedLog& session() {
+    static const std::unique_ptr<bench::LoadedLog> l = [] {
+        auto loaded = std::make_unique<bench::LoadedLog>();
+        loaded->ui.defaultYesNo = Answer::No;
+        Context c = loaded->context();
+        if (loadLog(c, sessionLog()).outcome != LoadOutcome::Loaded)
+            std::abort();
+        trace_circuit(c);
+        // Three split lines across the first lap, square to the track.
+        Store& s = *loaded->store;
+        s.SplitCount = 0;
+        for (const int i : {2000, 4000, 6000}) {
+            const double dx = s.PointX[std::size_t(i + 1)] - s.PointX[std::size_t(i - 1)];
+            const double dy = s.PointY[std::size_t(i + 1)] - s.PointY[std::size_t(i - 1)];
+            const double length = std::hypot(dx, dy);
+            const double nx = -dy / length * 15, ny = dx / length * 15;
+            const auto k = std::size_t(++s.SplitCount);
+            s.SplitX1[k] = s.PointX[std::size_t(i)] - nx;
+            s.SplitY1[k] = s.PointY[std::size_t(i)] - ny;
+            s.SplitX2[k] = s.PointX[std::size_t(i)] + nx;
+            s.SplitY2[k] = s.PointY[std::size_t(i)] + ny;
+        }
+        return loaded;
+    }();
+    return *l;
+}
+
+QImage canvas() {
+    QImage image(int(ClientWidthTwips / TwipsPerPixel), int(ClientHeightTwips / TwipsPerPixel),
+                 QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    return image;
+}
+
+double cross(double ox, double oy, double ax, double ay, double bx, double by) {
+    return (ax - ox) * (by - oy) - (ay - oy) * (bx - ox);
+}
+
+// Every step of log 1 tested against the lines (x1, y1, x2, y2) given.
+int plainCrossings(const Store& s, const std::vector<std::array<double, 4>>& lines) {
+    int crossings = 0;
+    for (int j = 2; j <= s.PointCount; ++j) {
+        const double ax = s.PointX[std::size_t(j - 1)], ay = s.PointY[std::size_t(j - 1)];
+        const double bx = s.PointX[std::size_t(j)], by = s.PointY[std::size_t(j)];
+        for (const auto& l : lines) {
+            const double d1 = cross(l[0], l[1], l[2], l[3], ax, ay);
+            const double d2 = cross(l[0], l[1], l[2], l[3], bx, by);
+            const double d3 = cross(ax, ay, bx, by, l[0], l[1]);
+            const double d4 = cross(ax, ay, bx, by, l[2], l[3]);
+            crossings += (d1 * d2 <= 0) & (d3 * d4 <= 0);
+        }
+    }
+    return crossings;
+}
+
+std::vector<std::array<double, 4>> startLine(const Store& s) {
+    return {{s.StartX1, s.StartY1, s.StartX2, s.StartY2}};
+}
+
+std::vector<std::array<double, 4>> splitLines(const Store& s) {
+    std::vector<std::array<double, 4>> lines;
+    for (int k = 1; k <= s.SplitCount; ++k)
+        lines.push_back({s.SplitX1[std::size_t(k)], s.SplitY1[std::size_t(k)], s.SplitX2[std::size_t(k)],
+                         s.SplitY2[std::size_t(k)]});
+    return lines;
+}
+
+} // namespace
+
+static void BM_LongSessionLoad(benchmark::State& state) {
+    const QString path = sessionLog();
+    bench::LoadedLog l;
+    l.ui.defaultYesNo = Answer::No;
+    Context c = l.context();
+    for (auto _ : state) {
+        if (loadLog(c, path).outcome != LoadOutcome::Loaded)
+            state.SkipWithError("load failed");
+    }
+    state.counters["points"] = l.store->PointCount;
+    state.counters["markers"] = l.store->BrakeCount + l.store->AccelCount + l.store->GLatCount;
+}
+
+// The floor: the file read, and every field of every line parsed with std::from_chars (the time
+// of day as its four numbers).
+static void BM_LongSessionPlainParse(benchmark::State& state) {
+    const QString path = sessionLog();
+    for (auto _ : state) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            state.SkipWithError("cannot open");
+        const QByteArray bytes = file.readAll();
+        double sum = 0;
+        const char* p = bytes.constData();
+        const char* end = p + bytes.size();
+        while (p < end) {
+            const char* fieldEnd = p;
+            while (fieldEnd < end && *fieldEnd != ';' && *fieldEnd != ':' && *fieldEnd != '\r' &&
+                   *fieldEnd != '\n')
+                ++fieldEnd;
+            double v = 0;
+            if (std::from_chars(p, fieldEnd, v).ec == std::errc())
+                sum += v;
+            p = fieldEnd + 1;
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+}
+
+static void BM_LongSessionRedrawAndPaint(benchmark::State& state) {
+    bench::LoadedLog& l = session();
+    QImage image = canvas();
+    for (auto _ : state) {
+        l.view.orientation =
+            l.view.orientation == Orientation::Deg0 ? Orientation::Deg180 : Orientation::Deg0;
+        Context c = l.context();
+        trace_circuit(c);
+        QPainter painter(&image);
+        paintScene(painter, *l.scene);
+        painter.end();
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    l.view.orientation = Orientation::Deg0;
+    Context c = l.context();
+    trace_circuit(c);
+}
+
+static void BM_LongSessionRedrawOnly(benchmark::State& state) {
+    bench::LoadedLog& l = session();
+    for (auto _ : state) {
+        l.view.orientation =
+            l.view.orientation == Orientation::Deg0 ? Orientation::Deg180 : Orientation::Deg0;
+        Context c = l.context();
+        trace_circuit(c);
+        benchmark::DoNotOptimize(l.scene->revision);
+    }
+    l.view.orientation = Orientation::Deg0;
+    Context c = l.context();
+    trace_circuit(c);
+}
+
+static void BM_LongSessionPaintOnly(benchmark::State& state) {
+    bench::LoadedLog& l = session();
+    QImage image = canvas();
+    for (auto _ : state) {
+        l.scene->touch(); // as after a redraw: the painter's element list is rebuilt
+        QPainter painter(&image);
+        paintScene(painter, *l.scene);
+        painter.end();
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+
+// The floor: the segments merged once by the same rule (consecutive, one pen, within one pixel),
+// then drawn with one drawLines call per pen.
+static void BM_LongSessionGroupedDrawLinesOfMergedSegments(benchmark::State& state) {
+    const Scene& scene = *session().scene;
+    std::map<std::pair<Rgb, int>, std::vector<QLineF>> byPen;
+    const std::pair<Rgb, int>* lastPen = nullptr;
+    std::vector<QLineF>* lastLines = nullptr;
+    std::pair<Rgb, int> previousPen{};
+    for (std::size_t i = 2; i < scene.segments.size(); ++i) {
+        const SceneLine& line = scene.segments[i];
+        if (!line.visible) {
+            lastPen = nullptr;
+            continue;
+        }
+        const QPointF a = unitsToPixels(line.x1, line.y1), b = unitsToPixels(line.x2, line.y2);
+        const std::pair<Rgb, int> pen{line.colour, line.widthPixels};
+        const bool samePixel =
+            std::floor(a.x()) == std::floor(b.x()) && std::floor(a.y()) == std::floor(b.y());
+        if (lastPen && previousPen == pen && samePixel && lastLines->back().p2() == a) {
+            lastLines->back().setP2(b);
+            continue;
+        }
+        lastLines = &byPen[pen];
+        lastLines->emplace_back(a, b);
+        previousPen = pen;
+        lastPen = &previousPen;
+    }
+    std::size_t lines = 0;
+    for (const auto& [pen, group] : byPen)
+        lines += group.size();
+    QImage image = canvas();
+    for (auto _ : state) {
+        QPainter painter(&image);
+        for (const auto& [pen, group] : byPen) {
+            painter.setPen(QPen(QColor(redOf(pen.first), greenOf(pen.first), blueOf(pen.first)), pen.second,
+                                Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+            painter.drawLines(group.data(), int(group.size()));
+        }
+        painter.end();
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    state.counters["lines"] = double(lines);
+}
+
+static void BM_LongSessionSplitTiming(benchmark::State& state) {
+    Store& s = *session().store;
+    for (auto _ : state) {
+        calcul_partiels(s, false);
+        benchmark::DoNotOptimize(s.SplitTime(1, 1, 2));
+    }
+    state.counters["rows"] = s.SplitLapCount1;
+}
+
+static void BM_LongSessionPlainSplitCrossings(benchmark::State& state) {
+    const Store& s = *session().store;
+    const auto lines = splitLines(s);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(plainCrossings(s, lines));
+}
+
+// The laps file's computation, without its write to disk.
+static void BM_LongSessionLapDetection(benchmark::State& state) {
+    auto store = std::make_unique<Store>();
+    for (auto _ : state) {
+        state.PauseTiming();
+        Store& s = *session().store;
+        store->PointCount = s.PointCount;
+        store->sizeLog1Tables(s.PointCount);
+        store->PointX = s.PointX;
+        store->PointY = s.PointY;
+        store->PointTime = s.PointTime;
+        store->PointSpeed = s.PointSpeed;
+        store->StartX1 = s.StartX1, store->StartY1 = s.StartY1, store->StartX2 = s.StartX2,
+        store->StartY2 = s.StartY2;
+        state.ResumeTiming();
+        const LapDetection laps = detecte_tours(*store, false);
+        benchmark::DoNotOptimize(laps.lapsLatestFirst.data());
+    }
+}
+
+static void BM_LongSessionPlainStartLineCrossings(benchmark::State& state) {
+    const Store& s = *session().store;
+    const auto lines = startLine(s);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(plainCrossings(s, lines));
+}
+
+static void BM_LongSessionCurves(benchmark::State& state) {
+    Store& s = *session().store;
+    for (auto _ : state) {
+        calcul_courbes(s, false, CurveReference::StartLine);
+        benchmark::DoNotOptimize(s.Curves[1].data());
+    }
+    state.counters["laps"] = s.CurveLapCount(1);
+}
+
+// Two laps of the session's middle: the replay's samples beside a plain loop over their points.
+static void BM_LongSessionReplay(benchmark::State& state) {
+    bench::LoadedLog& l = session();
+    Store& s = *l.store;
+    const int middle = s.LapNumber[std::size_t(s.LapCount / 2)];
+    std::size_t samples = 0;
+    for (auto _ : state) {
+        const auto replay = echantillons_course(s, middle, middle + 1, Orientation::Deg0, false);
+        samples = replay.size();
+        benchmark::DoNotOptimize(replay.data());
+    }
+    state.counters["samples"] = double(samples);
+}
+
+static void BM_LongSessionPlainLoopOverTwoLaps(benchmark::State& state) {
+    const Store& s = *session().store;
+    const auto row = std::size_t(s.LapCount / 2);
+    const double from = s.LapStart[row], to = s.LapEnd[row + 1];
+    for (auto _ : state) {
+        double sum = 0;
+        for (int i = 1; i <= s.PointCount; ++i)
+            if (s.PointTime[std::size_t(i)] >= from && s.PointTime[std::size_t(i)] <= to)
+                sum += s.PointX[std::size_t(i)] + s.PointY[std::size_t(i)] + s.PointSpeed[std::size_t(i)];
+        benchmark::DoNotOptimize(sum);
+    }
+}
+
+#define LONG_SESSION_BENCHMARK(name)                                                                         \
+    BENCHMARK(name)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true)
+LONG_SESSION_BENCHMARK(BM_LongSessionLoad);
+LONG_SESSION_BENCHMARK(BM_LongSessionPlainParse);
+LONG_SESSION_BENCHMARK(BM_LongSessionRedrawAndPaint);
+LONG_SESSION_BENCHMARK(BM_LongSessionRedrawOnly);
+LONG_SESSION_BENCHMARK(BM_LongSessionPaintOnly);
+LONG_SESSION_BENCHMARK(BM_LongSessionGroupedDrawLinesOfMergedSegments);
+LONG_SESSION_BENCHMARK(BM_LongSessionSplitTiming);
+LONG_SESSION_BENCHMARK(BM_LongSessionPlainSplitCrossings);
+LONG_SESSION_BENCHMARK(BM_LongSessionLapDetection);
+LONG_SESSION_BENCHMARK(BM_LongSessionPlainStartLineCrossings);
+LONG_SESSION_BENCHMARK(BM_LongSessionCurves);
+LONG_SESSION_BENCHMARK(BM_LongSessionReplay);
+LONG_SESSION_BENCHMARK(BM_LongSessionPlainLoopOverTwoLaps);
