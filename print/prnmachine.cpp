@@ -122,6 +122,20 @@ int PrnMachine::DrawLine(double X, double Y, double X2, double Y2, std::uint32_t
     return add(std::move(e));
 }
 
+int PrnMachine::DrawPolyline(std::vector<QPointF> Points, std::uint32_t ForeColor) {
+    PrnElement e;
+    e.Kind = PrnKind::Polyline;
+    if (!Points.empty()) {
+        e.X = Points.front().x();
+        e.Y = Points.front().y();
+        e.W = Points.back().x() - e.X;
+        e.H = Points.back().y() - e.Y;
+    }
+    e.Points = std::move(Points);
+    e.ForeColor = ForeColor;
+    return add(std::move(e));
+}
+
 double PrnMachine::NewPage() {
     PrnElement e;
     e.Kind = PrnKind::PageBreak;

@@ -41,6 +41,9 @@ class PrnMachine {
     int DrawPoint(double X, double Y, std::uint32_t Color = 0);
     // A line from (X, Y) to (X + X2, Y + Y2): X2 and Y2 are offsets of the end point.
     int DrawLine(double X, double Y, double X2, double Y2, std::uint32_t ForeColor = 0);
+    // Joined lines through `Points` (at least two), mm: one element for a run of steps of one
+    // colour, drawn as the lines between consecutive points would be.
+    int DrawPolyline(std::vector<QPointF> Points, std::uint32_t ForeColor = 0);
     double NewPage();
     double SetPortrait();
     double SetPaysage();

@@ -30,6 +30,7 @@ struct PainterState {
     std::uint32_t pen = 0xFFFFFFFFu;
     std::uint32_t brush = 0xFFFFFFFFu;
     std::map<int, std::pair<QFont, QFontMetricsF>> fonts;
+    std::vector<QPointF> dots; // a polyline's points on the device
 };
 
 void drawElement(const PrnElement& e, QPainter& p, double dotsPerMm, PainterState& state) {
@@ -102,6 +103,12 @@ void drawElement(const PrnElement& e, QPainter& p, double dotsPerMm, PainterStat
         break;
     case PrnKind::Line:
         p.drawLine(at(e.X, e.Y), at(e.X + e.W, e.Y + e.H));
+        break;
+    case PrnKind::Polyline:
+        state.dots.resize(e.Points.size());
+        for (std::size_t i = 0; i < e.Points.size(); ++i)
+            state.dots[i] = e.Points[i] * dotsPerMm;
+        p.drawPolyline(state.dots.data(), int(state.dots.size()));
         break;
     case PrnKind::PageBreak:
     case PrnKind::Portrait:
@@ -203,11 +210,20 @@ QByteArray elementsCsv(const PrnMachine& document) {
     QString out = QStringLiteral("index,kind,x,y,w,h,text,font_size,bold,italic,underline,centre_h,centre_v,"
                                  "fore_color,back_color\n");
     const auto number = [](double v) { return QString::number(v, 'g', 17); };
+    // A polyline's points in its text column: "x y;x y;…".
+    const auto pointsText = [&number](const std::vector<QPointF>& points) {
+        QStringList parts;
+        parts.reserve(qsizetype(points.size()));
+        for (const QPointF& p : points)
+            parts << number(p.x()) + QLatin1Char(' ') + number(p.y());
+        return parts.join(QLatin1Char(';'));
+    };
     int index = 0;
     for (const PrnElement& e : document.Elements()) {
         out += QString::number(++index) + QLatin1Char(',') + QString::number(int(e.Kind)) + QLatin1Char(',') +
                number(e.X) + QLatin1Char(',') + number(e.Y) + QLatin1Char(',') + number(e.W) +
-               QLatin1Char(',') + number(e.H) + QLatin1Char(',') + csvText(e.Text) + QLatin1Char(',') +
+               QLatin1Char(',') + number(e.H) + QLatin1Char(',') +
+               csvText(e.Kind == PrnKind::Polyline ? pointsText(e.Points) : e.Text) + QLatin1Char(',') +
                QString::number(e.FontSize) + QLatin1Char(',') + QString::number(int(e.Bold)) +
                QLatin1Char(',') + QString::number(int(e.Italic)) + QLatin1Char(',') +
                QString::number(int(e.UnderLine)) + QLatin1Char(',') + QString::number(e.CentreH) +

@@ -37,7 +37,8 @@ bool renderDocument(const PrnMachine& document, QPagedPaintDevice& device, int o
 QByteArray documentPdf(const PrnMachine& document, int onlyPage = 0);
 
 // The element list as CSV, one row per element: index, kind, x, y, w, h, text, font size,
-// bold, italic, underline, alignment (H, V), colours (fore, back).
+// bold, italic, underline, alignment (H, V), colours (fore, back). A polyline's text is its
+// points, "x y;x y;…" in mm.
 QByteArray elementsCsv(const PrnMachine& document);
 
 } // namespace tarvane

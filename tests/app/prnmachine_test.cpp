@@ -1,6 +1,7 @@
 // The print document: what each adder stores, page counting, and the one drawing path that the
 // preview, the printer and the PDF share.
 
+#include "print/pagemap.h"
 #include "print/prnfont.h"
 #include "print/prnmachine.h"
 #include "print/prnrender.h"
@@ -12,6 +13,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace tarvane {
 namespace {
@@ -127,6 +130,56 @@ TEST(PrnRender, ShapesLandAtTheirMillimetres) {
     const QColor mid = image.pixelColor(250, 325);
     EXPECT_GT(mid.red(), 200);
     EXPECT_LT(mid.green(), 150);
+}
+
+// A track map's steps: a run of one colour, each step starting where the last ended, is one
+// polyline; a new colour or a gap starts a new element, and a lone step stays a line.
+TEST(TrackLines, RunsOfOneColourBecomePolylines) {
+    PrnMachine doc;
+    {
+        TrackLines lines(doc);
+        lines.step({10, 10}, {11, 10}, prncolour::Blue);
+        lines.step({11, 10}, {12, 11}, prncolour::Blue);
+        lines.step({12, 11}, {13, 13}, prncolour::Blue);
+        lines.step({13, 13}, {14, 13}, prncolour::Red); // colour turns
+        lines.step({14, 13}, {15, 14}, prncolour::Red);
+        lines.step({20, 20}, {21, 20}, prncolour::Red); // a gap: a lone step
+    }
+    ASSERT_EQ(doc.ElementCount(), 3);
+    const PrnElement& blue = element(doc, 1);
+    EXPECT_EQ(blue.Kind, PrnKind::Polyline);
+    EXPECT_EQ(blue.ForeColor, prncolour::Blue);
+    EXPECT_EQ(blue.Points, (std::vector<QPointF>{{10, 10}, {11, 10}, {12, 11}, {13, 13}}));
+    EXPECT_EQ(std::tuple(blue.X, blue.Y, blue.W, blue.H), std::tuple(10.0, 10.0, 3.0, 3.0));
+    EXPECT_EQ(element(doc, 2).Points, (std::vector<QPointF>{{13, 13}, {14, 13}, {15, 14}}));
+    const PrnElement& lone = element(doc, 3);
+    EXPECT_EQ(std::tuple(lone.Kind, lone.X, lone.Y, lone.W, lone.H, lone.ForeColor),
+              std::tuple(PrnKind::Line, 20.0, 20.0, 1.0, 0.0, prncolour::Red));
+    // The element list names the points of a polyline.
+    const QList<QByteArray> rows = elementsCsv(doc).split('\n');
+    EXPECT_EQ(rows.value(2), QByteArray("2,10,13,13,2,1,\"13 13;14 13;15 14\",0,0,0,0,0,0,255,0"));
+}
+
+// A polyline paints what the lines between its points paint.
+TEST(PrnRender, PolylinePaintsAsItsLines) {
+    std::vector<QPointF> points;
+    for (int i = 0; i <= 200; ++i)
+        points.emplace_back(20 + 0.5 * i, 100 + 30 * std::sin(i / 20.0));
+    PrnMachine joined, apart;
+    joined.DrawPolyline(points, prncolour::Blue);
+    for (std::size_t i = 1; i < points.size(); ++i)
+        apart.DrawLine(points[i - 1].x(), points[i - 1].y(), points[i].x() - points[i - 1].x(),
+                       points[i].y() - points[i - 1].y(), prncolour::Blue);
+    const QImage a = drawn(joined), b = drawn(apart);
+    int inked = 0, differ = 0;
+    for (int y = 600; y < 1400; ++y)
+        for (int x = 150; x < 1250; ++x) {
+            const int da = 255 - qRed(a.pixel(x, y)), db = 255 - qRed(b.pixel(x, y));
+            inked += da > 128 || db > 128;
+            differ += std::abs(da - db) > 128;
+        }
+    EXPECT_GT(inked, 1000);
+    EXPECT_LT(differ, inked / 50) << differ << " of " << inked;
 }
 
 TEST(PrnRender, CentredTextStandsOnItsMiddle) {
