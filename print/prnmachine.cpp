@@ -1,6 +1,7 @@
 #include "print/prnmachine.h"
 
 #include "print/prnfont.h"
+#include "print/prnrender.h"
 
 #include <QFontMetricsF>
 #include <QGuiApplication>
@@ -166,6 +167,22 @@ double PrnMachine::GetTextWidth(const QString& Txt, bool Bold, bool Italic, bool
 double PrnMachine::GetTextHeight(const QString& Txt, bool Bold, bool Italic, bool UnderLine,
                                  std::uint8_t FontSize) const {
     return measure(Txt, Bold, Italic, UnderLine, FontSize).height;
+}
+
+} // namespace tarvane
+
+namespace tarvane {
+
+bool PrnMachine::GenePrintOut(std::uint8_t NombreDeCopies, QPagedPaintDevice& printer) const {
+    if (ElementCount() <= 0 || NombreDeCopies == 0)
+        return false;
+    return renderDocument(*this, printer, 0, NombreDeCopies);
+}
+
+void PrnMachine::GeneApercu(QPainter& Ctrl, int page) const {
+    if (ElementCount() <= 0)
+        return;
+    renderPage(*this, page, Ctrl);
 }
 
 } // namespace tarvane

@@ -11,6 +11,9 @@
 #include <QImage>
 #include <QString>
 
+class QPagedPaintDevice;
+class QPainter;
+
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -56,6 +59,14 @@ class PrnMachine {
                          std::uint8_t FontSize = 10) const;
     double PrinterAreaWidth() const { return landscape_ ? A4Height : A4Width; }
     double PrinterAreaHeight() const { return landscape_ ? A4Width : A4Height; }
+
+    // The whole document on the printer (or any paged device: a PDF writer) as one job, its
+    // pages NombreDeCopies times over. Nothing is started for an empty document. False when
+    // nothing was printed.
+    bool GenePrintOut(std::uint8_t NombreDeCopies, QPagedPaintDevice& printer) const;
+    // Page `page` (1-based) of the document into the preview's painter, at true size for the
+    // painter's device. An empty document draws nothing: the preview keeps what it showed.
+    void GeneApercu(QPainter& Ctrl, int page = 1) const;
 
     double LastTextElementWidth() const { return lastWidth_; }
     void LastTextElementWidth(double vData) { lastWidth_ = vData; }

@@ -164,8 +164,8 @@ void renderPage(const PrnMachine& document, int page, QPainter& painter) {
     painter.restore();
 }
 
-bool renderDocument(const PrnMachine& document, QPagedPaintDevice& device, int onlyPage) {
-    if (document.ElementCount() <= 0)
+bool renderDocument(const PrnMachine& document, QPagedPaintDevice& device, int onlyPage, int copies) {
+    if (document.ElementCount() <= 0 || copies < 1)
         return false;
     const std::vector<PrnPage> pages = prnPages(document);
     if (onlyPage < 0 || onlyPage > int(pages.size()))
@@ -180,13 +180,14 @@ bool renderDocument(const PrnMachine& document, QPagedPaintDevice& device, int o
     QPainter painter;
     if (!painter.begin(&device))
         return false;
-    for (int page = first; page <= last; ++page) {
-        if (page > first) {
-            device.setPageLayout(layoutOf(pages[std::size_t(page - 1)].landscape));
-            device.newPage();
+    for (int copy = 1; copy <= copies; ++copy)
+        for (int page = first; page <= last; ++page) {
+            if (page > first || copy > 1) {
+                device.setPageLayout(layoutOf(pages[std::size_t(page - 1)].landscape));
+                device.newPage();
+            }
+            renderPage(document, page, painter);
         }
-        renderPage(document, page, painter);
-    }
     return painter.end();
 }
 

@@ -7,8 +7,10 @@
 #include "print/prnrender.h"
 #include "tests/testsupport.h"
 
+#include <QBuffer>
 #include <QImage>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrinter>
 #include <QTemporaryDir>
 
@@ -238,6 +240,27 @@ TEST(PrnRender, EmptyDocumentMakesNoPdfAndPagesMakePages) {
     const QByteArray one = documentPdf(doc, 2);
     EXPECT_TRUE(one.startsWith("%PDF"));
     EXPECT_TRUE(documentPdf(doc, 3).isEmpty());
+}
+
+// GenePrintOut(2) on a one-page document: the page twice in the one job; an empty document
+// starts no job.
+TEST(PrnMachine, GenePrintOutPrintsItsCopiesInOneJob) {
+    const auto pagesOf = [](const PrnMachine& doc, std::uint8_t copies) {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        bool printed = false;
+        {
+            QPdfWriter writer(&buffer);
+            printed = doc.GenePrintOut(copies, writer);
+        }
+        return printed ? bytes.count("/Type /Page") - bytes.count("/Type /Pages") : -1;
+    };
+    PrnMachine doc;
+    EXPECT_EQ(pagesOf(doc, 1), -1);
+    doc.AddTextXY(QStringLiteral("un"), 10, 10);
+    EXPECT_EQ(pagesOf(doc, 1), 1);
+    EXPECT_EQ(pagesOf(doc, 2), 2);
 }
 
 TEST(PrnRender, ThePrinterPathDrawsEveryPageOnOnePrinter) {
