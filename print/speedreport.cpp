@@ -14,6 +14,8 @@ namespace {
 
 constexpr double TickMmPerG = 5.0;
 constexpr double RedFromG = 1.35;
+// The map frame, mm.
+constexpr double FrameLeft = 18, FrameTop = 29, FrameWidth = 174, FrameHeight = 112;
 
 // The boxes already written on the map, so that no text covers another.
 class MapTexts {
@@ -41,9 +43,15 @@ MapTexts::Box leftMiddleBox(const PrnMachine& doc, const QString& text, double x
     return {x, y - h / 2, x + w, y + h / 2};
 }
 
+// The map frame: a speed moved from its place stays inside it.
+bool insideFrame(const MapTexts::Box& b) {
+    return b.left >= FrameLeft && b.right <= FrameLeft + FrameWidth && b.top >= FrameTop &&
+           b.bottom <= FrameTop + FrameHeight;
+}
+
 // The speeds of the lap's placed points. Where points are close together, a speed whose place
-// is taken moves one line up, else one line down; when both are taken too it is left out, so
-// that every speed on the page can be read.
+// is taken moves one line up, else one line down, inside the map frame; when both are taken too
+// it is left out, so that every speed on the page can be read.
 void speedLabels(PrnMachine& doc, MapTexts& texts, const PageMap& map, int count,
                  const std::vector<double>& x, const std::vector<double>& y, const std::vector<double>& speed,
                  const std::vector<std::int16_t>& lap, const std::vector<std::uint8_t>& placed,
@@ -59,7 +67,7 @@ void speedLabels(PrnMachine& doc, MapTexts& texts, const PageMap& map, int count
         const double line = at.bottom - at.top;
         for (const double shift : {0.0, -line, line}) {
             const MapTexts::Box moved{at.left, at.top + shift, at.right, at.bottom + shift};
-            if (!texts.isFree(moved))
+            if (!texts.isFree(moved) || (shift != 0 && !insideFrame(moved)))
                 continue;
             texts.take(moved);
             doc.AddTextXY(text, p.x, p.y + shift, 1, 2, 0, true, false, false, Size);
@@ -112,7 +120,7 @@ void composeLapSpeedReport(PrnMachine& doc, const Store& s, const ReportAnswers&
     doc.AddTextXY(QStringLiteral("Vitesse mini et maxi du ") + answers.reportDate +
                       QStringLiteral(" tour n°") + answers.lapText,
                   70, SecondLineY, 1, 2, 0, true, false, false, 12);
-    doc.DrawBox(18, 29, 174, 112, prncolour::Black, prncolour::LightGrey);
+    doc.DrawBox(FrameLeft, FrameTop, FrameWidth, FrameHeight, prncolour::Black, prncolour::LightGrey);
     if (s.PointCount <= 0)
         return;
 

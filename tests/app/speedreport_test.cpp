@@ -176,8 +176,8 @@ TEST(SpeedReport, ASpeedWhosePlaceIsTakenMovesALineThenIsLeftOut) {
     s->BrakeCount = 4;
     for (std::size_t k = 1; k <= 4; ++k) {
         s->BrakeSpeed[k] = 100 + double(k);
-        s->BrakeX[k] = 0;
-        s->BrakeY[k] = -50; // the bottom of the circle
+        s->BrakeX[k] = -50; // the west of the circle
+        s->BrakeY[k] = 0;
         s->BrakeLap[k] = 7;
         s->BrakePlaced[k] = 1;
     }
@@ -190,7 +190,7 @@ TEST(SpeedReport, ASpeedWhosePlaceIsTakenMovesALineThenIsLeftOut) {
         if (e.Kind == PrnKind::Text && e.FontSize == 12 && e.Text.startsWith(QStringLiteral("10")))
             speeds.push_back(&e);
     ASSERT_EQ(speeds.size(), 3u);
-    const PagePoint at = speedLabelPlace(speedReportMap(*s).page(0, -50));
+    const PagePoint at = speedLabelPlace(speedReportMap(*s).page(-50, 0));
     const double line = doc.GetTextHeight(QStringLiteral("101"), true, false, false, 12);
     const struct {
         const char* text;
@@ -217,8 +217,9 @@ TextBox boxOf(const PrnMachine& doc, const PrnElement& e) {
     return {x, y, x + w, y + h, e.Text};
 }
 
-// Every lap of the real recordings: no text of the map (speeds of the braking and acceleration
-// points, gear digits) covers another, however close the points are.
+// Every lap of the real recordings: no text of the page (the headings, the lap time, the speeds
+// of the braking and acceleration points, gear digits) covers another, however close the
+// points are.
 TEST(SpeedReport, NoTwoTextsOfTheMapOverlapOnRealRecordings) {
     for (const char* log : {"tianma1.log.txt", "tianma2.log.txt", "roadamerica.log.txt", "grattan.log.txt"}) {
         test::Bench b;
@@ -233,7 +234,7 @@ TEST(SpeedReport, NoTwoTextsOfTheMapOverlapOnRealRecordings) {
             ASSERT_TRUE(composeReport(ReportKind::LapSpeed, doc, s, a));
             std::vector<TextBox> boxes;
             for (const PrnElement& e : doc.Elements())
-                if (e.Kind == PrnKind::Text && e.Y > 29 && e.Y < 141) // inside the map frame
+                if (e.Kind == PrnKind::Text)
                     boxes.push_back(boxOf(doc, e));
             labels += int(boxes.size());
             for (std::size_t i = 0; i < boxes.size(); ++i)
