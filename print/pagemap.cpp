@@ -124,11 +124,24 @@ void drawPageLine(PrnMachine& doc, PagePoint from, PagePoint to, std::uint32_t c
 
 void TrackLines::step(PagePoint from, PagePoint to, std::uint32_t colour) {
     const QPointF a(from.x, from.y), b(to.x, to.y);
-    if (!run_.empty() && (colour != colour_ || run_.back() != a))
+    // A step goes on the run when it starts exactly where the run ends.
+    if (!run_.empty() && (colour != colour_ || run_.back().x() != a.x() || run_.back().y() != a.y()))
         finish();
     if (run_.empty()) {
         run_.push_back(a);
         colour_ = colour;
+    }
+    // A point within a hundredth of a millimetre of the one before it is left out (the run's
+    // last point is always kept): far below the 0.15 mm pen and a 1200-dot printer's dot, and a
+    // map of thousands of metres in a few centimetres has many such points.
+    constexpr double SameMm = 0.01;
+    const std::size_t n = run_.size();
+    if (n >= 3) {
+        const double dx = run_[n - 1].x() - run_[n - 2].x(), dy = run_[n - 1].y() - run_[n - 2].y();
+        if (dx * dx + dy * dy < SameMm * SameMm) {
+            run_.back() = b;
+            return;
+        }
     }
     run_.push_back(b);
 }

@@ -68,7 +68,8 @@ PageMap fittedMap(const Store& s, Orientation orientation, double left, double t
 
 // The steps of a track map as the document's elements: a run of steps of one colour, each
 // starting where the last one ended, becomes one polyline (a lone step stays a line), so that a
-// map of tens of thousands of steps is a few hundred elements. Call finish() (or let it go out
+// map of tens of thousands of steps is a few hundred elements; inside a run, a point within
+// 0.01 mm of the one before it is left out. Call finish() (or let it go out
 // of scope) once the last step is given.
 class TrackLines {
   public:

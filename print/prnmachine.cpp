@@ -36,12 +36,17 @@ PrnMachine::Size PrnMachine::measure(const QString& text, bool bold, bool italic
     if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr)
         return {};
     const int key = size * 8 + int(bold) * 4 + int(italic) * 2 + int(underline);
-    auto& cached = metrics_[key];
-    if (!cached)
-        cached = std::make_unique<QFontMetricsF>(reportFont(size, bold, italic, underline), &measureDevice_);
-    const QFontMetricsF& metrics = *cached;
+    auto& face = metrics_[key];
+    if (!face)
+        face = std::make_unique<Face>(reportFont(size, bold, italic, underline), &measureDevice_);
+    const auto known = face->sizes.constFind(text);
+    if (known != face->sizes.cend())
+        return *known;
     const double dotsPerMm = measureDevice_.logicalDpiX() / MmPerInch;
-    return {metrics.horizontalAdvance(text) / dotsPerMm, metrics.height() / dotsPerMm};
+    const Size measured{face->metrics.horizontalAdvance(text) / dotsPerMm,
+                        face->metrics.height() / dotsPerMm};
+    face->sizes.insert(text, measured);
+    return measured;
 }
 
 int PrnMachine::AddTextXY(const QString& Txt, double X, double Y, std::int32_t CentreH, std::int32_t CentreV,

@@ -8,6 +8,7 @@
 #include "print/prnelement.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 #include <QImage>
 #include <QString>
 
@@ -89,8 +90,14 @@ class PrnMachine {
     bool landscape_ = false;
     double lastWidth_ = 0, lastHeight_ = 0;
     QImage measureDevice_; // texts are measured at 1200 dots an inch
-    // Metrics of each font met so far, by size and style bits.
-    mutable std::map<int, std::unique_ptr<QFontMetricsF>> metrics_;
+    // Metrics of each font met so far, by size and style bits, with the sizes of the texts
+    // measured in it (a report writes the same few texts many times).
+    struct Face {
+        explicit Face(const QFont& font, const QPaintDevice* device) : metrics(font, device) {}
+        QFontMetricsF metrics;
+        QHash<QString, Size> sizes;
+    };
+    mutable std::map<int, std::unique_ptr<Face>> metrics_;
 };
 
 } // namespace tarvane

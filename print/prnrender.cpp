@@ -30,12 +30,14 @@ struct PainterState {
     std::uint32_t pen = 0xFFFFFFFFu;
     std::uint32_t brush = 0xFFFFFFFFu;
     std::map<int, std::pair<QFont, QFontMetricsF>> fonts;
+    int font = -1;             // the key of the painter's font
     std::vector<QPointF> dots; // a polyline's points on the device
 };
 
 void drawElement(const PrnElement& e, QPainter& p, double dotsPerMm, PainterState& state) {
     const auto at = [dotsPerMm](double x, double y) { return QPointF(x * dotsPerMm, y * dotsPerMm); };
-    if (e.ForeColor != state.pen || e.Kind == PrnKind::Point || e.Kind == PrnKind::Text) {
+    // A text is written with the pen's colour; its width does not matter.
+    if (e.ForeColor != state.pen || e.Kind == PrnKind::Point) {
         QPen pen(colourOf(e.ForeColor));
         pen.setWidthF(PenMm * dotsPerMm);
         p.setPen(pen);
@@ -53,22 +55,19 @@ void drawElement(const PrnElement& e, QPainter& p, double dotsPerMm, PainterStat
             const QFont font(reportFont(e.FontSize, e.Bold, e.Italic, e.UnderLine), p.device());
             found = state.fonts.emplace(key, std::pair{font, QFontMetricsF(font, p.device())}).first;
         }
-        const QFont& font = found->second.first;
-        p.setFont(font);
+        if (state.font != key) {
+            p.setFont(found->second.first);
+            state.font = key;
+        }
         const QFontMetricsF& metrics = found->second.second;
-        const double w = metrics.horizontalAdvance(e.Text);
-        const double h = metrics.height();
         double x = e.X * dotsPerMm;
         double y = e.Y * dotsPerMm;
-        if (e.CentreH == 3)
-            x -= w;
-        else if (e.CentreH == 2)
-            x -= w / 2;
+        if (e.CentreH == 3 || e.CentreH == 2) // the width only where the text is not left-aligned
+            x -= metrics.horizontalAdvance(e.Text) / (e.CentreH == 3 ? 1 : 2);
         if (e.CentreV == 3)
-            y -= h;
+            y -= metrics.height();
         else if (e.CentreV == 2)
-            y -= h / 2;
-        p.setPen(colourOf(e.ForeColor));
+            y -= metrics.height() / 2;
         p.drawText(QPointF(x, y + metrics.ascent()), e.Text);
         break;
     }
