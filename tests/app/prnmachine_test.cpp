@@ -162,6 +162,20 @@ TEST(TrackLines, RunsOfOneColourBecomePolylines) {
     EXPECT_EQ(rows.value(2), QByteArray("2,10,13,13,2,1,\"13 13;14 13;15 14\",0,0,0,0,0,0,255,0"));
 }
 
+// Inside a run, a point within 0.01 mm of the one kept before it is left out; the run's end
+// stays exact.
+TEST(TrackLines, PointsWithinAHundredthOfAMillimetreAreLeftOut) {
+    PrnMachine doc;
+    {
+        TrackLines lines(doc);
+        const double xs[] = {0, 0.004, 0.008, 0.012, 1, 1.004};
+        for (std::size_t i = 1; i < std::size(xs); ++i)
+            lines.step({xs[i - 1], 5}, {xs[i], 5}, prncolour::Blue);
+    }
+    ASSERT_EQ(doc.ElementCount(), 1);
+    EXPECT_EQ(element(doc, 1).Points, (std::vector<QPointF>{{0, 5}, {0.004, 5}, {1, 5}, {1.004, 5}}));
+}
+
 // A polyline paints what the lines between its points paint.
 TEST(PrnRender, PolylinePaintsAsItsLines) {
     std::vector<QPointF> points;
