@@ -4,7 +4,6 @@
 #include "commands/reportcommands.h"
 #include "commands/tracecircuit.h"
 #include "platform/qt/designunits.h"
-#include "print/prnrender.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
