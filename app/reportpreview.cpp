@@ -60,7 +60,7 @@ void ReportPreview::paintEvent(QPaintEvent* event) {
         picture.fill(Qt::transparent);
         {
             QPainter onPicture(&picture);
-            renderPage(*document_, page, onPicture);
+            document_->GeneApercu(onPicture, page);
         }
         picture.setDevicePixelRatio(ratio);
         painter.drawImage(QPointF(0, top), picture);

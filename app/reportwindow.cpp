@@ -4,8 +4,8 @@
 #include "commands/reportcommands.h"
 #include "commands/tracecircuit.h"
 #include "platform/qt/designunits.h"
-#include "print/prnrender.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -53,6 +53,11 @@ ReportWindow::ReportWindow(ReportKind kind, CommandRunner run, QWidget* parent)
         command2_->setGeometry(twipsToPixels(10320, 120, 1695, 375));
         connect(command2_, &QPushButton::clicked, this, &ReportWindow::next);
     }
+    check1_ = new QCheckBox(QStringLiteral("&Aperçu"), this);
+    check1_->setObjectName(QStringLiteral("Check1"));
+    check1_->setGeometry(twipsToPixels(2760, 120, 1455, 255));
+    check1_->setChecked(true);
+    check1_->hide();
     scroll_ = new QScrollBar(Qt::Vertical, this);
     scroll_->setObjectName(QStringLiteral("VScroll1"));
     scroll_->setGeometry(twipsToPixels(12120, 720, 255, 8175));
@@ -74,7 +79,7 @@ std::shared_ptr<PrnMachine> ReportWindow::build() {
     bool built = false;
     run_([&](Context& c) {
         if (answers_)
-            built = genere_rapport(c, kind_, *answers_, *doc);
+            built = tarvane::genere_rapport(c, kind_, *answers_, *doc);
     });
     return built ? doc : nullptr;
 }
@@ -87,8 +92,7 @@ void ReportWindow::open() {
     }
     answers_.reset();
     run_([this](Context& c) { answers_ = ouvre_rapport(c, kind_); });
-    const std::shared_ptr<PrnMachine> doc = build();
-    preview_->setDocument(doc);
+    genere_rapport();
     // Every page of the document can be scrolled into view.
     scroll_->setRange(0,
                       std::max(297, int(std::ceil(ReportPreview::PageBoxMm * preview_->pageCount() - 6.5))));
@@ -102,23 +106,34 @@ void ReportWindow::next() {
     if (!answers_)
         return;
     answers_->pageOffset += 50;
-    preview_->setDocument(build());
+    genere_rapport();
+}
+
+void ReportWindow::genere_rapport() {
+    const std::shared_ptr<PrnMachine> doc = build();
+    if (check1_->isChecked())
+        preview_->setDocument(doc);
+    else if (doc && doc->ElementCount() > 0)
+        printDocument(*doc);
 }
 
 void ReportWindow::print() {
-    const std::shared_ptr<PrnMachine> doc = build();
-    if (!doc || doc->ElementCount() <= 0)
-        return;
+    // The page previewed, with the same answers, printed once; the preview stays as it is.
+    check1_->setChecked(false);
+    genere_rapport();
+    check1_->setChecked(true);
+}
+
+void ReportWindow::printDocument(const PrnMachine& doc) {
     const QPrinterInfo printer = QPrinterInfo::defaultPrinter();
     if (printer.isNull()) {
-        run_([&](Context& c) { sauve_rapport_pdf(c, kind_, *answers_, *doc); });
+        run_([&](Context& c) { sauve_rapport_pdf(c, kind_, *answers_, doc); });
         return;
     }
     QPrinter device(printer, QPrinter::HighResolution);
     device.setFullPage(true);
-    device.setCopyCount(1);
     device.setDocName(QStringLiteral("Tarvane ") + reportFileName(kind_));
-    if (!renderDocument(*doc, device))
+    if (!doc.GenePrintOut(1, device))
         run_([](Context& c) { c.ui.message(QStringLiteral("L'impression a échoué.")); });
 }
 

@@ -16,6 +16,7 @@
 #include <memory>
 #include <optional>
 
+class QCheckBox;
 class QPushButton;
 class QScrollBar;
 
@@ -43,6 +44,7 @@ class ReportWindow : public QWidget {
     QScrollBar* scrollBar() const { return scroll_; }
     QPushButton* printButton() const { return command1_; }
     QPushButton* nextButton() const { return command2_; }
+    QCheckBox* previewBox() const { return check1_; }
     const std::optional<ReportAnswers>& answers() const { return answers_; }
 
   protected:
@@ -50,6 +52,9 @@ class ReportWindow : public QWidget {
 
   private:
     std::shared_ptr<PrnMachine> build();
+    // Builds the document and previews it, or prints it when "Aperçu" is not ticked.
+    void genere_rapport();
+    void printDocument(const PrnMachine& doc);
     void placePreview(int scrollValue);
 
     ReportKind kind_;
@@ -59,6 +64,7 @@ class ReportWindow : public QWidget {
     QScrollBar* scroll_;
     QPushButton* command1_;
     QPushButton* command2_ = nullptr;
+    QCheckBox* check1_; // "&Aperçu", hidden: ticked previews, not ticked prints
 };
 
 } // namespace tarvane

@@ -9,8 +9,18 @@ namespace tarvane {
 
 std::uint32_t SectorColour::franchissements(const Store& s, double x1, double y1, double x2, double y2) {
     std::uint32_t crossed = 0;
+    // A step and a line whose boxes are apart do not meet (the geometry widens an upright
+    // segment by 0.00001 m to the right, less than the margin here); most steps meet no line, so
+    // this spares the geometry.
+    constexpr double Widening = 0.0001;
+    const double stepLeft = std::min(x1, x2), stepRight = std::max(x1, x2) + Widening;
+    const double stepLow = std::min(y1, y2), stepHigh = std::max(y1, y2);
     for (int i = 1; i <= std::min(s.SplitCount, 32); ++i) {
         const auto k = std::size_t(i);
+        if (stepRight < std::min(s.SplitX1[k], s.SplitX2[k]) ||
+            std::max(s.SplitX1[k], s.SplitX2[k]) + Widening < stepLeft ||
+            stepHigh < std::min(s.SplitY1[k], s.SplitY2[k]) || std::max(s.SplitY1[k], s.SplitY2[k]) < stepLow)
+            continue;
         double ax = x1; // copies: the nudge of the geometry stays out of the store
         double lx = s.SplitX1[k];
         if (coupe_segments(ax, y1, x2, y2, lx, s.SplitY1[k], s.SplitX2[k], s.SplitY2[k]))
@@ -20,12 +30,12 @@ std::uint32_t SectorColour::franchissements(const Store& s, double x1, double y1
 }
 
 std::uint32_t SectorColour::couleur_franchissements(std::uint32_t crossed, double couleur) {
-    for (int i = 1; i <= std::min(s_.SplitCount, 32); ++i) {
-        if (crossed & (1u << (i - 1))) {
-            flag_ = !flag_;
-            if (i == 1) // crossing split line 1 always starts blue again
-                flag_ = false;
-        }
+    if (s_.SplitCount < 32)
+        crossed &= (1u << std::max(0, s_.SplitCount)) - 1u;
+    for (; crossed != 0; crossed &= crossed - 1) { // the lines met, in order
+        flag_ = !flag_;
+        if (crossed & 1u) // crossing split line 1 always starts blue again
+            flag_ = false;
     }
     if (s_.SplitCount == 0) {
         const int n = int(couleur);
@@ -112,17 +122,51 @@ void drawPageLine(PrnMachine& doc, PagePoint from, PagePoint to, std::uint32_t c
     doc.DrawLine(from.x, from.y, to.x - from.x, to.y - from.y, colour);
 }
 
+void TrackLines::step(PagePoint from, PagePoint to, std::uint32_t colour) {
+    const QPointF a(from.x, from.y), b(to.x, to.y);
+    // A step goes on the run when it starts exactly where the run ends.
+    if (!run_.empty() && (colour != colour_ || run_.back().x() != a.x() || run_.back().y() != a.y()))
+        finish();
+    if (run_.empty()) {
+        run_.push_back(a);
+        colour_ = colour;
+    }
+    // A point within a hundredth of a millimetre of the one before it is left out (the run's
+    // last point is always kept): far below the 0.15 mm pen and a 1200-dot printer's dot, and a
+    // map of thousands of metres in a few centimetres has many such points.
+    constexpr double SameMm = 0.01;
+    const std::size_t n = run_.size();
+    if (n >= 3) {
+        const double dx = run_[n - 1].x() - run_[n - 2].x(), dy = run_[n - 1].y() - run_[n - 2].y();
+        if (dx * dx + dy * dy < SameMm * SameMm) {
+            run_.back() = b;
+            return;
+        }
+    }
+    run_.push_back(b);
+}
+
+void TrackLines::finish() {
+    if (run_.size() == 2)
+        drawPageLine(doc_, {run_[0].x(), run_[0].y()}, {run_[1].x(), run_[1].y()}, colour_);
+    else if (run_.size() > 2)
+        doc_.DrawPolyline(std::move(run_), colour_);
+    run_.clear();
+}
+
 void drawTrack(PrnMachine& doc, const Store& s, const PageMap& map, SectorColour& colour,
                const std::function<bool(int point)>& keep) {
+    TrackLines lines(doc);
     for (int i = 2; i <= s.PointCount; ++i) {
         const auto k = std::size_t(i);
         if (!(s.PointTime[k] - s.PointTime[k - 1] < 2.0))
             continue;
-        const std::uint32_t c = colour.change_couleur(s.PointX[k], s.PointY[k], s.PointX[k - 1],
-                                                      s.PointY[k - 1], mapShade(s, map.bounds, i));
+        const std::uint32_t c =
+            colour.change_couleur(s.PointX[k], s.PointY[k], s.PointX[k - 1], s.PointY[k - 1],
+                                  s.SplitCount == 0 ? mapShade(s, map.bounds, i) : 0.0);
         if (keep && !keep(i))
             continue;
-        drawPageLine(doc, map.page(s.PointX[k - 1], s.PointY[k - 1]), map.page(s.PointX[k], s.PointY[k]), c);
+        lines.step(map.page(s.PointX[k - 1], s.PointY[k - 1]), map.page(s.PointX[k], s.PointY[k]), c);
     }
 }
 

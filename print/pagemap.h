@@ -21,9 +21,10 @@ struct PagePoint {
 // grey `couleur` (0 to 200).
 class SectorColour {
   public:
-    explicit SectorColour(const Store& s) : s_(s) {}
+    explicit SectorColour(const Store& s, bool flag = false) : s_(s), flag_(flag) {}
     std::uint32_t change_couleur(double x1, double y1, double x2, double y2, double couleur);
     // The same for a step whose crossings are known: bit i - 1 of `crossed` for split line i.
+    // `couleur` is read only when there are no split lines.
     std::uint32_t couleur_franchissements(std::uint32_t crossed, double couleur);
     // The split lines 1..SplitCount (at most 32) that the step meets, as bits.
     static std::uint32_t franchissements(const Store& s, double x1, double y1, double x2, double y2);
@@ -64,6 +65,27 @@ struct PageMap {
 // the right and its X downwards, at -90° the other way round.
 PageMap fittedMap(const Store& s, Orientation orientation, double left, double top, double width,
                   double height);
+
+// The steps of a track map as the document's elements: a run of steps of one colour, each
+// starting where the last one ended, becomes one polyline (a lone step stays a line), so that a
+// map of tens of thousands of steps is a few hundred elements; inside a run, a point within
+// 0.01 mm of the one before it is left out. Call finish() (or let it go out
+// of scope) once the last step is given.
+class TrackLines {
+  public:
+    explicit TrackLines(PrnMachine& doc) : doc_(doc) {}
+    ~TrackLines() { finish(); }
+    TrackLines(const TrackLines&) = delete;
+    TrackLines& operator=(const TrackLines&) = delete;
+
+    void step(PagePoint from, PagePoint to, std::uint32_t colour);
+    void finish();
+
+  private:
+    PrnMachine& doc_;
+    std::vector<QPointF> run_;
+    std::uint32_t colour_ = 0;
+};
 
 // Draws every step of the log shorter than 2 s from point i - 1 to point i, coloured by
 // `colour`. `keep` (may be empty) says whether the step of point i is drawn at all once its

@@ -3,9 +3,11 @@
 // One drawing element of a print document, placed in millimetres on the page (origin top left,
 // Y downwards). Fields that a kind does not use stay zero or empty.
 
+#include <QPointF>
 #include <QString>
 
 #include <cstdint>
+#include <vector>
 
 namespace tarvane {
 
@@ -19,6 +21,9 @@ enum class PrnKind : std::int32_t {
     PageBreak = 7,
     Portrait = 8,
     Landscape = 9,
+    // A run of joined lines of one colour (the steps of a track map): Points in mm, X and Y its
+    // first point, W and H the offset of its last point from the first, as for a line.
+    Polyline = 10,
 };
 
 // Colours are red + 256 × green + 65536 × blue.
@@ -46,6 +51,7 @@ struct PrnElement {
     std::int32_t CentreV = 0; // 1 top at Y, 2 centred, 3 bottom; other values act as 1
     std::uint32_t ForeColor = 0;
     std::uint32_t BackColor = 0;
+    std::vector<QPointF> Points; // a polyline's points, mm
 };
 
 } // namespace tarvane

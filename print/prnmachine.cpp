@@ -1,6 +1,7 @@
 #include "print/prnmachine.h"
 
 #include "print/prnfont.h"
+#include "print/prnrender.h"
 
 #include <QFontMetricsF>
 #include <QGuiApplication>
@@ -35,12 +36,17 @@ PrnMachine::Size PrnMachine::measure(const QString& text, bool bold, bool italic
     if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr)
         return {};
     const int key = size * 8 + int(bold) * 4 + int(italic) * 2 + int(underline);
-    auto& cached = metrics_[key];
-    if (!cached)
-        cached = std::make_unique<QFontMetricsF>(reportFont(size, bold, italic, underline), &measureDevice_);
-    const QFontMetricsF& metrics = *cached;
+    auto& face = metrics_[key];
+    if (!face)
+        face = std::make_unique<Face>(reportFont(size, bold, italic, underline), &measureDevice_);
+    const auto known = face->sizes.constFind(text);
+    if (known != face->sizes.cend())
+        return *known;
     const double dotsPerMm = measureDevice_.logicalDpiX() / MmPerInch;
-    return {metrics.horizontalAdvance(text) / dotsPerMm, metrics.height() / dotsPerMm};
+    const Size measured{face->metrics.horizontalAdvance(text) / dotsPerMm,
+                        face->metrics.height() / dotsPerMm};
+    face->sizes.insert(text, measured);
+    return measured;
 }
 
 int PrnMachine::AddTextXY(const QString& Txt, double X, double Y, std::int32_t CentreH, std::int32_t CentreV,
@@ -122,6 +128,20 @@ int PrnMachine::DrawLine(double X, double Y, double X2, double Y2, std::uint32_t
     return add(std::move(e));
 }
 
+int PrnMachine::DrawPolyline(std::vector<QPointF> Points, std::uint32_t ForeColor) {
+    PrnElement e;
+    e.Kind = PrnKind::Polyline;
+    if (!Points.empty()) {
+        e.X = Points.front().x();
+        e.Y = Points.front().y();
+        e.W = Points.back().x() - e.X;
+        e.H = Points.back().y() - e.Y;
+    }
+    e.Points = std::move(Points);
+    e.ForeColor = ForeColor;
+    return add(std::move(e));
+}
+
 double PrnMachine::NewPage() {
     PrnElement e;
     e.Kind = PrnKind::PageBreak;
@@ -152,6 +172,22 @@ double PrnMachine::GetTextWidth(const QString& Txt, bool Bold, bool Italic, bool
 double PrnMachine::GetTextHeight(const QString& Txt, bool Bold, bool Italic, bool UnderLine,
                                  std::uint8_t FontSize) const {
     return measure(Txt, Bold, Italic, UnderLine, FontSize).height;
+}
+
+} // namespace tarvane
+
+namespace tarvane {
+
+bool PrnMachine::GenePrintOut(std::uint8_t NombreDeCopies, QPagedPaintDevice& printer) const {
+    if (ElementCount() <= 0 || NombreDeCopies == 0)
+        return false;
+    return renderDocument(*this, printer, 0, NombreDeCopies);
+}
+
+void PrnMachine::GeneApercu(QPainter& Ctrl, int page) const {
+    if (ElementCount() <= 0)
+        return;
+    renderPage(*this, page, Ctrl);
 }
 
 } // namespace tarvane

@@ -8,8 +8,12 @@
 #include "print/prnelement.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 #include <QImage>
 #include <QString>
+
+class QPagedPaintDevice;
+class QPainter;
 
 #include <cstdint>
 #include <map>
@@ -41,6 +45,9 @@ class PrnMachine {
     int DrawPoint(double X, double Y, std::uint32_t Color = 0);
     // A line from (X, Y) to (X + X2, Y + Y2): X2 and Y2 are offsets of the end point.
     int DrawLine(double X, double Y, double X2, double Y2, std::uint32_t ForeColor = 0);
+    // Joined lines through `Points` (at least two), mm: one element for a run of steps of one
+    // colour, drawn as the lines between consecutive points would be.
+    int DrawPolyline(std::vector<QPointF> Points, std::uint32_t ForeColor = 0);
     double NewPage();
     double SetPortrait();
     double SetPaysage();
@@ -53,6 +60,14 @@ class PrnMachine {
                          std::uint8_t FontSize = 10) const;
     double PrinterAreaWidth() const { return landscape_ ? A4Height : A4Width; }
     double PrinterAreaHeight() const { return landscape_ ? A4Width : A4Height; }
+
+    // The whole document on the printer (or any paged device: a PDF writer) as one job, its
+    // pages NombreDeCopies times over. Nothing is started for an empty document. False when
+    // nothing was printed.
+    bool GenePrintOut(std::uint8_t NombreDeCopies, QPagedPaintDevice& printer) const;
+    // Page `page` (1-based) of the document into the preview's painter, at true size for the
+    // painter's device. An empty document draws nothing: the preview keeps what it showed.
+    void GeneApercu(QPainter& Ctrl, int page = 1) const;
 
     double LastTextElementWidth() const { return lastWidth_; }
     void LastTextElementWidth(double vData) { lastWidth_ = vData; }
@@ -75,8 +90,14 @@ class PrnMachine {
     bool landscape_ = false;
     double lastWidth_ = 0, lastHeight_ = 0;
     QImage measureDevice_; // texts are measured at 1200 dots an inch
-    // Metrics of each font met so far, by size and style bits.
-    mutable std::map<int, std::unique_ptr<QFontMetricsF>> metrics_;
+    // Metrics of each font met so far, by size and style bits, with the sizes of the texts
+    // measured in it (a report writes the same few texts many times).
+    struct Face {
+        explicit Face(const QFont& font, const QPaintDevice* device) : metrics(font, device) {}
+        QFontMetricsF metrics;
+        QHash<QString, Size> sizes;
+    };
+    mutable std::map<int, std::unique_ptr<Face>> metrics_;
 };
 
 } // namespace tarvane

@@ -30,11 +30,14 @@ struct PainterState {
     std::uint32_t pen = 0xFFFFFFFFu;
     std::uint32_t brush = 0xFFFFFFFFu;
     std::map<int, std::pair<QFont, QFontMetricsF>> fonts;
+    int font = -1;             // the key of the painter's font
+    std::vector<QPointF> dots; // a polyline's points on the device
 };
 
 void drawElement(const PrnElement& e, QPainter& p, double dotsPerMm, PainterState& state) {
     const auto at = [dotsPerMm](double x, double y) { return QPointF(x * dotsPerMm, y * dotsPerMm); };
-    if (e.ForeColor != state.pen || e.Kind == PrnKind::Point || e.Kind == PrnKind::Text) {
+    // A text is written with the pen's colour; its width does not matter.
+    if (e.ForeColor != state.pen || e.Kind == PrnKind::Point) {
         QPen pen(colourOf(e.ForeColor));
         pen.setWidthF(PenMm * dotsPerMm);
         p.setPen(pen);
@@ -52,22 +55,19 @@ void drawElement(const PrnElement& e, QPainter& p, double dotsPerMm, PainterStat
             const QFont font(reportFont(e.FontSize, e.Bold, e.Italic, e.UnderLine), p.device());
             found = state.fonts.emplace(key, std::pair{font, QFontMetricsF(font, p.device())}).first;
         }
-        const QFont& font = found->second.first;
-        p.setFont(font);
+        if (state.font != key) {
+            p.setFont(found->second.first);
+            state.font = key;
+        }
         const QFontMetricsF& metrics = found->second.second;
-        const double w = metrics.horizontalAdvance(e.Text);
-        const double h = metrics.height();
         double x = e.X * dotsPerMm;
         double y = e.Y * dotsPerMm;
-        if (e.CentreH == 3)
-            x -= w;
-        else if (e.CentreH == 2)
-            x -= w / 2;
+        if (e.CentreH == 3 || e.CentreH == 2) // the width only where the text is not left-aligned
+            x -= metrics.horizontalAdvance(e.Text) / (e.CentreH == 3 ? 1 : 2);
         if (e.CentreV == 3)
-            y -= h;
+            y -= metrics.height();
         else if (e.CentreV == 2)
-            y -= h / 2;
-        p.setPen(colourOf(e.ForeColor));
+            y -= metrics.height() / 2;
         p.drawText(QPointF(x, y + metrics.ascent()), e.Text);
         break;
     }
@@ -102,6 +102,12 @@ void drawElement(const PrnElement& e, QPainter& p, double dotsPerMm, PainterStat
         break;
     case PrnKind::Line:
         p.drawLine(at(e.X, e.Y), at(e.X + e.W, e.Y + e.H));
+        break;
+    case PrnKind::Polyline:
+        state.dots.resize(e.Points.size());
+        for (std::size_t i = 0; i < e.Points.size(); ++i)
+            state.dots[i] = e.Points[i] * dotsPerMm;
+        p.drawPolyline(state.dots.data(), int(state.dots.size()));
         break;
     case PrnKind::PageBreak:
     case PrnKind::Portrait:
@@ -157,8 +163,8 @@ void renderPage(const PrnMachine& document, int page, QPainter& painter) {
     painter.restore();
 }
 
-bool renderDocument(const PrnMachine& document, QPagedPaintDevice& device, int onlyPage) {
-    if (document.ElementCount() <= 0)
+bool renderDocument(const PrnMachine& document, QPagedPaintDevice& device, int onlyPage, int copies) {
+    if (document.ElementCount() <= 0 || copies < 1)
         return false;
     const std::vector<PrnPage> pages = prnPages(document);
     if (onlyPage < 0 || onlyPage > int(pages.size()))
@@ -173,13 +179,14 @@ bool renderDocument(const PrnMachine& document, QPagedPaintDevice& device, int o
     QPainter painter;
     if (!painter.begin(&device))
         return false;
-    for (int page = first; page <= last; ++page) {
-        if (page > first) {
-            device.setPageLayout(layoutOf(pages[std::size_t(page - 1)].landscape));
-            device.newPage();
+    for (int copy = 1; copy <= copies; ++copy)
+        for (int page = first; page <= last; ++page) {
+            if (page > first || copy > 1) {
+                device.setPageLayout(layoutOf(pages[std::size_t(page - 1)].landscape));
+                device.newPage();
+            }
+            renderPage(document, page, painter);
         }
-        renderPage(document, page, painter);
-    }
     return painter.end();
 }
 
@@ -203,11 +210,20 @@ QByteArray elementsCsv(const PrnMachine& document) {
     QString out = QStringLiteral("index,kind,x,y,w,h,text,font_size,bold,italic,underline,centre_h,centre_v,"
                                  "fore_color,back_color\n");
     const auto number = [](double v) { return QString::number(v, 'g', 17); };
+    // A polyline's points in its text column: "x y;x y;…".
+    const auto pointsText = [&number](const std::vector<QPointF>& points) {
+        QStringList parts;
+        parts.reserve(qsizetype(points.size()));
+        for (const QPointF& p : points)
+            parts << number(p.x()) + QLatin1Char(' ') + number(p.y());
+        return parts.join(QLatin1Char(';'));
+    };
     int index = 0;
     for (const PrnElement& e : document.Elements()) {
         out += QString::number(++index) + QLatin1Char(',') + QString::number(int(e.Kind)) + QLatin1Char(',') +
                number(e.X) + QLatin1Char(',') + number(e.Y) + QLatin1Char(',') + number(e.W) +
-               QLatin1Char(',') + number(e.H) + QLatin1Char(',') + csvText(e.Text) + QLatin1Char(',') +
+               QLatin1Char(',') + number(e.H) + QLatin1Char(',') +
+               csvText(e.Kind == PrnKind::Polyline ? pointsText(e.Points) : e.Text) + QLatin1Char(',') +
                QString::number(e.FontSize) + QLatin1Char(',') + QString::number(int(e.Bold)) +
                QLatin1Char(',') + QString::number(int(e.Italic)) + QLatin1Char(',') +
                QString::number(int(e.UnderLine)) + QLatin1Char(',') + QString::number(e.CentreH) +

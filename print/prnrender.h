@@ -30,14 +30,16 @@ std::vector<PrnPage> prnPages(const PrnMachine& document);
 void renderPage(const PrnMachine& document, int page, QPainter& painter);
 
 // Renders every page (or only page `onlyPage` when it is not 0) onto a paged device: a printer
-// or a PDF writer. False when the device cannot be painted on or the document is empty.
-bool renderDocument(const PrnMachine& document, QPagedPaintDevice& device, int onlyPage = 0);
+// or a PDF writer, `copies` times over in the one job. False when the device cannot be painted
+// on or the document is empty.
+bool renderDocument(const PrnMachine& document, QPagedPaintDevice& device, int onlyPage = 0, int copies = 1);
 
 // The PDF of the document (or of its page `onlyPage`), A4; empty when it cannot be made.
 QByteArray documentPdf(const PrnMachine& document, int onlyPage = 0);
 
 // The element list as CSV, one row per element: index, kind, x, y, w, h, text, font size,
-// bold, italic, underline, alignment (H, V), colours (fore, back).
+// bold, italic, underline, alignment (H, V), colours (fore, back). A polyline's text is its
+// points, "x y;x y;…" in mm.
 QByteArray elementsCsv(const PrnMachine& document);
 
 } // namespace tarvane

@@ -4,7 +4,9 @@
 #include "geometry/geometry.h"
 #include "track/markerdetection.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace tarvane {
 
@@ -12,17 +14,65 @@ namespace {
 
 constexpr double TickMmPerG = 5.0;
 constexpr double RedFromG = 1.35;
+// The map frame, mm.
+constexpr double FrameLeft = 18, FrameTop = 29, FrameWidth = 174, FrameHeight = 112;
 
-void speedLabels(PrnMachine& doc, const PageMap& map, int count, const std::vector<double>& x,
-                 const std::vector<double>& y, const std::vector<double>& speed,
+// The boxes already written on the map, so that no text covers another.
+class MapTexts {
+  public:
+    struct Box {
+        double left = 0, top = 0, right = 0, bottom = 0;
+    };
+    bool isFree(const Box& b) const {
+        for (const Box& t : taken_)
+            if (b.left < t.right && t.left < b.right && b.top < t.bottom && t.top < b.bottom)
+                return false;
+        return true;
+    }
+    void take(const Box& b) { taken_.push_back(b); }
+
+  private:
+    std::vector<Box> taken_;
+};
+
+// A text's box with its left edge at x and its middle at y.
+MapTexts::Box leftMiddleBox(const PrnMachine& doc, const QString& text, double x, double y,
+                            std::uint8_t size) {
+    const double w = doc.GetTextWidth(text, true, false, false, size);
+    const double h = doc.GetTextHeight(text, true, false, false, size);
+    return {x, y - h / 2, x + w, y + h / 2};
+}
+
+// The map frame: a speed moved from its place stays inside it.
+bool insideFrame(const MapTexts::Box& b) {
+    return b.left >= FrameLeft && b.right <= FrameLeft + FrameWidth && b.top >= FrameTop &&
+           b.bottom <= FrameTop + FrameHeight;
+}
+
+// The speeds of the lap's placed points. Where points are close together, a speed whose place
+// is taken moves one line up, else one line down, inside the map frame; when both are taken too
+// it is left out, so that every speed on the page can be read.
+void speedLabels(PrnMachine& doc, MapTexts& texts, const PageMap& map, int count,
+                 const std::vector<double>& x, const std::vector<double>& y, const std::vector<double>& speed,
                  const std::vector<std::int16_t>& lap, const std::vector<std::uint8_t>& placed,
                  int lapNumber) {
+    constexpr std::uint8_t Size = 12;
     for (int j = 1; j <= count; ++j) {
         const auto k = std::size_t(j);
         if (lap[k] != lapNumber || !placed[k])
             continue;
         const PagePoint p = speedLabelPlace(map.page(x[k], y[k]));
-        doc.AddTextXY(wholeNumberText(roundHalfEven(speed[k])), p.x, p.y, 1, 2, 0, true, false, false, 12);
+        const QString text = wholeNumberText(roundHalfEven(speed[k]));
+        const MapTexts::Box at = leftMiddleBox(doc, text, p.x, p.y, Size);
+        const double line = at.bottom - at.top;
+        for (const double shift : {0.0, -line, line}) {
+            const MapTexts::Box moved{at.left, at.top + shift, at.right, at.bottom + shift};
+            if (!texts.isFree(moved) || (shift != 0 && !insideFrame(moved)))
+                continue;
+            texts.take(moved);
+            doc.AddTextXY(text, p.x, p.y + shift, 1, 2, 0, true, false, false, Size);
+            break;
+        }
     }
 }
 
@@ -70,7 +120,7 @@ void composeLapSpeedReport(PrnMachine& doc, const Store& s, const ReportAnswers&
     doc.AddTextXY(QStringLiteral("Vitesse mini et maxi du ") + answers.reportDate +
                       QStringLiteral(" tour n°") + answers.lapText,
                   70, SecondLineY, 1, 2, 0, true, false, false, 12);
-    doc.DrawBox(18, 29, 174, 112, prncolour::Black, prncolour::LightGrey);
+    doc.DrawBox(FrameLeft, FrameTop, FrameWidth, FrameHeight, prncolour::Black, prncolour::LightGrey);
     if (s.PointCount <= 0)
         return;
 
@@ -111,21 +161,30 @@ void composeLapSpeedReport(PrnMachine& doc, const Store& s, const ReportAnswers&
         doc.DrawLine(here.x, here.y, u, w, c);
     }
 
-    // Gear changes.
+    // Gear changes, then the speeds where the map has room for them.
+    MapTexts texts;
     for (int i = 2; i <= s.PointCount; ++i) {
         const auto p = std::size_t(i);
         if (!(s.PointTime[p] - s.PointTime[p - 1] < 2.0) || !belongs(i) || s.PointGear[p] == 0 ||
             s.PointGear[p] == s.PointGear[p - 1])
             continue;
         const PagePoint at = gearMarkPlace(page(i));
+        const QString digit = QString::number(s.PointGear[p]);
+        // The ring and its digit; a change whose mark would cover an earlier one is left out.
+        MapTexts::Box mark = leftMiddleBox(doc, digit, at.x, at.y, 10);
+        mark = {std::min(mark.left, at.x - 1), std::min(mark.top, at.y - 2), std::max(mark.right, at.x + 3),
+                std::max(mark.bottom, at.y + 2)};
+        if (!texts.isFree(mark))
+            continue;
+        texts.take(mark);
         doc.DrawCircle(at.x + 1, at.y, 2, prncolour::Black, prncolour::White);
-        doc.AddTextXY(QString::number(s.PointGear[p]), at.x, at.y, 1, 2, 0, true, false, false, 10);
+        doc.AddTextXY(digit, at.x, at.y, 1, 2, 0, true, false, false, 10);
     }
 
     const int lapNumber = row > 0 ? s.LapNumber[std::size_t(row)] : 0;
-    speedLabels(doc, map, s.AccelCount, s.AccelX, s.AccelY, s.AccelSpeed, s.AccelLap, s.AccelPlaced,
+    speedLabels(doc, texts, map, s.AccelCount, s.AccelX, s.AccelY, s.AccelSpeed, s.AccelLap, s.AccelPlaced,
                 lapNumber);
-    speedLabels(doc, map, s.BrakeCount, s.BrakeX, s.BrakeY, s.BrakeSpeed, s.BrakeLap, s.BrakePlaced,
+    speedLabels(doc, texts, map, s.BrakeCount, s.BrakeX, s.BrakeY, s.BrakeSpeed, s.BrakeLap, s.BrakePlaced,
                 lapNumber);
 
     doc.AddTextXY(QStringLiteral("Temps du tour n°") + answers.lapText + QStringLiteral(" : ") +

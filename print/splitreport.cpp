@@ -4,7 +4,10 @@
 #include "files/numbers.h"
 #include "geometry/geometry.h"
 
+#include <bit>
 #include <cmath>
+#include <optional>
+#include <vector>
 
 namespace tarvane {
 
@@ -25,6 +28,65 @@ QString wholeText(double v) {
                                                    : QStringLiteral("0");
 }
 
+// What every page's maps share, computed once per document: the page places of the points on
+// the overview and on a sector map, the colour of each step from either state of
+// change_couleur's memory (a pass over the log is the same from each state, so every map takes
+// one of the two), and the steps each sector map draws.
+struct SplitMaps {
+    std::vector<std::uint8_t> drawn; // steps shorter than 2 s
+    std::vector<PagePoint> overview, north;
+    std::vector<std::uint32_t> colour[2]; // from the memory false, true
+    bool endFlag[2] = {false, true};
+    std::vector<std::vector<int>> sectorSteps; // 1..SplitCount
+
+    SplitMaps(const Store& s, Orientation orientation) {
+        const auto n = std::size_t(std::max(0, s.PointCount) + 1);
+        drawn.assign(n, 0);
+        overview.resize(n);
+        north.resize(n);
+        const PageMap map = splitOverviewMap(s, orientation);
+        const PageMap up = splitOverviewMap(s, Orientation::Deg0);
+        for (int i = 1; i <= s.PointCount; ++i) {
+            const auto p = std::size_t(i);
+            overview[p] = map.page(s.PointX[p], s.PointY[p]);
+            north[p] = up.page(s.PointX[p], s.PointY[p]);
+        }
+        std::vector<std::uint32_t> crossed(n, 0);
+        for (int i = 2; i <= s.PointCount; ++i) {
+            const auto p = std::size_t(i);
+            drawn[p] = s.PointTime[p] - s.PointTime[p - 1] < 2.0;
+            if (drawn[p])
+                crossed[p] = SectorColour::franchissements(s, s.PointX[p], s.PointY[p], s.PointX[p - 1],
+                                                           s.PointY[p - 1]);
+        }
+        for (int start = 0; start < 2; ++start) {
+            SectorColour memory(s, start == 1);
+            colour[start].assign(n, 0);
+            for (int i = 2; i <= s.PointCount; ++i)
+                if (drawn[std::size_t(i)])
+                    colour[start][std::size_t(i)] = memory.couleur_franchissements(
+                        crossed[std::size_t(i)], s.SplitCount == 0 ? mapShade(s, map.bounds, i) : 0.0);
+            endFlag[start] = memory.flag();
+        }
+        // Sector k is drawn from the step that crosses line k (included) to the step that crosses
+        // the next line (line 1 after the last), excluded.
+        const int lines = std::min(s.SplitCount, 32);
+        sectorSteps.resize(std::size_t(std::max(0, s.SplitCount) + 1));
+        const std::uint32_t all = lines == 32 ? 0xFFFFFFFFu : (1u << lines) - 1u;
+        std::uint32_t on = 0;
+        for (int i = 2; i <= s.PointCount; ++i) {
+            const auto p = std::size_t(i);
+            if (!drawn[p])
+                continue;
+            const std::uint32_t c = crossed[p] & all;
+            const std::uint32_t off = lines > 0 ? ((c >> 1) | ((c & 1u) << (lines - 1))) & all : 0u;
+            on = (on & ~off) | (c & ~off);
+            for (std::uint32_t bits = on; bits != 0; bits &= bits - 1)
+                sectorSteps[std::size_t(std::countr_zero(bits) + 1)].push_back(i);
+        }
+    }
+};
+
 class SplitPage {
   public:
     SplitPage(PrnMachine& doc, const Store& s, const ReportAnswers& a, int firstSplit, int lastSplit)
@@ -36,55 +98,32 @@ class SplitPage {
         doc_.DrawBox(0, 29, 29, 21, prncolour::Black, prncolour::LightGrey);
     }
 
-    // `crossed[i]`: the split lines that the step to point i meets (0 for a step not drawn).
-    void maps(const std::vector<std::uint32_t>& crossed) {
-        const PageMap map = splitOverviewMap(s_, a_.orientation);
-        SectorColour colour(s_);
-        const auto drawn = [&](int i) {
-            return s_.PointTime[std::size_t(i)] - s_.PointTime[std::size_t(i - 1)] < 2.0;
-        };
-        for (int i = 2; i <= s_.PointCount; ++i) {
-            if (!drawn(i))
-                continue;
-            const auto p = std::size_t(i);
-            const std::uint32_t c = colour.couleur_franchissements(crossed[p], mapShade(s_, map.bounds, i));
-            drawPageLine(doc_, map.page(s_.PointX[p - 1], s_.PointY[p - 1]),
-                         map.page(s_.PointX[p], s_.PointY[p]), c);
+    void maps(const SplitMaps& m) {
+        // The overview, then the sector maps north up whatever the orientation. change_couleur's
+        // memory runs on from the overview through every sector in turn, shown on this page or
+        // not, as if each map were drawn over the whole log.
+        {
+            TrackLines overview(doc_);
+            for (int i = 2; i <= s_.PointCount; ++i)
+                if (m.drawn[std::size_t(i)])
+                    overview.step(m.overview[std::size_t(i - 1)], m.overview[std::size_t(i)],
+                                  m.colour[0][std::size_t(i)]);
         }
-        // Sector maps, north up whatever the orientation. They carry on change_couleur's memory
-        // from the overview and from one sector to the next, so every sector is followed even
-        // when this page draws only some.
-        const PageMap north = splitOverviewMap(s_, Orientation::Deg0);
-        const int n = s_.SplitCount;
-        for (int k = 1; k <= n; ++k) {
-            const bool shown = k >= first_ && k <= last_;
+        bool flag = m.endFlag[0];
+        for (int k = 1; k <= s_.SplitCount; ++k) {
+            const int from = flag ? 1 : 0;
+            flag = m.endFlag[from];
+            if (k < first_ || k > last_)
+                continue;
             const double left = 31.5 * (k - first_ + 1);
-            if (shown)
-                doc_.DrawBox(left, 29, 29, 21, prncolour::Black, prncolour::LightGrey);
-            const std::uint32_t lineK = 1u << (k - 1);
-            const std::uint32_t lineNext = k < n ? 1u << k : 0u;
-            bool on = false;
-            for (int i = 2; i <= s_.PointCount; ++i) {
-                if (!drawn(i))
-                    continue;
-                const auto p = std::size_t(i);
-                const bool t = crossed[p] & lineK;
-                const bool d = k < n && (crossed[p] & lineNext);
-                const bool e = k == n && (crossed[p] & 1u);
-                const std::uint32_t c =
-                    colour.couleur_franchissements(crossed[p], mapShade(s_, map.bounds, i));
-                if (d || e)
-                    on = false;
-                else if (t)
-                    on = true;
-                if (on && shown) {
-                    const auto at = [&](std::size_t q) {
-                        const PagePoint p0 = north.page(s_.PointX[q], s_.PointY[q]);
-                        return PagePoint{left + p0.x, p0.y};
-                    };
-                    drawPageLine(doc_, at(p - 1), at(p), c);
-                }
-            }
+            doc_.DrawBox(left, 29, 29, 21, prncolour::Black, prncolour::LightGrey);
+            const auto at = [&](int q) {
+                const PagePoint p = m.north[std::size_t(q)];
+                return PagePoint{left + p.x, p.y};
+            };
+            TrackLines sector(doc_);
+            for (const int i : m.sectorSteps[std::size_t(k)])
+                sector.step(at(i - 1), at(i), m.colour[from][std::size_t(i)]);
         }
     }
 
@@ -205,13 +244,8 @@ void composeSplitTimesReport(PrnMachine& doc, const Store& s, const ReportAnswer
     BestSplits best[3];
     for (int car = 1; car <= cars; ++car)
         best[car] = bestSplits(s, car);
-    // Which split lines each step meets, once for every page.
-    std::vector<std::uint32_t> crossed(std::size_t(std::max(0, s.PointCount) + 1), 0);
-    for (int i = 2; i <= s.PointCount; ++i) {
-        const auto p = std::size_t(i);
-        crossed[p] =
-            SectorColour::franchissements(s, s.PointX[p], s.PointY[p], s.PointX[p - 1], s.PointY[p - 1]);
-    }
+    const std::optional<SplitMaps> maps =
+        s.PointCount > 0 ? std::optional<SplitMaps>(std::in_place, s, answers.orientation) : std::nullopt;
     for (int g = 0; g < groups; ++g) {
         if (g > 0)
             doc.NewPage();
@@ -220,7 +254,7 @@ void composeSplitTimesReport(PrnMachine& doc, const Store& s, const ReportAnswer
         page.heading();
         if (s.PointCount <= 0)
             return;
-        page.maps(crossed);
+        page.maps(*maps);
         // Car 2's heads 15 mm under car 1's theoretical line, 20 mm under its last slot.
         double theoretical = page.table(1, 55, best[1]);
         if (cars == 2)

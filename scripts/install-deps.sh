@@ -7,6 +7,8 @@ packages=(g++ cmake ninja-build python3 qt6-base-dev qt6-base-dev-tools libgl-de
           fonts-liberation2
           # reading the text places and pages of written reports back in the tests
           poppler-utils
+          # a real print queue for the printing test: a private cupsd with the CUPS-PDF printer
+          cups printer-driver-cups-pdf
           # the fuzz targets of the file readers (libFuzzer)
           clang libclang-rt-14-dev
           # the install tree and the Debian package, checked with the desktop's own tools

@@ -1,17 +1,22 @@
 // The print document: what each adder stores, page counting, and the one drawing path that the
 // preview, the printer and the PDF share.
 
+#include "print/pagemap.h"
 #include "print/prnfont.h"
 #include "print/prnmachine.h"
 #include "print/prnrender.h"
 #include "tests/testsupport.h"
 
+#include <QBuffer>
 #include <QImage>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrinter>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace tarvane {
 namespace {
@@ -129,6 +134,70 @@ TEST(PrnRender, ShapesLandAtTheirMillimetres) {
     EXPECT_LT(mid.green(), 150);
 }
 
+// A track map's steps: a run of one colour, each step starting where the last ended, is one
+// polyline; a new colour or a gap starts a new element, and a lone step stays a line.
+TEST(TrackLines, RunsOfOneColourBecomePolylines) {
+    PrnMachine doc;
+    {
+        TrackLines lines(doc);
+        lines.step({10, 10}, {11, 10}, prncolour::Blue);
+        lines.step({11, 10}, {12, 11}, prncolour::Blue);
+        lines.step({12, 11}, {13, 13}, prncolour::Blue);
+        lines.step({13, 13}, {14, 13}, prncolour::Red); // colour turns
+        lines.step({14, 13}, {15, 14}, prncolour::Red);
+        lines.step({20, 20}, {21, 20}, prncolour::Red); // a gap: a lone step
+    }
+    ASSERT_EQ(doc.ElementCount(), 3);
+    const PrnElement& blue = element(doc, 1);
+    EXPECT_EQ(blue.Kind, PrnKind::Polyline);
+    EXPECT_EQ(blue.ForeColor, prncolour::Blue);
+    EXPECT_EQ(blue.Points, (std::vector<QPointF>{{10, 10}, {11, 10}, {12, 11}, {13, 13}}));
+    EXPECT_EQ(std::tuple(blue.X, blue.Y, blue.W, blue.H), std::tuple(10.0, 10.0, 3.0, 3.0));
+    EXPECT_EQ(element(doc, 2).Points, (std::vector<QPointF>{{13, 13}, {14, 13}, {15, 14}}));
+    const PrnElement& lone = element(doc, 3);
+    EXPECT_EQ(std::tuple(lone.Kind, lone.X, lone.Y, lone.W, lone.H, lone.ForeColor),
+              std::tuple(PrnKind::Line, 20.0, 20.0, 1.0, 0.0, prncolour::Red));
+    // The element list names the points of a polyline.
+    const QList<QByteArray> rows = elementsCsv(doc).split('\n');
+    EXPECT_EQ(rows.value(2), QByteArray("2,10,13,13,2,1,\"13 13;14 13;15 14\",0,0,0,0,0,0,255,0"));
+}
+
+// Inside a run, a point within 0.01 mm of the one kept before it is left out; the run's end
+// stays exact.
+TEST(TrackLines, PointsWithinAHundredthOfAMillimetreAreLeftOut) {
+    PrnMachine doc;
+    {
+        TrackLines lines(doc);
+        const double xs[] = {0, 0.004, 0.008, 0.012, 1, 1.004};
+        for (std::size_t i = 1; i < std::size(xs); ++i)
+            lines.step({xs[i - 1], 5}, {xs[i], 5}, prncolour::Blue);
+    }
+    ASSERT_EQ(doc.ElementCount(), 1);
+    EXPECT_EQ(element(doc, 1).Points, (std::vector<QPointF>{{0, 5}, {0.004, 5}, {1, 5}, {1.004, 5}}));
+}
+
+// A polyline paints what the lines between its points paint.
+TEST(PrnRender, PolylinePaintsAsItsLines) {
+    std::vector<QPointF> points;
+    for (int i = 0; i <= 200; ++i)
+        points.emplace_back(20 + 0.5 * i, 100 + 30 * std::sin(i / 20.0));
+    PrnMachine joined, apart;
+    joined.DrawPolyline(points, prncolour::Blue);
+    for (std::size_t i = 1; i < points.size(); ++i)
+        apart.DrawLine(points[i - 1].x(), points[i - 1].y(), points[i].x() - points[i - 1].x(),
+                       points[i].y() - points[i - 1].y(), prncolour::Blue);
+    const QImage a = drawn(joined), b = drawn(apart);
+    int inked = 0, differ = 0;
+    for (int y = 600; y < 1400; ++y)
+        for (int x = 150; x < 1250; ++x) {
+            const int da = 255 - qRed(a.pixel(x, y)), db = 255 - qRed(b.pixel(x, y));
+            inked += da > 128 || db > 128;
+            differ += std::abs(da - db) > 128;
+        }
+    EXPECT_GT(inked, 1000);
+    EXPECT_LT(differ, inked / 50) << differ << " of " << inked;
+}
+
 TEST(PrnRender, CentredTextStandsOnItsMiddle) {
     PrnMachine doc;
     doc.AddTextXY(QStringLiteral("MMMM"), 100, 100, 2, 2, 0, true, false, false, 20);
@@ -185,6 +254,27 @@ TEST(PrnRender, EmptyDocumentMakesNoPdfAndPagesMakePages) {
     const QByteArray one = documentPdf(doc, 2);
     EXPECT_TRUE(one.startsWith("%PDF"));
     EXPECT_TRUE(documentPdf(doc, 3).isEmpty());
+}
+
+// GenePrintOut(2) on a one-page document: the page twice in the one job; an empty document
+// starts no job.
+TEST(PrnMachine, GenePrintOutPrintsItsCopiesInOneJob) {
+    const auto pagesOf = [](const PrnMachine& doc, std::uint8_t copies) {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        bool printed = false;
+        {
+            QPdfWriter writer(&buffer);
+            printed = doc.GenePrintOut(copies, writer);
+        }
+        return printed ? bytes.count("/Type /Page") - bytes.count("/Type /Pages") : -1;
+    };
+    PrnMachine doc;
+    EXPECT_EQ(pagesOf(doc, 1), -1);
+    doc.AddTextXY(QStringLiteral("un"), 10, 10);
+    EXPECT_EQ(pagesOf(doc, 1), 1);
+    EXPECT_EQ(pagesOf(doc, 2), 2);
 }
 
 TEST(PrnRender, ThePrinterPathDrawsEveryPageOnOnePrinter) {

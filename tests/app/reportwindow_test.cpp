@@ -6,6 +6,7 @@
 #include "app/reportwindow.h"
 #include "tests/testsupport.h"
 
+#include <QCheckBox>
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QScrollBar>
@@ -63,7 +64,15 @@ TEST(ReportWindow, WithoutPrinterImprimerSavesThePageAsPdf) {
     o.button("Command6").click();
     auto* report = o.window->findChild<ReportWindow*>(QStringLiteral("imprime"));
     ASSERT_NE(report, nullptr);
+    // "Aperçu", hidden, ticked: Imprimer prints, then it is ticked again.
+    ASSERT_NE(report->previewBox(), nullptr);
+    EXPECT_EQ(report->previewBox()->text(), QStringLiteral("&Aperçu"));
+    EXPECT_TRUE(report->previewBox()->isHidden());
+    EXPECT_TRUE(report->previewBox()->isChecked());
+    const PrnMachine* previewed = report->preview()->document();
     report->printButton()->click();
+    EXPECT_TRUE(report->previewBox()->isChecked());
+    EXPECT_EQ(report->preview()->document(), previewed); // the preview is not redrawn
     ASSERT_EQ(o.ui.saveDialogs.size(), 1u);
     EXPECT_EQ(o.ui.saveDialogs.front().defaultName, QStringLiteral("Grattan temps.pdf"));
     EXPECT_TRUE(test::readAll(path).startsWith("%PDF"));

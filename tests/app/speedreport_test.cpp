@@ -1,6 +1,7 @@
 // The lap speed report on its element list: the chosen lap, its lateral-acceleration ticks,
 // gear marks and marker speeds.
 
+#include "commands/chargefichier.h"
 #include "print/reports.h"
 #include "print/speedreport.h"
 #include "tests/testsupport.h"
@@ -142,9 +143,12 @@ TEST(SpeedReport, GearChangesAreRingedNotTheirEnd) {
     auto s = std::make_unique<Store>();
     circle(*s, 1.0);
     const int lapStart = int(std::ceil((s->LapStart[1] - 1000) * 25)) + 1;
-    s->PointGear[std::size_t(lapStart + 10)] = 4; // 3 -> 4 and back
+    for (int i = lapStart + 10; i <= lapStart + 29; ++i)
+        s->PointGear[std::size_t(i)] = 4; // 3 -> 4 and back, 17 mm further on
     for (int i = lapStart + 40; i <= lapStart + 60; ++i)
         s->PointGear[std::size_t(i)] = 0; // 3 -> 0 draws nothing, 0 -> 3 a ringed 3
+    // 3 -> 2 and back one fix later: the second ring would cover the first and is left out.
+    s->PointGear[std::size_t(lapStart + 80)] = 2;
     ReportAnswers a;
     a.lapText = QStringLiteral("7");
     PrnMachine doc;
@@ -156,8 +160,97 @@ TEST(SpeedReport, GearChangesAreRingedNotTheirEnd) {
         if (e.Kind == PrnKind::Text && e.Bold && e.FontSize == 10)
             digits << e.Text;
     }
-    EXPECT_EQ(digits, (QStringList{QStringLiteral("4"), QStringLiteral("3"), QStringLiteral("3")}));
-    EXPECT_EQ(circles, 3);
+    EXPECT_EQ(digits, (QStringList{QStringLiteral("4"), QStringLiteral("3"), QStringLiteral("3"),
+                                   QStringLiteral("2")}));
+    EXPECT_EQ(circles, 4);
+}
+
+// Four braking points of the lap at one place: the first speed at its place, the second one
+// line up, the third one line down, the fourth left out.
+TEST(SpeedReport, ASpeedWhosePlaceIsTakenMovesALineThenIsLeftOut) {
+    auto s = std::make_unique<Store>();
+    circle(*s, 1.0);
+    for (auto* v : {&s->BrakeSpeed, &s->BrakeX, &s->BrakeY})
+        v->resize(std::max<std::size_t>(v->size(), 5));
+    s->BrakeLap.resize(std::max<std::size_t>(s->BrakeLap.size(), 5));
+    s->BrakePlaced.resize(std::max<std::size_t>(s->BrakePlaced.size(), 5));
+    s->BrakeCount = 4;
+    for (std::size_t k = 1; k <= 4; ++k) {
+        s->BrakeSpeed[k] = 100 + double(k);
+        s->BrakeX[k] = -50; // the west of the circle
+        s->BrakeY[k] = 0;
+        s->BrakeLap[k] = 7;
+        s->BrakePlaced[k] = 1;
+    }
+    ReportAnswers a;
+    a.lapText = QStringLiteral("7");
+    PrnMachine doc;
+    ASSERT_TRUE(composeReport(ReportKind::LapSpeed, doc, *s, a));
+    std::vector<const PrnElement*> speeds;
+    for (const PrnElement& e : doc.Elements())
+        if (e.Kind == PrnKind::Text && e.FontSize == 12 && e.Text.startsWith(QStringLiteral("10")))
+            speeds.push_back(&e);
+    ASSERT_EQ(speeds.size(), 3u);
+    const PagePoint at = speedLabelPlace(speedReportMap(*s).page(-50, 0));
+    const double line = doc.GetTextHeight(QStringLiteral("101"), true, false, false, 12);
+    const struct {
+        const char* text;
+        double y;
+    } expected[] = {{"101", at.y}, {"102", at.y - line}, {"103", at.y + line}};
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(speeds[i]->Text, QString::fromLatin1(expected[i].text));
+        EXPECT_DOUBLE_EQ(speeds[i]->X, at.x);
+        EXPECT_NEAR(speeds[i]->Y, expected[i].y, 1e-9);
+    }
+}
+
+// The box a text element covers on the page, mm.
+struct TextBox {
+    double left = 0, top = 0, right = 0, bottom = 0;
+    QString text;
+};
+
+TextBox boxOf(const PrnMachine& doc, const PrnElement& e) {
+    const double w = doc.GetTextWidth(e.Text, e.Bold, e.Italic, e.UnderLine, e.FontSize);
+    const double h = doc.GetTextHeight(e.Text, e.Bold, e.Italic, e.UnderLine, e.FontSize);
+    const double x = e.CentreH == 3 ? e.X - w : e.CentreH == 2 ? e.X - w / 2 : e.X;
+    const double y = e.CentreV == 3 ? e.Y - h : e.CentreV == 2 ? e.Y - h / 2 : e.Y;
+    return {x, y, x + w, y + h, e.Text};
+}
+
+// Every lap of the real recordings: no text of the page (the headings, the lap time, the speeds
+// of the braking and acceleration points, gear digits) covers another, however close the
+// points are.
+TEST(SpeedReport, NoTwoTextsOfTheMapOverlapOnRealRecordings) {
+    for (const char* log : {"tianma1.log.txt", "tianma2.log.txt", "roadamerica.log.txt", "grattan.log.txt"}) {
+        test::Bench b;
+        auto context = b.context();
+        ASSERT_EQ(loadLog(context, test::realData(QString::fromLatin1(log))).outcome, LoadOutcome::Loaded);
+        const Store& s = *b.store;
+        int labels = 0;
+        for (int row = 1; row <= s.LapCount; ++row) {
+            ReportAnswers a;
+            a.lapText = QString::number(s.LapNumber[std::size_t(row)]);
+            PrnMachine doc;
+            ASSERT_TRUE(composeReport(ReportKind::LapSpeed, doc, s, a));
+            std::vector<TextBox> boxes;
+            for (const PrnElement& e : doc.Elements())
+                if (e.Kind == PrnKind::Text)
+                    boxes.push_back(boxOf(doc, e));
+            labels += int(boxes.size());
+            for (std::size_t i = 0; i < boxes.size(); ++i)
+                for (std::size_t j = i + 1; j < boxes.size(); ++j) {
+                    const TextBox &p = boxes[i], &q = boxes[j];
+                    const bool apart =
+                        p.right <= q.left || q.right <= p.left || p.bottom <= q.top || q.bottom <= p.top;
+                    EXPECT_TRUE(apart)
+                        << log << " lap " << a.lapText.toStdString() << ": \"" << p.text.toStdString()
+                        << "\" at (" << p.left << ", " << p.top << ") and \"" << q.text.toStdString()
+                        << "\" at (" << q.left << ", " << q.top << ")";
+                }
+        }
+        EXPECT_GT(labels, 0) << log;
+    }
 }
 
 } // namespace
