@@ -220,12 +220,19 @@ class DrawListBuilder {
         }
         groupOf_.clear();
         groups_.clear();
+        std::uint64_t lastKey = 0;
+        std::size_t lastGroup = 0;
         for (std::size_t i = 0; i < count; ++i) {
             const std::uint64_t key = keyOf(scene_, items[i]);
-            const auto [it, inserted] = groupOf_.try_emplace(key, groups_.size());
-            if (inserted)
-                groups_.emplace_back(key, std::vector<const Item*>{});
-            groups_[it->second].second.push_back(&items[i]);
+            // Neighbours mostly share their pen: the group found last is tried first.
+            if (groups_.empty() || key != lastKey) {
+                const auto [it, inserted] = groupOf_.try_emplace(key, groups_.size());
+                if (inserted)
+                    groups_.emplace_back(key, std::vector<const Item*>{});
+                lastKey = key;
+                lastGroup = it->second;
+            }
+            groups_[lastGroup].second.push_back(&items[i]);
         }
         for (const auto& [key, members] : groups_)
             for (const Item* item : members)

@@ -3,9 +3,15 @@
 #include "commands/chargefichier.h"
 #include "platform/scripteduserinterface.h"
 
+#include "app/scenepainter.h"
+
 #include <QDir>
 #include <QFile>
+#include <QPainter>
+#include <QPen>
 #include <QTemporaryDir>
+
+#include <charconv>
 
 #include <cmath>
 #include <cstdio>
@@ -103,6 +109,105 @@ std::unique_ptr<Store> twoCarsWithTwentySplitLines() {
         s.SplitY2[k] = 300 + 1.2 * py;
     }
     return store;
+}
+
+void copyLapDetectionInputs(const Store& from, Store& to) {
+    to.PointCount = from.PointCount;
+    to.PointX = from.PointX;
+    to.PointY = from.PointY;
+    to.PointTime = from.PointTime;
+    to.PointSpeed = from.PointSpeed;
+    to.PointChannel = from.PointChannel;
+    to.StartX1 = from.StartX1, to.StartY1 = from.StartY1;
+    to.StartX2 = from.StartX2, to.StartY2 = from.StartY2;
+}
+
+double plainParse(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        std::abort();
+    const QByteArray bytes = file.readAll();
+    double sum = 0;
+    const char* p = bytes.constData();
+    const char* end = p + bytes.size();
+    while (p < end) {
+        const char* fieldEnd = p;
+        while (fieldEnd < end && *fieldEnd != ';' && *fieldEnd != ':' && *fieldEnd != '\r' &&
+               *fieldEnd != '\n')
+            ++fieldEnd;
+        double v = 0;
+        if (std::from_chars(p, fieldEnd, v).ec == std::errc())
+            sum += v;
+        p = fieldEnd + 1;
+    }
+    return sum;
+}
+
+LinesByPen mergedSegmentsByPen(const Scene& scene) {
+    LinesByPen byPen;
+    std::vector<QLineF>* last = nullptr;
+    std::pair<Rgb, int> lastPen{};
+    for (std::size_t i = 2; i < scene.segments.size(); ++i) {
+        const SceneLine& line = scene.segments[i];
+        if (!line.visible) {
+            last = nullptr;
+            continue;
+        }
+        const QPointF a = unitsToPixels(line.x1, line.y1), b = unitsToPixels(line.x2, line.y2);
+        const std::pair<Rgb, int> pen{line.colour, line.widthPixels};
+        const bool samePixel =
+            std::floor(a.x()) == std::floor(b.x()) && std::floor(a.y()) == std::floor(b.y());
+        if (last && lastPen == pen && samePixel && last->back().p2() == a) {
+            last->back().setP2(b);
+            continue;
+        }
+        last = &byPen[pen];
+        last->emplace_back(a, b);
+        lastPen = pen;
+    }
+    return byPen;
+}
+
+void drawByPen(QPainter& painter, const LinesByPen& lines) {
+    for (const auto& [pen, group] : lines) {
+        painter.setPen(QPen(QColor(redOf(pen.first), greenOf(pen.first), blueOf(pen.first)), pen.second,
+                            Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+        painter.drawLines(group.data(), int(group.size()));
+    }
+}
+
+namespace {
+double cross(double ox, double oy, double ax, double ay, double bx, double by) {
+    return (ax - ox) * (by - oy) - (ay - oy) * (bx - ox);
+}
+} // namespace
+
+int plainCrossings(const Store& s, const std::vector<Line>& lines) {
+    int crossings = 0;
+    for (int j = 2; j <= s.PointCount; ++j) {
+        const double ax = s.PointX[std::size_t(j - 1)], ay = s.PointY[std::size_t(j - 1)];
+        const double bx = s.PointX[std::size_t(j)], by = s.PointY[std::size_t(j)];
+        for (const Line& l : lines) {
+            const double d1 = cross(l[0], l[1], l[2], l[3], ax, ay);
+            const double d2 = cross(l[0], l[1], l[2], l[3], bx, by);
+            const double d3 = cross(ax, ay, bx, by, l[0], l[1]);
+            const double d4 = cross(ax, ay, bx, by, l[2], l[3]);
+            crossings += (d1 * d2 <= 0) & (d3 * d4 <= 0);
+        }
+    }
+    return crossings;
+}
+
+std::vector<Line> startLineOf(const Store& s) {
+    return {{s.StartX1, s.StartY1, s.StartX2, s.StartY2}};
+}
+
+std::vector<Line> splitLinesOf(const Store& s) {
+    std::vector<Line> lines;
+    for (int k = 1; k <= s.SplitCount; ++k)
+        lines.push_back({s.SplitX1[std::size_t(k)], s.SplitY1[std::size_t(k)], s.SplitX2[std::size_t(k)],
+                         s.SplitY2[std::size_t(k)]});
+    return lines;
 }
 
 } // namespace tarvane::bench

@@ -6,9 +6,15 @@
 #include "platform/scripteduserinterface.h"
 #include "store/store.h"
 
+#include <QLineF>
 #include <QString>
 
+#include <array>
+#include <map>
 #include <memory>
+#include <vector>
+
+class QPainter;
 
 namespace tarvane::bench {
 
@@ -31,5 +37,28 @@ std::unique_ptr<LoadedLog> loadLargeLog();
 // The large log loaded as "Charge" loads it, log 2 a copy of it two seconds later, and 20 split
 // lines across the oval (600 m by 300 m half-axes, centred on (0, 300)).
 std::unique_ptr<Store> twoCarsWithTwentySplitLines();
+
+// What the lap detection reads (log 1's points and the start line), copied so that each run
+// starts afresh.
+void copyLapDetectionInputs(const Store& from, Store& to);
+
+// Floors measured beside the product in the same run.
+
+// The file read whole and every field of every line parsed with std::from_chars (a time of day as
+// its four numbers); returns the sum of the numbers read.
+double plainParse(const QString& path);
+
+// The visible track segments of a scene in logical pixels, consecutive ones of one pen that fall
+// within one pixel merged as the painter merges them, grouped by pen (colour, width).
+using LinesByPen = std::map<std::pair<Rgb, int>, std::vector<QLineF>>;
+LinesByPen mergedSegmentsByPen(const Scene& scene);
+// One drawLines call per pen.
+void drawByPen(QPainter& painter, const LinesByPen& lines);
+
+// Every step of log 1 tested against each line (x1, y1, x2, y2); returns how many cross.
+using Line = std::array<double, 4>;
+int plainCrossings(const Store& s, const std::vector<Line>& lines);
+std::vector<Line> startLineOf(const Store& s);
+std::vector<Line> splitLinesOf(const Store& s);
 
 } // namespace tarvane::bench

@@ -1,16 +1,14 @@
-// The load of the largest log with its laps file, beside a plain read of the same file into
-// memory with a count of its lines.
+// The load of the largest log with its laps file, beside a plain parse of the same file: every
+// field of every line read with std::from_chars.
 
 #include "benchsupport.h"
 #include "commands/chargefichier.h"
 #include "platform/scripteduserinterface.h"
 
 #include <QCoreApplication>
-#include <QFile>
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <memory>
 
 using namespace tarvane;
@@ -32,20 +30,11 @@ static void BM_LoadLogWithLaps(benchmark::State& state) {
     state.counters["points"] = store->PointCount;
 }
 
-static void BM_PlainReadAndCountLines(benchmark::State& state) {
+static void BM_PlainParse(benchmark::State& state) {
     const QString path = bench::largeLogPath();
-    for (auto _ : state) {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            state.SkipWithError("cannot open");
-        const QByteArray bytes = file.readAll();
-        const auto lines = std::count(bytes.begin(), bytes.end(), '\n');
-        benchmark::DoNotOptimize(lines);
-    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(bench::plainParse(path));
 }
 
 BENCHMARK(BM_LoadLogWithLaps)->Unit(benchmark::kMillisecond)->Repetitions(15)->ReportAggregatesOnly(true);
-BENCHMARK(BM_PlainReadAndCountLines)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(15)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_PlainParse)->Unit(benchmark::kMillisecond)->Repetitions(15)->ReportAggregatesOnly(true);

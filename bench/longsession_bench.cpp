@@ -27,7 +27,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <charconv>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -93,39 +92,6 @@ QImage canvas() {
     return image;
 }
 
-double cross(double ox, double oy, double ax, double ay, double bx, double by) {
-    return (ax - ox) * (by - oy) - (ay - oy) * (bx - ox);
-}
-
-// Every step of log 1 tested against the lines (x1, y1, x2, y2) given.
-int plainCrossings(const Store& s, const std::vector<std::array<double, 4>>& lines) {
-    int crossings = 0;
-    for (int j = 2; j <= s.PointCount; ++j) {
-        const double ax = s.PointX[std::size_t(j - 1)], ay = s.PointY[std::size_t(j - 1)];
-        const double bx = s.PointX[std::size_t(j)], by = s.PointY[std::size_t(j)];
-        for (const auto& l : lines) {
-            const double d1 = cross(l[0], l[1], l[2], l[3], ax, ay);
-            const double d2 = cross(l[0], l[1], l[2], l[3], bx, by);
-            const double d3 = cross(ax, ay, bx, by, l[0], l[1]);
-            const double d4 = cross(ax, ay, bx, by, l[2], l[3]);
-            crossings += (d1 * d2 <= 0) & (d3 * d4 <= 0);
-        }
-    }
-    return crossings;
-}
-
-std::vector<std::array<double, 4>> startLine(const Store& s) {
-    return {{s.StartX1, s.StartY1, s.StartX2, s.StartY2}};
-}
-
-std::vector<std::array<double, 4>> splitLines(const Store& s) {
-    std::vector<std::array<double, 4>> lines;
-    for (int k = 1; k <= s.SplitCount; ++k)
-        lines.push_back({s.SplitX1[std::size_t(k)], s.SplitY1[std::size_t(k)], s.SplitX2[std::size_t(k)],
-                         s.SplitY2[std::size_t(k)]});
-    return lines;
-}
-
 } // namespace
 
 static void BM_LongSessionLoad(benchmark::State& state) {
@@ -145,26 +111,8 @@ static void BM_LongSessionLoad(benchmark::State& state) {
 // of day as its four numbers).
 static void BM_LongSessionPlainParse(benchmark::State& state) {
     const QString path = sessionLog();
-    for (auto _ : state) {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            state.SkipWithError("cannot open");
-        const QByteArray bytes = file.readAll();
-        double sum = 0;
-        const char* p = bytes.constData();
-        const char* end = p + bytes.size();
-        while (p < end) {
-            const char* fieldEnd = p;
-            while (fieldEnd < end && *fieldEnd != ';' && *fieldEnd != ':' && *fieldEnd != '\r' &&
-                   *fieldEnd != '\n')
-                ++fieldEnd;
-            double v = 0;
-            if (std::from_chars(p, fieldEnd, v).ec == std::errc())
-                sum += v;
-            p = fieldEnd + 1;
-        }
-        benchmark::DoNotOptimize(sum);
-    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(bench::plainParse(path));
 }
 
 static void BM_LongSessionRedrawAndPaint(benchmark::State& state) {
@@ -214,45 +162,18 @@ static void BM_LongSessionPaintOnly(benchmark::State& state) {
 // The floor: the segments merged once by the same rule (consecutive, one pen, within one pixel),
 // then drawn with one drawLines call per pen.
 static void BM_LongSessionGroupedDrawLinesOfMergedSegments(benchmark::State& state) {
-    const Scene& scene = *session().scene;
-    std::map<std::pair<Rgb, int>, std::vector<QLineF>> byPen;
-    const std::pair<Rgb, int>* lastPen = nullptr;
-    std::vector<QLineF>* lastLines = nullptr;
-    std::pair<Rgb, int> previousPen{};
-    for (std::size_t i = 2; i < scene.segments.size(); ++i) {
-        const SceneLine& line = scene.segments[i];
-        if (!line.visible) {
-            lastPen = nullptr;
-            continue;
-        }
-        const QPointF a = unitsToPixels(line.x1, line.y1), b = unitsToPixels(line.x2, line.y2);
-        const std::pair<Rgb, int> pen{line.colour, line.widthPixels};
-        const bool samePixel =
-            std::floor(a.x()) == std::floor(b.x()) && std::floor(a.y()) == std::floor(b.y());
-        if (lastPen && previousPen == pen && samePixel && lastLines->back().p2() == a) {
-            lastLines->back().setP2(b);
-            continue;
-        }
-        lastLines = &byPen[pen];
-        lastLines->emplace_back(a, b);
-        previousPen = pen;
-        lastPen = &previousPen;
-    }
-    std::size_t lines = 0;
-    for (const auto& [pen, group] : byPen)
-        lines += group.size();
+    const bench::LinesByPen lines = bench::mergedSegmentsByPen(*session().scene);
+    std::size_t count = 0;
+    for (const auto& [pen, group] : lines)
+        count += group.size();
     QImage image = canvas();
     for (auto _ : state) {
         QPainter painter(&image);
-        for (const auto& [pen, group] : byPen) {
-            painter.setPen(QPen(QColor(redOf(pen.first), greenOf(pen.first), blueOf(pen.first)), pen.second,
-                                Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
-            painter.drawLines(group.data(), int(group.size()));
-        }
+        bench::drawByPen(painter, lines);
         painter.end();
         benchmark::DoNotOptimize(image.constBits());
     }
-    state.counters["lines"] = double(lines);
+    state.counters["lines"] = double(count);
 }
 
 static void BM_LongSessionSplitTiming(benchmark::State& state) {
@@ -266,25 +187,18 @@ static void BM_LongSessionSplitTiming(benchmark::State& state) {
 
 static void BM_LongSessionPlainSplitCrossings(benchmark::State& state) {
     const Store& s = *session().store;
-    const auto lines = splitLines(s);
+    const auto lines = bench::splitLinesOf(s);
     for (auto _ : state)
-        benchmark::DoNotOptimize(plainCrossings(s, lines));
+        benchmark::DoNotOptimize(bench::plainCrossings(s, lines));
 }
 
 // The laps file's computation, without its write to disk.
 static void BM_LongSessionLapDetection(benchmark::State& state) {
     auto store = std::make_unique<Store>();
+    const Store& s = *session().store;
     for (auto _ : state) {
         state.PauseTiming();
-        Store& s = *session().store;
-        store->PointCount = s.PointCount;
-        store->sizeLog1Tables(s.PointCount);
-        store->PointX = s.PointX;
-        store->PointY = s.PointY;
-        store->PointTime = s.PointTime;
-        store->PointSpeed = s.PointSpeed;
-        store->StartX1 = s.StartX1, store->StartY1 = s.StartY1, store->StartX2 = s.StartX2,
-        store->StartY2 = s.StartY2;
+        bench::copyLapDetectionInputs(s, *store);
         state.ResumeTiming();
         const LapDetection laps = detecte_tours(*store, false);
         benchmark::DoNotOptimize(laps.lapsLatestFirst.data());
@@ -293,9 +207,9 @@ static void BM_LongSessionLapDetection(benchmark::State& state) {
 
 static void BM_LongSessionPlainStartLineCrossings(benchmark::State& state) {
     const Store& s = *session().store;
-    const auto lines = startLine(s);
+    const auto lines = bench::startLineOf(s);
     for (auto _ : state)
-        benchmark::DoNotOptimize(plainCrossings(s, lines));
+        benchmark::DoNotOptimize(bench::plainCrossings(s, lines));
 }
 
 static void BM_LongSessionCurves(benchmark::State& state) {

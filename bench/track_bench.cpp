@@ -1,6 +1,7 @@
 // The whole redraw of the track view on the largest log (drawing values, 32767 segments, the
 // three marker passes, placement) and the painting of the scene on a canvas of the main
-// window's size, beside a plain QPainter loop drawing the same lines on the same surface.
+// window's size, beside a grouped-pen drawLines of the same segments, merged as the painter merges
+// them, on the same surface.
 
 #include "app/mainwindowlayout.h"
 #include "app/scenepainter.h"
@@ -89,19 +90,13 @@ static void BM_PaintOnly(benchmark::State& state) {
     }
 }
 
-// The baseline: the same segments, each with its own pen, straight onto the same surface.
-static void BM_PlainQPainterLines(benchmark::State& state) {
-    Loaded& l = loaded();
+// The floor: the same segments, merged once by the painter's rule, one drawLines call per pen.
+static void BM_GroupedDrawLinesOfMergedSegments(benchmark::State& state) {
+    const bench::LinesByPen lines = bench::mergedSegmentsByPen(*loaded().scene);
     QImage image = canvas();
-    const Scene& scene = *l.scene;
     for (auto _ : state) {
         QPainter painter(&image);
-        for (std::size_t i = 0; i < scene.segments.size(); ++i) {
-            const SceneLine& line = scene.segments[i];
-            const Rgb c = line.colour;
-            painter.setPen(QPen(QColor(redOf(c), greenOf(c), blueOf(c)), line.widthPixels));
-            painter.drawLine(unitsToPixels(line.x1, line.y1), unitsToPixels(line.x2, line.y2));
-        }
+        bench::drawByPen(painter, lines);
         painter.end();
         benchmark::DoNotOptimize(image.constBits());
     }
@@ -111,4 +106,7 @@ BENCHMARK(BM_RedrawAndPaint)->Unit(benchmark::kMillisecond)->Repetitions(10)->Re
 BENCHMARK(BM_RedrawOnly)->Unit(benchmark::kMillisecond)->Repetitions(10)->ReportAggregatesOnly(true);
 BENCHMARK(BM_MarkerDetectionOnly)->Unit(benchmark::kMillisecond)->Repetitions(10)->ReportAggregatesOnly(true);
 BENCHMARK(BM_PaintOnly)->Unit(benchmark::kMillisecond)->Repetitions(10)->ReportAggregatesOnly(true);
-BENCHMARK(BM_PlainQPainterLines)->Unit(benchmark::kMillisecond)->Repetitions(10)->ReportAggregatesOnly(true);
+BENCHMARK(BM_GroupedDrawLinesOfMergedSegments)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(10)
+    ->ReportAggregatesOnly(true);

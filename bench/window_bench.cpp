@@ -1,8 +1,10 @@
 // The main window: construction with every element pool up to shown (offscreen), and the paint
-// of a full track of 32767 segments beside a plain QPainter loop drawing the same lines.
+// of a full track of 32767 segments beside a grouped-pen drawLines of the same lines, merged as
+// the painter merges them.
 
 #include "app/mainwindow.h"
 #include "app/scenepainter.h"
+#include "benchsupport.h"
 #include "platform/scripteduserinterface.h"
 
 #include <QApplication>
@@ -93,18 +95,14 @@ static void BM_PaintSceneFullTrackAfterChange(benchmark::State& state) {
     }
 }
 
-static void BM_PlainPainterLoopFullTrack(benchmark::State& state) {
+// The floor: the same segments, merged once by the painter's rule, one drawLines call per pen.
+static void BM_GroupedDrawLinesFullTrack(benchmark::State& state) {
     const auto scene = fullScene();
+    const bench::LinesByPen lines = bench::mergedSegmentsByPen(*scene);
     QImage image = windowImage();
     for (auto _ : state) {
         QPainter painter(&image);
-        for (const SceneLine& line : scene->segments) {
-            if (!line.visible)
-                continue;
-            painter.setPen(QPen(QColor(redOf(line.colour), greenOf(line.colour), blueOf(line.colour)),
-                                line.widthPixels, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
-            painter.drawLine(unitsToPixels(line.x1, line.y1), unitsToPixels(line.x2, line.y2));
-        }
+        bench::drawByPen(painter, lines);
     }
 }
 
@@ -117,7 +115,7 @@ BENCHMARK(BM_PaintSceneFullTrackAfterChange)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(15)
     ->ReportAggregatesOnly(true);
-BENCHMARK(BM_PlainPainterLoopFullTrack)
+BENCHMARK(BM_GroupedDrawLinesFullTrack)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(15)
     ->ReportAggregatesOnly(true);
