@@ -3,10 +3,15 @@
 #include "commands/chargefichier.h"
 #include "platform/scripteduserinterface.h"
 
+#include "app/mainwindowlayout.h"
 #include "app/scenepainter.h"
+#include "commands/tracecircuit.h"
+
+#include <benchmark/benchmark.h>
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QPainter>
 #include <QPen>
 #include <QTemporaryDir>
@@ -109,6 +114,70 @@ std::unique_ptr<Store> twoCarsWithTwentySplitLines() {
         s.SplitY2[k] = 300 + 1.2 * py;
     }
     return store;
+}
+
+QImage trackCanvas() {
+    QImage image(int(ClientWidthTwips / TwipsPerPixel), int(ClientHeightTwips / TwipsPerPixel),
+                 QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    return image;
+}
+
+namespace {
+void redraw(LoadedLog& l, Orientation orientation) {
+    l.view.orientation = orientation;
+    Context c = l.context();
+    trace_circuit(c);
+}
+Orientation nextOrientation(const LoadedLog& l) {
+    return l.view.orientation == Orientation::Deg0 ? Orientation::Deg180 : Orientation::Deg0;
+}
+void paint(QImage& image, const Scene& scene) {
+    QPainter painter(&image);
+    paintScene(painter, scene);
+    painter.end();
+    benchmark::DoNotOptimize(image.constBits());
+}
+} // namespace
+
+void runRedrawAndPaint(benchmark::State& state, LoadedLog& l) {
+    QImage image = trackCanvas();
+    for (auto _ : state) {
+        redraw(l, nextOrientation(l));
+        paint(image, *l.scene);
+    }
+    redraw(l, Orientation::Deg0);
+    state.counters["points"] = l.store->PointCount;
+    state.counters["markers"] = l.store->BrakeCount + l.store->AccelCount + l.store->GLatCount;
+}
+
+void runRedrawOnly(benchmark::State& state, LoadedLog& l) {
+    for (auto _ : state)
+        redraw(l, nextOrientation(l));
+    redraw(l, Orientation::Deg0);
+}
+
+void runPaintOnly(benchmark::State& state, LoadedLog& l) {
+    QImage image = trackCanvas();
+    for (auto _ : state) {
+        l.scene->touch(); // as after a redraw: the painter's element list is rebuilt
+        paint(image, *l.scene);
+    }
+}
+
+void runGroupedDrawLinesOfMergedSegments(benchmark::State& state, const Scene& scene) {
+    const LinesByPen lines = mergedSegmentsByPen(scene);
+    std::size_t count = 0;
+    for (const auto& [pen, group] : lines)
+        count += group.size();
+    QImage image = trackCanvas();
+    for (auto _ : state) {
+        QPainter painter(&image);
+        drawByPen(painter, lines);
+        painter.end();
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    state.counters["lines"] = double(count);
 }
 
 void copyLapDetectionInputs(const Store& from, Store& to) {

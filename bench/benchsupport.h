@@ -14,7 +14,12 @@
 #include <memory>
 #include <vector>
 
+class QImage;
 class QPainter;
+
+namespace benchmark {
+class State;
+}
 
 namespace tarvane::bench {
 
@@ -37,6 +42,19 @@ std::unique_ptr<LoadedLog> loadLargeLog();
 // The large log loaded as "Charge" loads it, log 2 a copy of it two seconds later, and 20 split
 // lines across the oval (600 m by 300 m half-axes, centred on (0, 300)).
 std::unique_ptr<Store> twoCarsWithTwentySplitLines();
+
+// The track view of a loaded log, on a white canvas of the main window's client size:
+// - redrawn (the orientation alternating between 0 and 180 degrees, so that every element moves)
+//   and painted;
+// - redrawn only;
+// - painted only, its element list rebuilt as after a redraw;
+// - the floor: its segments merged once by the painter's rule, one drawLines call per pen.
+// The view is left drawn at 0 degrees.
+QImage trackCanvas();
+void runRedrawAndPaint(benchmark::State& state, LoadedLog& l);
+void runRedrawOnly(benchmark::State& state, LoadedLog& l);
+void runPaintOnly(benchmark::State& state, LoadedLog& l);
+void runGroupedDrawLinesOfMergedSegments(benchmark::State& state, const Scene& scene);
 
 // What the lap detection reads (log 1's points and the start line), copied so that each run
 // starts afresh.

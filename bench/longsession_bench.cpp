@@ -69,27 +69,11 @@ bench::LoadedLog& session() {
         // Three split lines across the first lap, square to the track.
         Store& s = *loaded->store;
         s.SplitCount = 0;
-        for (const int i : {2000, 4000, 6000}) {
-            const double dx = s.PointX[std::size_t(i + 1)] - s.PointX[std::size_t(i - 1)];
-            const double dy = s.PointY[std::size_t(i + 1)] - s.PointY[std::size_t(i - 1)];
-            const double length = std::hypot(dx, dy);
-            const double nx = -dy / length * 15, ny = dx / length * 15;
-            const auto k = std::size_t(++s.SplitCount);
-            s.SplitX1[k] = s.PointX[std::size_t(i)] - nx;
-            s.SplitY1[k] = s.PointY[std::size_t(i)] - ny;
-            s.SplitX2[k] = s.PointX[std::size_t(i)] + nx;
-            s.SplitY2[k] = s.PointY[std::size_t(i)] + ny;
-        }
+        for (const int i : {2000, 4000, 6000})
+            test::addSplitLineAcross(s, i);
         return loaded;
     }();
     return *l;
-}
-
-QImage canvas() {
-    QImage image(int(ClientWidthTwips / TwipsPerPixel), int(ClientHeightTwips / TwipsPerPixel),
-                 QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::white);
-    return image;
 }
 
 } // namespace
@@ -116,64 +100,21 @@ static void BM_LongSessionPlainParse(benchmark::State& state) {
 }
 
 static void BM_LongSessionRedrawAndPaint(benchmark::State& state) {
-    bench::LoadedLog& l = session();
-    QImage image = canvas();
-    for (auto _ : state) {
-        l.view.orientation =
-            l.view.orientation == Orientation::Deg0 ? Orientation::Deg180 : Orientation::Deg0;
-        Context c = l.context();
-        trace_circuit(c);
-        QPainter painter(&image);
-        paintScene(painter, *l.scene);
-        painter.end();
-        benchmark::DoNotOptimize(image.constBits());
-    }
-    l.view.orientation = Orientation::Deg0;
-    Context c = l.context();
-    trace_circuit(c);
+    bench::runRedrawAndPaint(state, session());
 }
 
 static void BM_LongSessionRedrawOnly(benchmark::State& state) {
-    bench::LoadedLog& l = session();
-    for (auto _ : state) {
-        l.view.orientation =
-            l.view.orientation == Orientation::Deg0 ? Orientation::Deg180 : Orientation::Deg0;
-        Context c = l.context();
-        trace_circuit(c);
-        benchmark::DoNotOptimize(l.scene->revision);
-    }
-    l.view.orientation = Orientation::Deg0;
-    Context c = l.context();
-    trace_circuit(c);
+    bench::runRedrawOnly(state, session());
 }
 
 static void BM_LongSessionPaintOnly(benchmark::State& state) {
-    bench::LoadedLog& l = session();
-    QImage image = canvas();
-    for (auto _ : state) {
-        l.scene->touch(); // as after a redraw: the painter's element list is rebuilt
-        QPainter painter(&image);
-        paintScene(painter, *l.scene);
-        painter.end();
-        benchmark::DoNotOptimize(image.constBits());
-    }
+    bench::runPaintOnly(state, session());
 }
 
 // The floor: the segments merged once by the same rule (consecutive, one pen, within one pixel),
 // then drawn with one drawLines call per pen.
 static void BM_LongSessionGroupedDrawLinesOfMergedSegments(benchmark::State& state) {
-    const bench::LinesByPen lines = bench::mergedSegmentsByPen(*session().scene);
-    std::size_t count = 0;
-    for (const auto& [pen, group] : lines)
-        count += group.size();
-    QImage image = canvas();
-    for (auto _ : state) {
-        QPainter painter(&image);
-        bench::drawByPen(painter, lines);
-        painter.end();
-        benchmark::DoNotOptimize(image.constBits());
-    }
-    state.counters["lines"] = double(count);
+    bench::runGroupedDrawLinesOfMergedSegments(state, *session().scene);
 }
 
 static void BM_LongSessionSplitTiming(benchmark::State& state) {

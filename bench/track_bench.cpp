@@ -30,44 +30,14 @@ Loaded& loaded() {
     return *l;
 }
 
-QImage canvas() {
-    QImage image(int(ClientWidthTwips / TwipsPerPixel), int(ClientHeightTwips / TwipsPerPixel),
-                 QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::white);
-    return image;
-}
-
-// Alternates the orientation so that every redraw moves every element.
-void nextOrientation(ViewState& view) {
-    view.orientation = view.orientation == Orientation::Deg0 ? Orientation::Deg180 : Orientation::Deg0;
-}
-
 } // namespace
 
 static void BM_RedrawAndPaint(benchmark::State& state) {
-    Loaded& l = loaded();
-    QImage image = canvas();
-    for (auto _ : state) {
-        nextOrientation(l.view);
-        Context c = l.context();
-        trace_circuit(c);
-        QPainter painter(&image);
-        paintScene(painter, *l.scene);
-        painter.end();
-        benchmark::DoNotOptimize(image.constBits());
-    }
-    state.counters["points"] = l.store->PointCount;
-    state.counters["markers"] = l.store->BrakeCount + l.store->AccelCount + l.store->GLatCount;
+    bench::runRedrawAndPaint(state, loaded());
 }
 
 static void BM_RedrawOnly(benchmark::State& state) {
-    Loaded& l = loaded();
-    for (auto _ : state) {
-        nextOrientation(l.view);
-        Context c = l.context();
-        trace_circuit(c);
-        benchmark::DoNotOptimize(l.scene->revision);
-    }
+    bench::runRedrawOnly(state, loaded());
 }
 
 static void BM_MarkerDetectionOnly(benchmark::State& state) {
@@ -79,27 +49,12 @@ static void BM_MarkerDetectionOnly(benchmark::State& state) {
 }
 
 static void BM_PaintOnly(benchmark::State& state) {
-    Loaded& l = loaded();
-    QImage image = canvas();
-    for (auto _ : state) {
-        l.scene->touch(); // as after a redraw: the painter's element list is rebuilt
-        QPainter painter(&image);
-        paintScene(painter, *l.scene);
-        painter.end();
-        benchmark::DoNotOptimize(image.constBits());
-    }
+    bench::runPaintOnly(state, loaded());
 }
 
 // The floor: the same segments, merged once by the painter's rule, one drawLines call per pen.
 static void BM_GroupedDrawLinesOfMergedSegments(benchmark::State& state) {
-    const bench::LinesByPen lines = bench::mergedSegmentsByPen(*loaded().scene);
-    QImage image = canvas();
-    for (auto _ : state) {
-        QPainter painter(&image);
-        bench::drawByPen(painter, lines);
-        painter.end();
-        benchmark::DoNotOptimize(image.constBits());
-    }
+    bench::runGroupedDrawLinesOfMergedSegments(state, *loaded().scene);
 }
 
 BENCHMARK(BM_RedrawAndPaint)->Unit(benchmark::kMillisecond)->Repetitions(10)->ReportAggregatesOnly(true);

@@ -13,26 +13,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 
 using namespace tarvane;
 
 namespace {
 
 constexpr int SessionPoints = 180000;
-
-// A line 30 m long across the track at point i of log 1, square to its direction of travel.
-void splitLineAcross(Store& s, int i) {
-    const double dx = s.PointX[std::size_t(i + 1)] - s.PointX[std::size_t(i - 1)];
-    const double dy = s.PointY[std::size_t(i + 1)] - s.PointY[std::size_t(i - 1)];
-    const double length = std::hypot(dx, dy);
-    const double nx = -dy / length * 15, ny = dx / length * 15;
-    const int k = ++s.SplitCount;
-    s.SplitX1[std::size_t(k)] = s.PointX[std::size_t(i)] - nx;
-    s.SplitY1[std::size_t(k)] = s.PointY[std::size_t(i)] - ny;
-    s.SplitX2[std::size_t(k)] = s.PointX[std::size_t(i)] + nx;
-    s.SplitY2[std::size_t(k)] = s.PointY[std::size_t(i)] + ny;
-}
 
 } // namespace
 
@@ -83,7 +69,7 @@ TEST(LongSession, TwoHoursAt25HzLoadDrawAndTimeWithMarkersToTheEnd) {
     Store& timed = *loaded.store;
     timed.SplitCount = 0;
     for (const int i : {2000, 4000, 6000})
-        splitLineAcross(timed, i);
+        test::addSplitLineAcross(timed, i);
     calcul_partiels(timed, false);
     EXPECT_GT(timed.SplitLapCount1, 30);
     int rowsTimed = 0;

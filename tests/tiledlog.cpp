@@ -65,4 +65,16 @@ QByteArray tiledLog(const QString& source, int points) {
     return out;
 }
 
+void addSplitLineAcross(Store& s, int i) {
+    const double dx = s.PointX[std::size_t(i + 1)] - s.PointX[std::size_t(i - 1)];
+    const double dy = s.PointY[std::size_t(i + 1)] - s.PointY[std::size_t(i - 1)];
+    const double length = std::hypot(dx, dy);
+    const double nx = -dy / length * 15, ny = dx / length * 15;
+    const auto k = std::size_t(++s.SplitCount);
+    s.SplitX1[k] = s.PointX[std::size_t(i)] - nx;
+    s.SplitY1[k] = s.PointY[std::size_t(i)] - ny;
+    s.SplitX2[k] = s.PointX[std::size_t(i)] + nx;
+    s.SplitY2[k] = s.PointY[std::size_t(i)] + ny;
+}
+
 } // namespace tarvane::test
