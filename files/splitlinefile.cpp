@@ -6,10 +6,25 @@
 
 namespace tarvane {
 
+namespace {
+
+// The name's line: a name that reading would cut at a comma or trim of its blanks is written in
+// double quotes, which reading takes whole. A quoted field ends at the next double quote, so the
+// double quotes of such a name become apostrophes.
+QString nameLine(const QString& name) {
+    if (!name.contains(QLatin1Char(',')) && name.trimmed() == name && !name.startsWith(QLatin1Char('"')))
+        return name;
+    QString quoted = name;
+    quoted.replace(QLatin1Char('"'), QLatin1Char('\''));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+} // namespace
+
 QStringList splitLineFileLines(const Store& s) {
     QStringList lines;
     lines.reserve(1 + 4 * s.SplitCount);
-    lines << s.CircuitName;
+    lines << nameLine(s.CircuitName);
     for (int i = 1; i <= s.SplitCount; ++i) {
         for (const double value : {s.SplitX1[i], s.SplitY1[i], s.SplitX2[i], s.SplitY2[i]})
             lines << formatGeneral(value, 15);

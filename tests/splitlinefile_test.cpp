@@ -232,6 +232,39 @@ TEST(ReadSplitLineFile, ANameWithACommaLosesItsSecondPart) {
     EXPECT_TRUE(error->contains(QStringLiteral("partiel 2"))) << error->toStdString();
 }
 
+// A name that reading would cut at its comma or trim is written in double quotes, so that the
+// file loads back with the whole name and its lines; other names are written as they are.
+TEST(SplitLineFile, EveryNameLoadsBackWithItsLines) {
+    const struct Case {
+        const char* name;
+        const char* line; // the name's line in the file, Latin-1
+        const char* readBack;
+    } cases[] = {
+        {"Grattan", "Grattan", "Grattan"},
+        {"Spa, Belgique", "\"Spa, Belgique\"", "Spa, Belgique"},
+        {"  Zolder ", "\"  Zolder \"", "  Zolder "},
+        {"\"Le Mans\"", "\"'Le Mans'\"", "'Le Mans'"},
+        {"Le \"Mans\", France", "\"Le 'Mans', France\"", "Le 'Mans', France"},
+        {"Le \"Mans\"", "Le \"Mans\"", "Le \"Mans\""},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("t.ini"));
+        Store s;
+        s.CircuitName = QString::fromUtf8(k.name);
+        setLines(s, {{1.5, 2, 3, 4}});
+        ASSERT_FALSE(writeSplitLineFile(path, s));
+        EXPECT_EQ(readAll(path), QByteArray(k.line) + "\r\n1.5\r\n2\r\n3\r\n4\r\n");
+        Store back;
+        const auto error = readSplitLineFile(path, back);
+        EXPECT_FALSE(error) << error.value_or(QString()).toStdString();
+        EXPECT_EQ(back.CircuitName, QString::fromUtf8(k.readBack));
+        EXPECT_EQ(back.SplitCount, 1);
+        EXPECT_EQ(back.SplitY2[1], 4);
+    }
+}
+
 TEST(ChargePartiel, MoreThanTwentyLinesKeepsTheFirstTwentyAndSaysSo) {
     QTemporaryDir dir;
     QByteArray content = "Vingt et un\r\n";
