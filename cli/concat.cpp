@@ -20,7 +20,8 @@ int runConcat(const QStringList& rawArgs) {
         printError(usage);
         return 2;
     }
-    for (const QString& name : {args.positional().at(0), args.positional().at(1), args.value(QStringLiteral("o"))}) {
+    for (const QString& name :
+         {args.positional().at(0), args.positional().at(1), args.value(QStringLiteral("o"))}) {
         if (name.isEmpty()) {
             printError(QStringLiteral("un nom de fichier vide a été donné : %1").arg(usage));
             return 2;

@@ -1,9 +1,14 @@
-// tarvane-cli: the application's commands without a window, for batch work and scripting.
+// tarvane-cli: the application's commands without a window, for batch work and scripting. The
+// same main serves tarvane-cli-draw, which runs the verbs that draw.
 
 #include "cli/session.h"
 #include "cli/verbs.h"
 
+#ifdef TARVANE_CLI_DRAW
 #include <QGuiApplication>
+#else
+#include <QCoreApplication>
+#endif
 
 #include <cstdio>
 #include <cstring>
@@ -11,15 +16,17 @@
 #include <memory>
 
 int main(int argc, char* argv[]) {
-    // Drawing a graph or a report needs fonts, hence a GUI application, but never a display.
     std::unique_ptr<QCoreApplication> app;
+#ifdef TARVANE_CLI_DRAW
+    // Drawing a graph or a report needs fonts, hence a GUI application, but never a display.
     if (argc >= 2 && (std::strcmp(argv[1], "graph") == 0 || std::strcmp(argv[1], "report") == 0)) {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
         app = std::make_unique<QGuiApplication>(argc, argv);
-    } else {
-        app = std::make_unique<QCoreApplication>(argc, argv);
     }
+#endif
+    if (!app)
+        app = std::make_unique<QCoreApplication>(argc, argv);
     const QStringList all = app->arguments();
     const auto usage = [] {
         std::fprintf(stderr, "usage : tarvane-cli VERBE [arguments]\n");

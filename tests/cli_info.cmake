@@ -51,3 +51,21 @@ string(JSON points GET "${out}" points)
 if(NOT status EQUAL 0 OR NOT points EQUAL 40000 OR NOT err STREQUAL "")
   message(FATAL_ERROR "big log: status ${status}, ${points} points, «${err}»")
 endif()
+
+# The verbs that draw run in tarvane-cli-draw beside tarvane-cli; without it, graph says so in
+# French and fails, and the other verbs still work.
+set(alone ${WORK}/cli_alone)
+file(REMOVE_RECURSE ${alone})
+file(MAKE_DIRECTORY ${alone})
+file(COPY ${CLI} DESTINATION ${alone})
+get_filename_component(cliName ${CLI} NAME)
+list(GET logs 0 firstLog)
+execute_process(COMMAND ${alone}/${cliName} graph speed ${firstLog} -o ${alone}/g.png
+                RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT status EQUAL 1 OR NOT err MATCHES "impossible de lancer" OR EXISTS ${alone}/g.png)
+  message(FATAL_ERROR "graph without tarvane-cli-draw: status ${status}, «${err}»")
+endif()
+execute_process(COMMAND ${alone}/${cliName} info ${firstLog} RESULT_VARIABLE status OUTPUT_QUIET ERROR_QUIET)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "info without tarvane-cli-draw failed: ${status}")
+endif()

@@ -32,7 +32,7 @@ foreach(package libc6 libstdc\\+\\+6 libqt6core6 libqt6gui6 libqt6widgets6)
 endforeach()
 
 execute_process(COMMAND dpkg-deb -c ${debs} OUTPUT_VARIABLE listing RESULT_VARIABLE status)
-foreach(path usr/bin/tarvane usr/bin/tarvane-cli usr/share/applications/tarvane.desktop
+foreach(path usr/bin/tarvane usr/bin/tarvane-cli usr/bin/tarvane-cli-draw usr/share/applications/tarvane.desktop
              usr/share/mime/packages/tarvane.xml usr/share/icons/hicolor/scalable/apps/tarvane.svg
              usr/share/icons/hicolor/48x48/apps/tarvane.png usr/share/tarvane/samples/tianma1.log.txt
              usr/share/tarvane/samples/tianma1.resultat.txt usr/share/tarvane/samples/ATTRIBUTION-tianma.md)

@@ -15,7 +15,7 @@ if(NOT status EQUAL 0)
   message(FATAL_ERROR "cmake --install failed: ${out}${err}")
 endif()
 
-foreach(path bin/tarvane bin/tarvane-cli share/applications/tarvane.desktop share/mime/packages/tarvane.xml
+foreach(path bin/tarvane bin/tarvane-cli bin/tarvane-cli-draw share/applications/tarvane.desktop share/mime/packages/tarvane.xml
              share/icons/hicolor/scalable/apps/tarvane.svg share/tarvane/samples/tianma1.log.txt
              share/tarvane/samples/tianma1.resultat.txt share/tarvane/samples/LICENSE-tianma.txt)
   if(NOT EXISTS ${prefix}/${path})
