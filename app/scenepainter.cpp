@@ -239,10 +239,13 @@ class DrawListBuilder {
                 append(*item, key);
     }
 
-    // The device pixel under a point in logical pixels.
-    std::pair<long long, long long> devicePixel(const QPointF& p) const {
-        const QPointF d = toDevice_.map(p);
-        return {std::llround(std::floor(d.x())), std::llround(std::floor(d.y()))};
+    // The device pixel under a point in logical pixels (its top-left corner).
+    QPointF devicePixel(const QPointF& p) const {
+        const QPointF d =
+            toDevice_.type() <= QTransform::TxScale
+                ? QPointF(toDevice_.m11() * p.x() + toDevice_.dx(), toDevice_.m22() * p.y() + toDevice_.dy())
+                : toDevice_.map(p);
+        return {std::floor(d.x()), std::floor(d.y())};
     }
 
     // A segment that lies within one device pixel and follows the last line drawn, in the same
