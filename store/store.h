@@ -149,6 +149,11 @@ struct Store {
                    : 0;
     }
 
+    // A fingerprint of what the marker tables were last found from (the points of both logs, the
+    // lap rows, the speed used) and of their counts then; 0 when unknown. A redraw that only
+    // turns the view finds the same markers and keeps them.
+    std::uint64_t MarkerInputs = 0;
+
     // Gearbox: km/h at 1000 rpm, gears 1..6.
     std::array<float, capacity::Gears + 1> GearSpeed{};
 

@@ -7,10 +7,13 @@
 #include "testsupport.h"
 #include "track/markerplacement.h"
 #include "track/projection.h"
+#include "track/trackview.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <tuple>
 
 using namespace tarvane;
 
@@ -335,4 +338,47 @@ TEST_F(LapDisplay, AsksForTheLapsWhenASelectorIsEmpty) {
 TEST_F(LapDisplay, DoesNothingWithoutALog) {
     go("", "");
     EXPECT_TRUE(b.ui.messages.isEmpty());
+}
+
+// A redraw that only turns the view keeps the markers it found; a change of what they are found
+// from (a speed, the speed used, or the tables themselves) finds them again.
+TEST(MarkerRedraw, FindsTheMarkersAgainOnlyWhenTheirInputsChange) {
+    test::Bench b;
+    auto context = b.context();
+    ASSERT_EQ(loadLog(context, test::realData(QStringLiteral("tianma1.log.txt"))).outcome,
+              LoadOutcome::Loaded);
+    Store& s = *b.store;
+    const auto snapshot = [&s] {
+        return std::tuple{s.BrakeCount, s.AccelCount, s.GLatCount, s.BrakeSpeed,
+                          s.BrakeX,     s.GLatValue,  s.GLatX};
+    };
+    const auto drawn = snapshot();
+    for (const Orientation o : {Orientation::Deg90, Orientation::DegMinus90, Orientation::Deg180}) {
+        ASSERT_TRUE(redessine_vue(s, o, false, *b.scene));
+        EXPECT_EQ(snapshot(), drawn);
+    }
+
+    // The highest braking speed raised further: found again, with the new value.
+    const auto peak = std::max_element(s.PointSpeed.begin() + 1, s.PointSpeed.end()) - s.PointSpeed.begin();
+    s.PointSpeed[std::size_t(peak)] += 50;
+    ASSERT_TRUE(redessine_vue(s, Orientation::Deg0, false, *b.scene));
+    EXPECT_NE(snapshot(), drawn);
+    EXPECT_NE(std::find(s.BrakeSpeed.begin(), s.BrakeSpeed.end(), s.PointSpeed[std::size_t(peak)]),
+              s.BrakeSpeed.end());
+
+    // Tables changed from outside (a count) are found again too.
+    s.PointSpeed[std::size_t(peak)] -= 50;
+    ASSERT_TRUE(redessine_vue(s, Orientation::Deg0, false, *b.scene));
+    EXPECT_EQ(snapshot(), drawn);
+    s.BrakeCount = 1;
+    ASSERT_TRUE(redessine_vue(s, Orientation::Deg0, false, *b.scene));
+    EXPECT_EQ(snapshot(), drawn);
+
+    // The OBD speed is another input.
+    ASSERT_TRUE(redessine_vue(s, Orientation::Deg0, true, *b.scene));
+    std::vector<double> obd;
+    for (int i = 1; i <= s.PointCount; ++i)
+        obd.push_back(s.PointChannel[std::size_t(i)][ObdSpeedKey]);
+    if (std::any_of(obd.begin(), obd.end(), [](double v) { return v != 0; }))
+        EXPECT_NE(snapshot(), drawn);
 }
