@@ -19,12 +19,23 @@ namespace tarvane::cli {
 
 namespace {
 
-int runInDrawingTool(const char* verb, const QStringList& args) {
-    const QString program =
-        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("tarvane-cli-draw"));
-    std::vector<std::string> arguments{QFile::encodeName(program).toStdString(), verb};
-    for (const QString& arg : args)
-        arguments.push_back(QFile::encodeName(arg).toStdString());
+int runInDrawingTool(const char* verb) {
+    // Only the program installed beside this one: never a name looked up in the current folder.
+    const QString folder = QCoreApplication::applicationDirPath();
+    const QString program = QDir(folder).filePath(QStringLiteral("tarvane-cli-draw"));
+    if (folder.isEmpty() || !QDir::isAbsolutePath(program)) {
+        printError(
+            QStringLiteral("impossible de trouver le dossier de tarvane-cli, où se trouve tarvane-cli-draw, "
+                           "qui dessine les graphiques et les rapports"));
+        return 1;
+    }
+    // The verb and its arguments as the system gave them.
+    std::vector<std::string> arguments{QFile::encodeName(program).toStdString()};
+    const std::vector<std::string>& raw = rawArguments();
+    if (raw.size() >= 2)
+        arguments.insert(arguments.end(), raw.begin() + 1, raw.end());
+    else
+        arguments.push_back(verb);
     std::vector<char*> argv;
     for (std::string& a : arguments)
         argv.push_back(a.data());
@@ -39,12 +50,12 @@ int runInDrawingTool(const char* verb, const QStringList& args) {
 
 } // namespace
 
-int runGraph(const QStringList& args) {
-    return runInDrawingTool("graph", args);
+int runGraph(const QStringList&) {
+    return runInDrawingTool("graph");
 }
 
-int runReport(const QStringList& args) {
-    return runInDrawingTool("report", args);
+int runReport(const QStringList&) {
+    return runInDrawingTool("report");
 }
 
 } // namespace tarvane::cli

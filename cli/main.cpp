@@ -16,6 +16,7 @@
 #include <memory>
 
 int main(int argc, char* argv[]) {
+    tarvane::cli::keepRawArguments(argc, argv);
     std::unique_ptr<QCoreApplication> app;
 #ifdef TARVANE_CLI_DRAW
     // Drawing a graph or a report needs fonts, hence a GUI application, but never a display.

@@ -126,4 +126,19 @@ void printJson(const QJsonValue& value) {
     std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stdout);
 }
 
+namespace {
+std::vector<std::string>& rawArgumentStore() {
+    static std::vector<std::string> arguments;
+    return arguments;
+}
+} // namespace
+
+void keepRawArguments(int argc, char** argv) {
+    rawArgumentStore().assign(argv, argv + argc);
+}
+
+const std::vector<std::string>& rawArguments() {
+    return rawArgumentStore();
+}
+
 } // namespace tarvane::cli

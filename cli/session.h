@@ -12,6 +12,8 @@
 #include <QJsonValue>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace tarvane::cli {
 
@@ -60,5 +62,10 @@ void printError(const QString& text);
 int finish(int status);
 // Prints a JSON document to standard output, indented.
 void printJson(const QJsonValue& value);
+
+// The program's arguments as the system gave them, bytes for bytes (a file name need not be
+// valid in the user's encoding); main keeps them before anything reads them.
+void keepRawArguments(int argc, char** argv);
+const std::vector<std::string>& rawArguments();
 
 } // namespace tarvane::cli
