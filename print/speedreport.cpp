@@ -82,22 +82,24 @@ std::uint32_t tickColour(double g) {
     return g >= RedFromG ? prncolour::Red : prncolour::Green;
 }
 
-PagePoint gearMarkPlace(PagePoint p) {
-    p.x = p.x < 105 ? p.x - 15 : p.x + 9;
+// A place beside the track, away from the map's middle: `left` mm to the left of a point on the
+// left half (`right` mm to the right otherwise), and `out` mm up near the top or down near the
+// bottom.
+PagePoint besideTrack(PagePoint p, double left, double right, double out) {
+    p.x = p.x < 105 ? p.x - left : p.x + right;
     if (p.y < 65)
-        p.y -= 4;
+        p.y -= out;
     if (p.y > 105)
-        p.y += 4;
+        p.y += out;
     return p;
 }
 
+PagePoint gearMarkPlace(PagePoint p) {
+    return besideTrack(p, 15, 9, 4);
+}
+
 PagePoint speedLabelPlace(PagePoint p) {
-    p.x = p.x < 105 ? p.x - 9 : p.x + 2;
-    if (p.y < 65)
-        p.y -= 2;
-    if (p.y > 105)
-        p.y += 2;
-    return p;
+    return besideTrack(p, 9, 2, 2);
 }
 
 int rangTour(const Store& s, const QString& lapText) {

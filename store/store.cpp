@@ -1,5 +1,7 @@
 #include "store/store.h"
 
+#include <algorithm>
+
 namespace tarvane {
 
 Store::Store()
@@ -13,53 +15,43 @@ Store::Store()
       SplitX1(capacity::Splits + 1), SplitY1(capacity::Splits + 1), SplitX2(capacity::Splits + 1),
       SplitY2(capacity::Splits + 1) {}
 
-void Store::sizeLog1Tables(int count) {
+namespace {
+
+// Elements 0..count of each table; new elements are zero.
+template <typename... Table> void sizeTables(int count, Table&... tables) {
     const auto n = std::size_t(std::max(count, 0)) + 1;
-    for (auto* table : {&PointField1, &PointField2, &PointField3, &PointTime, &PointX, &PointY, &PointSpeed})
-        table->resize(n);
-    PointGear.resize(n);
-    PointChannel.resize(n, ChannelRow{});
+    (tables.resize(n), ...);
+}
+
+template <typename... Table> void reserveTables(int count, Table&... tables) {
+    const auto n = std::size_t(std::max(count, 0)) + 1;
+    (tables.reserve(n), ...);
+}
+
+} // namespace
+
+void Store::sizeLog1Tables(int count) {
+    sizeTables(count, PointField1, PointField2, PointField3, PointTime, PointX, PointY, PointSpeed, PointGear,
+               PointChannel);
 }
 
 void Store::sizeLog2Tables(int count) {
-    const auto n = std::size_t(std::max(count, 0)) + 1;
-    for (auto* table : {&Point2Time, &Point2X, &Point2Y, &Point2Speed})
-        table->resize(n);
-    Point2Channel.resize(n, ChannelRow{});
+    sizeTables(count, Point2Time, Point2X, Point2Y, Point2Speed, Point2Channel);
 }
 
 void Store::reserveLog1Tables(int count) {
-    const auto n = std::size_t(std::max(count, 0)) + 1;
-    for (auto* table : {&PointField1, &PointField2, &PointField3, &PointTime, &PointX, &PointY, &PointSpeed})
-        table->reserve(n);
-    PointGear.reserve(n);
-    PointChannel.reserve(n);
+    reserveTables(count, PointField1, PointField2, PointField3, PointTime, PointX, PointY, PointSpeed,
+                  PointGear, PointChannel);
 }
 
 void Store::reserveLog2Tables(int count) {
-    const auto n = std::size_t(std::max(count, 0)) + 1;
-    for (auto* table : {&Point2Time, &Point2X, &Point2Y, &Point2Speed})
-        table->reserve(n);
-    Point2Channel.reserve(n);
+    reserveTables(count, Point2Time, Point2X, Point2Y, Point2Speed, Point2Channel);
 }
 
 void Store::sizeMarkerTables() {
-    const auto size = [](int count) { return std::size_t(std::max(count, 0)) + 1; };
-    for (auto* table : {&BrakeSpeed, &BrakeX, &BrakeY})
-        table->resize(size(BrakeCount));
-    BrakeLap.resize(size(BrakeCount));
-    BrakePlaced.resize(size(BrakeCount));
-    BrakeHasLap.resize(size(BrakeCount));
-    for (auto* table : {&AccelSpeed, &AccelX, &AccelY})
-        table->resize(size(AccelCount));
-    AccelLap.resize(size(AccelCount));
-    AccelPlaced.resize(size(AccelCount));
-    AccelHasLap.resize(size(AccelCount));
-    for (auto* table : {&GLatValue, &GLatX, &GLatY})
-        table->resize(size(GLatCount));
-    GLatLap.resize(size(GLatCount));
-    GLatPlaced.resize(size(GLatCount));
-    GLatHasLap.resize(size(GLatCount));
+    sizeTables(BrakeCount, BrakeSpeed, BrakeX, BrakeY, BrakeLap, BrakePlaced, BrakeHasLap);
+    sizeTables(AccelCount, AccelSpeed, AccelX, AccelY, AccelLap, AccelPlaced, AccelHasLap);
+    sizeTables(GLatCount, GLatValue, GLatX, GLatY, GLatLap, GLatPlaced, GLatHasLap);
 }
 
 } // namespace tarvane

@@ -13,7 +13,7 @@ namespace tarvane {
 namespace {
 
 // One marker table of the store seen as table 1..count, the last one open. The table grows with
-// every slot opened; finish() leaves it holding exactly its slots.
+// every slot opened; Store::sizeMarkerTables then cuts it to its slots.
 class Slots {
   public:
     Slots(std::vector<double>& value, std::vector<double>& x, std::vector<double>& y,
@@ -51,17 +51,6 @@ class Slots {
     void open(double value) {
         ++count_;
         clearSlot(value);
-    }
-
-    // Drops the room beyond the last slot.
-    void finish() {
-        const auto n = std::size_t(count_) + 1;
-        value_.resize(n);
-        x_.resize(n);
-        y_.resize(n);
-        lap_.resize(n);
-        placed_.resize(n);
-        hasLap_.resize(n);
     }
 
   private:
@@ -240,10 +229,9 @@ void ajoute_marqueurs_log2(Store& s) {
         if (accel.value() == before && here > accel.value())
             accel.close(tour_a(s, s.Point2Time[n], firstRow, s.LapCount));
     }
-    brake.finish();
-    accel.finish();
     s.BrakeCount = brake.count();
     s.AccelCount = accel.count();
+    s.sizeMarkerTables();
 }
 
 double vitesse_marqueur(const Store& s, int point, bool obdSpeed) {
@@ -308,12 +296,10 @@ void detecte_marqueurs(Store& s, bool obdSpeed, const std::vector<double>& later
     if (s.Point2Count > 0)
         secondLogPass(s, obdSpeed, brake, accel);
 
-    glat.finish();
-    brake.finish();
-    accel.finish();
     s.GLatCount = glat.count();
     s.BrakeCount = brake.count();
     s.AccelCount = accel.count();
+    s.sizeMarkerTables();
 }
 
 } // namespace tarvane
