@@ -4,6 +4,7 @@
 #include "app/startarguments.h"
 #include "app/startprobe.h"
 #include "commands/userfolder.h"
+#include "platform/qt/designunits.h"
 
 #include <QApplication>
 #include <QDir>
@@ -62,6 +63,8 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationVersion(QStringLiteral(TARVANE_VERSION_TEXT));
     QGuiApplication::setDesktopFileName(QStringLiteral("tarvane"));
     QApplication::setWindowIcon(tarvane::applicationIcon());
+    // Qt's own dialogs and lists speak in the windows' face too, so one face is loaded for all.
+    QApplication::setFont(tarvane::designedControlFont());
 
     // Qt has taken its own options (-platform, -style ...); the rest is ours.
     const auto start = tarvane::parseStartArguments(app.arguments().mid(1));

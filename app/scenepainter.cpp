@@ -368,6 +368,13 @@ void paintDots(QPainter& painter, const Scene& scene) {
         painter.fillRect(dotRect(scene.car2Dot), colourOf(dotColour(Pool::Car2)));
 }
 
+std::size_t paintedElementCount(const Scene& scene, bool dotsApart, double devicePixelRatio) {
+    // The device transform of a painter on such a device, so that paintScene keeps this list.
+    const DrawList& list = drawListFor(scene, dotsApart && scene.dotsInFront(), SegmentMerging::SameDevicePixel,
+                                       QTransform::fromScale(devicePixelRatio, devicePixelRatio));
+    return list.lines.size() + list.places.size() + list.texts.size();
+}
+
 void paintScene(QPainter& painter, const Scene& scene, bool dotsApart, SegmentMerging merging) {
     DrawList& list = drawListFor(scene, dotsApart && scene.dotsInFront(), merging, painter.deviceTransform());
     painter.save();

@@ -9,6 +9,8 @@
 #include <QPointF>
 #include <QRect>
 
+#include <cstddef>
+
 class QPainter;
 
 namespace tarvane {
@@ -46,6 +48,10 @@ inline QPointF pixelsToUnits(QPointF pixels) {
 enum class SegmentMerging { SameDevicePixel, None };
 void paintScene(QPainter& painter, const Scene& scene, bool dotsApart = false,
                 SegmentMerging merging = SegmentMerging::SameDevicePixel);
+
+// How many lines, pictures and texts paintScene(painter, scene, dotsApart) draws, for a painter
+// whose device has `devicePixelRatio` device pixels per logical pixel.
+std::size_t paintedElementCount(const Scene& scene, bool dotsApart, double devicePixelRatio);
 
 // The visible replay dots, V1 then V2.
 void paintDots(QPainter& painter, const Scene& scene);

@@ -10,6 +10,13 @@
 
 namespace tarvane {
 
+namespace {
+
+// Scenes of at most this many elements are painted straight on the window at each paint.
+constexpr std::size_t PaintedDirectly = 2000;
+
+} // namespace
+
 TrackCanvas::TrackCanvas(const Scene& scene, QWidget* parent) : QWidget(parent), scene_(scene) {
     setObjectName(QStringLiteral("TrackCanvas"));
     setMouseTracking(true);
@@ -36,23 +43,30 @@ void TrackCanvas::sceneChanged() {
     update(dirty);
 }
 
-void TrackCanvas::paintEvent(QPaintEvent*) {
+void TrackCanvas::paintEvent(QPaintEvent* event) {
     const qreal ratio = devicePixelRatioF();
     const QSize pixels = (QSizeF(size()) * ratio).toSize();
     const bool dotsApart = scene_.dotsInFront();
-    if (picture_.isNull() || picture_.size() != pixels || pictureRevision_ != scene_.revision ||
-        pictureWithoutDots_ != dotsApart || (!dotsApart && pictureDotsRevision_ != scene_.dotsRevision)) {
-        picture_ = QPixmap(pixels);
-        picture_.setDevicePixelRatio(ratio);
-        picture_.fill(palette().color(QPalette::Window));
-        QPainter painter(&picture_);
-        paintScene(painter, scene_, true);
-        pictureRevision_ = scene_.revision;
-        pictureWithoutDots_ = dotsApart;
-        pictureDotsRevision_ = scene_.dotsRevision;
-    }
     QPainter painter(this);
-    painter.drawPixmap(0, 0, picture_);
+    if (paintedElementCount(scene_, dotsApart, ratio) <= PaintedDirectly) {
+        // Painting so little costs less than keeping a picture of it, as at start.
+        picture_ = QPixmap();
+        painter.fillRect(event->rect(), palette().color(QPalette::Window));
+        paintScene(painter, scene_, true);
+    } else {
+        if (picture_.isNull() || picture_.size() != pixels || pictureRevision_ != scene_.revision ||
+            pictureWithoutDots_ != dotsApart || (!dotsApart && pictureDotsRevision_ != scene_.dotsRevision)) {
+            picture_ = QPixmap(pixels);
+            picture_.setDevicePixelRatio(ratio);
+            picture_.fill(palette().color(QPalette::Window));
+            QPainter picturePainter(&picture_);
+            paintScene(picturePainter, scene_, true);
+            pictureRevision_ = scene_.revision;
+            pictureWithoutDots_ = dotsApart;
+            pictureDotsRevision_ = scene_.dotsRevision;
+        }
+        painter.drawPixmap(0, 0, picture_);
+    }
     paintedDots_[0] = paintedDots_[1] = QRect();
     if (dotsApart) {
         paintDots(painter, scene_);
