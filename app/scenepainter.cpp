@@ -6,10 +6,14 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QTransform>
+#include <QImage>
+#include <QPaintEngine>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <system_error>
+#include <thread>
 #include <unordered_map>
 
 namespace tarvane {
@@ -64,6 +68,7 @@ struct DrawList {
     std::vector<std::pair<QPointF, int>> texts; // top-left corner, index into scene.texts
     std::vector<Batch> batches;
     std::array<QPixmap, 3> pictures;
+    QImage layer; // the later half of the track's lines, when two threads paint them
 };
 
 const SceneLine& lineOf(const Scene& scene, const Item& item) {
@@ -116,12 +121,14 @@ Rgb dotColour(Pool pool) {
 }
 
 // Elements that may be drawn together share a key.
+std::uint64_t keyOfLine(const SceneLine& line) {
+    return (std::uint64_t(BatchKind::Lines) << 56) | (std::uint64_t(std::uint8_t(line.widthPixels)) << 32) |
+           line.colour;
+}
+
 std::uint64_t keyOf(const Scene& scene, const Item& item) {
-    if (isLine(item.pool)) {
-        const SceneLine& line = lineOf(scene, item);
-        return (std::uint64_t(BatchKind::Lines) << 56) |
-               (std::uint64_t(std::uint8_t(line.widthPixels)) << 32) | line.colour;
-    }
+    if (isLine(item.pool))
+        return keyOfLine(lineOf(scene, item));
     if (item.pool == Pool::Car1 || item.pool == Pool::Car2)
         return (std::uint64_t(BatchKind::Square) << 56) | dotColour(item.pool);
     if (item.pool == Pool::Text)
@@ -212,31 +219,115 @@ class DrawListBuilder {
         return {xUnits * pixelsPerUnitX_, yUnits * pixelsPerUnitY_};
     }
 
-    // Items of one order: grouped by key, groups in order of first appearance.
+    // Items of one order: grouped by key, groups in order of first appearance. The items are
+    // read once, in pool order, each turned into what it draws (and consecutive segments merged);
+    // then what they draw is placed group by group.
     void emitRun(const Item* items, std::size_t count) {
-        if (count == 1) {
-            append(items[0], keyOf(scene_, items[0]));
+        if (count == 1) { // as is each element brought to the front on its own
+            startBatch(items[0], keyOf(scene_, items[0]));
+            Batch& batch = list_.batches.back();
+            grow(batch.kind, 1);
+            place(items[0], items[0], std::size_t(batch.first + batch.count++));
             return;
         }
+        drawn_.clear();
+        groupKeys_.clear();
+        groupFirst_.clear();
         groupOf_.clear();
-        groups_.clear();
         std::uint64_t lastKey = 0;
-        std::size_t lastGroup = 0;
+        std::uint32_t group = 0;
+        int lastSegment = -2; // the segment read last
+        const SceneLine* lastLine = nullptr;
         for (std::size_t i = 0; i < count; ++i) {
-            const std::uint64_t key = keyOf(scene_, items[i]);
+            const Item& item = items[i];
+            const bool segment = item.pool == Pool::Segment;
+            const SceneLine* line = segment ? &scene_.segments[std::size_t(item.index)] : nullptr;
+            const std::uint64_t key = segment ? keyOfLine(*line) : keyOf(scene_, item);
             // Neighbours mostly share their pen: the group found last is tried first.
-            if (groups_.empty() || key != lastKey) {
-                const auto [it, inserted] = groupOf_.try_emplace(key, groups_.size());
-                if (inserted)
-                    groups_.emplace_back(key, std::vector<const Item*>{});
+            if (groupKeys_.empty() || key != lastKey) {
+                const auto [it, inserted] = groupOf_.try_emplace(key, std::uint32_t(groupKeys_.size()));
+                if (inserted) {
+                    groupKeys_.push_back(key);
+                    groupFirst_.push_back(std::uint32_t(i));
+                }
                 lastKey = key;
-                lastGroup = it->second;
+                group = it->second;
             }
-            groups_[lastGroup].second.push_back(&items[i]);
+            if (!segment) {
+                lastSegment = -2;
+                drawn_.push_back({std::uint32_t(i), std::uint32_t(i), group});
+                continue;
+            }
+            // A segment that lies within one device pixel and follows, in the same pen, the
+            // segment before it extends that segment's line instead of adding its own: the painted
+            // picture stays the same to within that pixel, and a long log paints no more lines
+            // than its track crosses pixels.
+            if (merging_ == SegmentMerging::SameDevicePixel && item.index == lastSegment + 1 &&
+                drawn_.back().group == group) {
+                const QPointF to = toPixels(line->x2, line->y2);
+                if (toPixels(lastLine->x2, lastLine->y2) == toPixels(line->x1, line->y1) &&
+                    std::isfinite(to.x()) && std::isfinite(to.y()) &&
+                    devicePixel(toPixels(line->x1, line->y1)) == devicePixel(to)) {
+                    drawn_.back().last = std::uint32_t(i);
+                    lastSegment = item.index;
+                    lastLine = line;
+                    continue;
+                }
+            }
+            lastSegment = item.index;
+            lastLine = line;
+            drawn_.push_back({std::uint32_t(i), std::uint32_t(i), group});
         }
-        for (const auto& [key, members] : groups_)
-            for (const Item* item : members)
-                append(*item, key);
+        // The groups follow one another, in order of first appearance, each in its kind's table.
+        groupNext_.assign(groupKeys_.size(), 0);
+        for (const Drawn& d : drawn_)
+            ++groupNext_[d.group];
+        for (std::size_t g = 0; g < groupKeys_.size(); ++g) {
+            const std::uint32_t members = groupNext_[g];
+            startBatch(items[groupFirst_[g]], groupKeys_[g]);
+            Batch& batch = list_.batches.back();
+            groupNext_[g] = std::uint32_t(batch.first + batch.count);
+            batch.count += int(members);
+            grow(batch.kind, members);
+        }
+        for (const Drawn& d : drawn_)
+            place(items[d.first], items[d.last], groupNext_[d.group]++);
+    }
+
+    // An element of the list: the items from `first` to `last` of a run (more than one for merged
+    // segments), and the group of their key.
+    struct Drawn {
+        std::uint32_t first, last;
+        std::uint32_t group;
+    };
+
+    // Writes at `at` of its kind's table what `first` draws, to the end of `last` for a line.
+    void place(const Item& first, const Item& last, std::size_t at) {
+        if (isLine(first.pool)) {
+            const SceneLine& from = lineOf(scene_, first);
+            const SceneLine& to = lineOf(scene_, last);
+            list_.lines[at] = QLineF(toPixels(from.x1, from.y1), toPixels(to.x2, to.y2));
+        } else if (first.pool == Pool::Text) {
+            const SceneText& text = scene_.texts[std::size_t(first.index)];
+            list_.texts[at] = {toPixels(text.x, text.y), first.index};
+        } else {
+            const ScenePicture& picture = pictureOf(scene_, first);
+            list_.places[at] = toPixels(picture.x, picture.y).toPoint();
+        }
+    }
+
+    // Room at the end of a kind's table for `count` more elements.
+    void grow(BatchKind kind, std::size_t count) {
+        switch (kind) {
+        case BatchKind::Lines:
+            list_.lines.resize(list_.lines.size() + count);
+            break;
+        case BatchKind::Text:
+            list_.texts.resize(list_.texts.size() + count);
+            break;
+        default:
+            list_.places.resize(list_.places.size() + count);
+        }
     }
 
     // The device pixel under a point in logical pixels (its top-left corner).
@@ -248,66 +339,32 @@ class DrawListBuilder {
         return {std::floor(d.x()), std::floor(d.y())};
     }
 
-    // A segment that lies within one device pixel and follows the last line drawn, in the same
-    // pen, from the segment before it extends that line instead of adding its own: the painted
-    // picture stays the same to within that pixel, and a long log paints no more lines than its
-    // track crosses pixels.
-    bool mergedIntoLastLine(const Item& item, std::uint64_t key) {
-        if (merging_ != SegmentMerging::SameDevicePixel || item.pool != Pool::Segment)
-            return false;
-        const SceneLine& line = scene_.segments[std::size_t(item.index)];
-        const QPointF from = toPixels(line.x1, line.y1), to = toPixels(line.x2, line.y2);
-        const bool follows = item.index == lastSegment_ + 1 && !list_.batches.empty() &&
-                             list_.batches.back().key == key && lastSegmentLine_ + 1 == list_.lines.size() &&
-                             list_.lines.back().p2() == from;
-        lastSegment_ = item.index;
-        if (!follows || !std::isfinite(to.x()) || !std::isfinite(to.y()) ||
-            devicePixel(from) != devicePixel(to))
-            return false;
-        list_.lines.back().setP2(to);
-        return true;
-    }
-
-    void append(const Item& item, std::uint64_t key) {
-        if (mergedIntoLastLine(item, key))
+    // A batch for the elements that follow, unless they may join the last one.
+    void startBatch(const Item& item, std::uint64_t key) {
+        if (!list_.batches.empty() && list_.batches.back().key == key)
             return;
-        if (item.pool == Pool::Segment)
-            lastSegmentLine_ = list_.lines.size();
-        if (list_.batches.empty() || list_.batches.back().key != key) {
-            Batch batch;
-            batch.key = key;
-            if (isLine(item.pool)) {
-                const SceneLine& line = lineOf(scene_, item);
-                batch.kind = BatchKind::Lines;
-                batch.colour = line.colour;
-                batch.widthPixels = line.widthPixels;
-                batch.first = int(list_.lines.size());
-            } else if (item.pool == Pool::Text) {
-                batch.kind = BatchKind::Text;
-                batch.colour = scene_.texts[std::size_t(item.index)].colour;
-                batch.first = int(list_.texts.size());
-            } else if (item.pool == Pool::Car1 || item.pool == Pool::Car2) {
-                batch.kind = BatchKind::Square;
-                batch.colour = dotColour(item.pool);
-                batch.first = int(list_.places.size());
-            } else {
-                batch.kind = BatchKind::Picture;
-                batch.picture = pictureKindOf(item.pool);
-                batch.first = int(list_.places.size());
-            }
-            list_.batches.push_back(batch);
-        }
-        ++list_.batches.back().count;
+        Batch batch;
+        batch.key = key;
         if (isLine(item.pool)) {
             const SceneLine& line = lineOf(scene_, item);
-            list_.lines.emplace_back(toPixels(line.x1, line.y1), toPixels(line.x2, line.y2));
+            batch.kind = BatchKind::Lines;
+            batch.colour = line.colour;
+            batch.widthPixels = line.widthPixels;
+            batch.first = int(list_.lines.size());
         } else if (item.pool == Pool::Text) {
-            const SceneText& text = scene_.texts[std::size_t(item.index)];
-            list_.texts.emplace_back(toPixels(text.x, text.y), item.index);
+            batch.kind = BatchKind::Text;
+            batch.colour = scene_.texts[std::size_t(item.index)].colour;
+            batch.first = int(list_.texts.size());
+        } else if (item.pool == Pool::Car1 || item.pool == Pool::Car2) {
+            batch.kind = BatchKind::Square;
+            batch.colour = dotColour(item.pool);
+            batch.first = int(list_.places.size());
         } else {
-            const ScenePicture& picture = pictureOf(scene_, item);
-            list_.places.push_back(toPixels(picture.x, picture.y).toPoint());
+            batch.kind = BatchKind::Picture;
+            batch.picture = pictureKindOf(item.pool);
+            batch.first = int(list_.places.size());
         }
+        list_.batches.push_back(batch);
     }
 
     const Scene& scene_;
@@ -315,11 +372,12 @@ class DrawListBuilder {
     bool withoutDots_;
     SegmentMerging merging_;
     QTransform toDevice_;
-    int lastSegment_ = -2;            // the segment appended or merged last
-    std::size_t lastSegmentLine_ = 0; // the line it started
     std::vector<Item> zero_, raised_;
-    std::unordered_map<std::uint64_t, std::size_t> groupOf_;
-    std::vector<std::pair<std::uint64_t, std::vector<const Item*>>> groups_;
+    std::unordered_map<std::uint64_t, std::uint32_t> groupOf_;
+    std::vector<std::uint64_t> groupKeys_;
+    std::vector<std::uint32_t> groupFirst_; // each group's first item in the run
+    std::vector<Drawn> drawn_;
+    std::vector<std::uint32_t> groupNext_;
     double pixelsPerUnitX_, pixelsPerUnitY_;
 };
 
@@ -375,17 +433,85 @@ std::size_t paintedElementCount(const Scene& scene, bool dotsApart, double devic
     return list.lines.size() + list.places.size() + list.texts.size();
 }
 
-void paintScene(QPainter& painter, const Scene& scene, bool dotsApart, SegmentMerging merging) {
+namespace {
+
+// Lines [from, to) of the list's line batches [batchBegin, batchEnd), each in its batch's pen.
+void drawLines(QPainter& painter, const DrawList& list, std::size_t batchBegin, std::size_t batchEnd, int from,
+               int to) {
+    for (std::size_t b = batchBegin; b < batchEnd; ++b) {
+        const Batch& batch = list.batches[b];
+        const int first = std::max(from, batch.first), end = std::min(to, batch.first + batch.count);
+        if (first >= end)
+            continue;
+        painter.setPen(QPen(colourOf(batch.colour), std::max(1, batch.widthPixels), Qt::SolidLine, Qt::SquareCap,
+                            Qt::MiterJoin));
+        painter.drawLines(list.lines.data() + first, end - first);
+    }
+}
+
+// Below this many lines before anything else in the list, one thread paints them all.
+constexpr int LinesWorthTwoThreads = 40000;
+
+// A long log's track is most of the painting. When the list starts with many lines, the first
+// half of them are painted by this thread and the second half by another on a clear layer of the
+// device's size, then laid over them: the lines are opaque and not antialiased, so each pixel ends
+// as the last line over it leaves it, exactly as when one thread paints them in order. Returns how
+// many batches were painted so (none when one thread paints the list).
+std::size_t paintLeadingLinesOnTwoThreads(QPainter& painter, DrawList& list) {
+    std::size_t batchEnd = 0;
+    while (batchEnd < list.batches.size() && list.batches[batchEnd].kind == BatchKind::Lines)
+        ++batchEnd;
+    const int lines = batchEnd == 0 ? 0 : list.batches[batchEnd - 1].first + list.batches[batchEnd - 1].count;
+    QPaintDevice* device = painter.device();
+    if (lines < LinesWorthTwoThreads || std::thread::hardware_concurrency() < 2 || painter.hasClipping() ||
+        painter.compositionMode() != QPainter::CompositionMode_SourceOver || device == nullptr ||
+        (device->devType() != QInternal::Image && device->devType() != QInternal::Pixmap) ||
+        painter.paintEngine()->type() != QPaintEngine::Raster)
+        return 0;
+    // Images and pixmaps measure themselves in device pixels.
+    const QSize pixels(device->width(), device->height());
+    if (list.layer.size() != pixels)
+        list.layer = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+    if (list.layer.isNull())
+        return 0;
+    list.layer.setDevicePixelRatio(device->devicePixelRatioF());
+    list.layer.fill(Qt::transparent);
+    const int half = lines / 2;
+    const QTransform world = painter.worldTransform();
+    try {
+        std::thread other([&list, &world, batchEnd, half, lines] {
+            QPainter layerPainter(&list.layer);
+            layerPainter.setWorldTransform(world);
+            layerPainter.setRenderHint(QPainter::Antialiasing, false);
+            layerPainter.setBrush(Qt::NoBrush);
+            drawLines(layerPainter, list, 0, batchEnd, half, lines);
+        });
+        drawLines(painter, list, 0, batchEnd, 0, half);
+        other.join();
+    } catch (const std::system_error&) {
+        return 0; // no second thread: this one paints it all
+    }
+    painter.save();
+    painter.resetTransform();
+    painter.drawImage(QPointF(0, 0), list.layer);
+    painter.restore();
+    return batchEnd;
+}
+
+} // namespace
+
+void paintScene(QPainter& painter, const Scene& scene, bool dotsApart, SegmentMerging merging,
+                PaintThreads threads) {
     DrawList& list = drawListFor(scene, dotsApart && scene.dotsInFront(), merging, painter.deviceTransform());
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setBrush(Qt::NoBrush);
-    for (const Batch& batch : list.batches) {
+    const std::size_t painted = threads == PaintThreads::UpToTwo ? paintLeadingLinesOnTwoThreads(painter, list) : 0;
+    for (std::size_t b = painted; b < list.batches.size(); ++b) {
+        const Batch& batch = list.batches[b];
         switch (batch.kind) {
         case BatchKind::Lines:
-            painter.setPen(QPen(colourOf(batch.colour), std::max(1, batch.widthPixels), Qt::SolidLine,
-                                Qt::SquareCap, Qt::MiterJoin));
-            painter.drawLines(list.lines.data() + batch.first, batch.count);
+            drawLines(painter, list, b, b + 1, batch.first, batch.first + batch.count);
             break;
         case BatchKind::Picture: {
             QPixmap& picture = list.pictures[std::size_t(batch.picture)];

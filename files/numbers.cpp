@@ -125,13 +125,13 @@ std::optional<double> readFileNumber(std::string_view text, char separator) {
 }
 
 double roundHalfEven(double value) {
-    const double down = std::floor(value);
-    const double diff = value - down;
-    if (diff < 0.5)
-        return down;
-    if (diff > 0.5)
-        return down + 1.0;
-    return std::fmod(down, 2.0) == 0.0 ? down : down + 1.0;
+    // Ties to even is the processor's own rounding (nothing here ever changes the rounding mode).
+    const double rounded = std::rint(value);
+    // A negative fraction that rounds to zero gives +0, as adding one to its floor does; a zero
+    // keeps its sign.
+    if (rounded == 0.0 && value != 0.0)
+        return 0.0;
+    return rounded;
 }
 
 QString wholeNumberText(double value) {

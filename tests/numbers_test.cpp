@@ -62,6 +62,21 @@ TEST(RoundHalfEven, RoundsExactHalvesToTheEvenNeighbour) {
     EXPECT_EQ(roundHalfEven(118.49), 118);
 }
 
+// What the sign of a zero and the values that are no numbers become: a text made from the result
+// must not read "-0".
+TEST(RoundHalfEven, KeepsTheSignOfZeroOnlyForAZero) {
+    for (const double negativeFraction : {-0.4, -0.5, -1e-300}) {
+        EXPECT_EQ(roundHalfEven(negativeFraction), 0.0);
+        EXPECT_FALSE(std::signbit(roundHalfEven(negativeFraction))) << negativeFraction;
+    }
+    EXPECT_TRUE(std::signbit(roundHalfEven(-0.0)));
+    EXPECT_FALSE(std::signbit(roundHalfEven(0.4)));
+    EXPECT_TRUE(std::isnan(roundHalfEven(std::nan(""))));
+    EXPECT_EQ(roundHalfEven(HUGE_VAL), HUGE_VAL);
+    EXPECT_EQ(roundHalfEven(-1e300), -1e300);
+    EXPECT_EQ(roundHalfEven(4503599627370497.0), 4503599627370497.0); // 2^52 + 1, whole already
+}
+
 TEST(FormatGeneral, WritesTheShortestFormUpToItsDigits) {
     test::ScopedLocale french("fr_FR.UTF-8");
     EXPECT_EQ(formatGeneral(-35.58), QStringLiteral("-35.58"));

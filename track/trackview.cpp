@@ -4,51 +4,62 @@
 #include "track/markerplacement.h"
 #include "track/trackdrawing.h"
 
-#include <functional>
-#include <string_view>
+#define XXH_STATIC_LINKING_ONLY // the hash state on the stack
+#include <xxhash.h>
+
+#include <cstdint>
 
 namespace tarvane {
 
 namespace {
 
-std::uint64_t mix(std::uint64_t h, std::uint64_t v) {
-    h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
-    return h;
-}
+// Everything the marker passes read, and the counts they left, hashed (XXH3: a long session's
+// tables are megabytes, hashed at every redraw).
+class MarkerInputsHash {
+  public:
+    MarkerInputsHash() {
+        XXH3_INITSTATE(&state_);
+        XXH3_64bits_reset(&state_);
+    }
 
-// Elements 1..count of a table, as bytes.
-template <typename T> std::uint64_t hashOf(const std::vector<T>& table, int count) {
-    if (count < 1 || table.size() < std::size_t(count) + 1)
-        return 0;
-    return std::hash<std::string_view>()(
-        std::string_view(reinterpret_cast<const char*>(table.data() + 1), sizeof(T) * std::size_t(count)));
-}
+    void add(std::int64_t value) { XXH3_64bits_update(&state_, &value, sizeof value); }
+    // Elements 1..count of a table.
+    template <typename T> void add(const std::vector<T>& table, int count) {
+        add(count);
+        if (count >= 1 && table.size() >= std::size_t(count) + 1)
+            XXH3_64bits_update(&state_, table.data() + 1, sizeof(T) * std::size_t(count));
+    }
+    void addChannel(const std::vector<ChannelRow>& rows, int count, int key) {
+        for (int i = 1; i <= count && std::size_t(i) < rows.size(); ++i)
+            XXH3_64bits_update(&state_, &rows[std::size_t(i)][std::size_t(key)], sizeof(double));
+    }
+    std::uint64_t digest() const {
+        const std::uint64_t h = XXH3_64bits_digest(&state_);
+        return h == 0 ? 1 : h;
+    }
 
-std::uint64_t hashOfChannel(const std::vector<ChannelRow>& rows, int count, int key) {
-    std::uint64_t h = 0;
-    for (int i = 1; i <= count && std::size_t(i) < rows.size(); ++i)
-        h = mix(h, std::hash<double>()(rows[std::size_t(i)][std::size_t(key)]));
-    return h;
-}
+  private:
+    XXH3_state_t state_;
+};
 
-// Everything the marker passes read, and the counts they left.
 std::uint64_t markerInputs(const Store& s, bool obdSpeed) {
-    std::uint64_t h = mix(obdSpeed ? 2 : 1, std::uint64_t(s.PointCount));
+    MarkerInputsHash h;
+    h.add(obdSpeed ? 2 : 1);
     for (const int count :
-         {s.Point2Count, s.LapCount, int(s.LapCount1), s.BrakeCount, s.AccelCount, s.GLatCount})
-        h = mix(h, std::uint64_t(std::uint32_t(count)));
+         {s.PointCount, s.Point2Count, s.LapCount, int(s.LapCount1), s.BrakeCount, s.AccelCount, s.GLatCount})
+        h.add(count);
     for (const auto* table : {&s.PointX, &s.PointY, &s.PointTime, &s.PointSpeed})
-        h = mix(h, hashOf(*table, s.PointCount));
+        h.add(*table, s.PointCount);
     for (const auto* table : {&s.Point2X, &s.Point2Y, &s.Point2Time, &s.Point2Speed})
-        h = mix(h, hashOf(*table, s.Point2Count));
+        h.add(*table, s.Point2Count);
     if (obdSpeed) {
-        h = mix(h, hashOfChannel(s.PointChannel, s.PointCount, ObdSpeedKey));
-        h = mix(h, hashOfChannel(s.Point2Channel, s.Point2Count, ObdSpeedKey));
+        h.addChannel(s.PointChannel, s.PointCount, ObdSpeedKey);
+        h.addChannel(s.Point2Channel, s.Point2Count, ObdSpeedKey);
     }
     for (const auto* table : {&s.LapStart, &s.LapEnd})
-        h = mix(h, hashOf(*table, s.LapCount));
-    h = mix(h, hashOf(s.LapNumber, s.LapCount));
-    return h == 0 ? 1 : h;
+        h.add(*table, s.LapCount);
+    h.add(s.LapNumber, s.LapCount);
+    return h.digest();
 }
 
 } // namespace
