@@ -14,6 +14,7 @@
 #include <cmath>
 #include <system_error>
 #include <thread>
+#include <vector>
 #include <unordered_map>
 
 namespace tarvane {
@@ -68,7 +69,7 @@ struct DrawList {
     std::vector<std::pair<QPointF, int>> texts; // top-left corner, index into scene.texts
     std::vector<Batch> batches;
     std::array<QPixmap, 3> pictures;
-    QImage layer; // the later half of the track's lines, when two threads paint them
+    std::vector<QImage> layers; // the later parts of a long track, each painted by a thread of its own
 };
 
 const SceneLine& lineOf(const Scene& scene, const Item& item) {
@@ -449,64 +450,80 @@ void drawLines(QPainter& painter, const DrawList& list, std::size_t batchBegin, 
     }
 }
 
-// Below this many lines before anything else in the list, one thread paints them all.
-constexpr int LinesWorthTwoThreads = 40000;
+// Each thread that paints a long track is given at least this many lines.
+constexpr int LinesPerThread = 20000;
 
-// A long log's track is most of the painting. When the list starts with many lines, the first
-// half of them are painted by this thread and the second half by another on a clear layer of the
-// device's size, then laid over them: the lines are opaque and not antialiased, so each pixel ends
-// as the last line over it leaves it, exactly as when one thread paints them in order. Returns how
-// many batches were painted so (none when one thread paints the list).
-std::size_t paintLeadingLinesOnTwoThreads(QPainter& painter, DrawList& list) {
+// A long log's track is most of the painting. When the list starts with many lines, they are cut
+// into consecutive parts: this thread paints the first on the device, and each other part is
+// painted by a thread of its own on a clear layer of the device's size; the layers are then laid
+// over the device in order. The lines are opaque and not antialiased, so each pixel ends as the
+// last line over it leaves it, exactly as when one thread paints them all in order. Returns how
+// many batches were painted so (none when this thread is to paint the list alone).
+std::size_t paintLeadingLinesOnThreads(QPainter& painter, DrawList& list, int maxThreads) {
     std::size_t batchEnd = 0;
     while (batchEnd < list.batches.size() && list.batches[batchEnd].kind == BatchKind::Lines)
         ++batchEnd;
     const int lines = batchEnd == 0 ? 0 : list.batches[batchEnd - 1].first + list.batches[batchEnd - 1].count;
+    const unsigned threads = unsigned(std::min(maxThreads, lines / LinesPerThread));
     QPaintDevice* device = painter.device();
-    if (lines < LinesWorthTwoThreads || std::thread::hardware_concurrency() < 2 || painter.hasClipping() ||
-        painter.compositionMode() != QPainter::CompositionMode_SourceOver || device == nullptr ||
-        (device->devType() != QInternal::Image && device->devType() != QInternal::Pixmap) ||
+    if (threads < 2 || painter.hasClipping() || painter.compositionMode() != QPainter::CompositionMode_SourceOver ||
+        device == nullptr || (device->devType() != QInternal::Image && device->devType() != QInternal::Pixmap) ||
         painter.paintEngine()->type() != QPaintEngine::Raster)
         return 0;
     // Images and pixmaps measure themselves in device pixels.
     const QSize pixels(device->width(), device->height());
-    if (list.layer.size() != pixels)
-        list.layer = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
-    if (list.layer.isNull())
-        return 0;
-    list.layer.setDevicePixelRatio(device->devicePixelRatioF());
-    list.layer.fill(Qt::transparent);
-    const int half = lines / 2;
-    const QTransform world = painter.worldTransform();
-    try {
-        std::thread other([&list, &world, batchEnd, half, lines] {
-            QPainter layerPainter(&list.layer);
-            layerPainter.setWorldTransform(world);
-            layerPainter.setRenderHint(QPainter::Antialiasing, false);
-            layerPainter.setBrush(Qt::NoBrush);
-            drawLines(layerPainter, list, 0, batchEnd, half, lines);
-        });
-        drawLines(painter, list, 0, batchEnd, 0, half);
-        other.join();
-    } catch (const std::system_error&) {
-        return 0; // no second thread: this one paints it all
+    list.layers.resize(threads - 1);
+    for (QImage& layer : list.layers) {
+        if (layer.size() != pixels)
+            layer = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        if (layer.isNull())
+            return 0;
+        layer.setDevicePixelRatio(device->devicePixelRatioF());
+        layer.fill(Qt::transparent);
     }
+    const auto partStart = [lines, threads](unsigned part) { return int(std::int64_t(lines) * part / threads); };
+    const QTransform world = painter.worldTransform();
+    std::vector<std::thread> others;
+    const auto joinOthers = [&others] {
+        for (std::thread& other : others)
+            other.join();
+    };
+    try {
+        for (unsigned part = 1; part < threads; ++part)
+            others.emplace_back([&list, &world, &partStart, batchEnd, part] {
+                QPainter layerPainter(&list.layers[part - 1]);
+                layerPainter.setWorldTransform(world);
+                layerPainter.setRenderHint(QPainter::Antialiasing, false);
+                layerPainter.setBrush(Qt::NoBrush);
+                drawLines(layerPainter, list, 0, batchEnd, partStart(part), partStart(part + 1));
+            });
+    } catch (const std::system_error&) {
+        joinOthers();
+        return 0; // no more threads to be had: this one paints it all
+    }
+    drawLines(painter, list, 0, batchEnd, 0, partStart(1));
+    joinOthers();
     painter.save();
     painter.resetTransform();
-    painter.drawImage(QPointF(0, 0), list.layer);
+    for (const QImage& layer : list.layers)
+        painter.drawImage(QPointF(0, 0), layer);
     painter.restore();
     return batchEnd;
 }
 
 } // namespace
 
+int defaultPaintThreads() {
+    return int(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
+}
+
 void paintScene(QPainter& painter, const Scene& scene, bool dotsApart, SegmentMerging merging,
-                PaintThreads threads) {
+                int threads) {
     DrawList& list = drawListFor(scene, dotsApart && scene.dotsInFront(), merging, painter.deviceTransform());
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setBrush(Qt::NoBrush);
-    const std::size_t painted = threads == PaintThreads::UpToTwo ? paintLeadingLinesOnTwoThreads(painter, list) : 0;
+    const std::size_t painted = paintLeadingLinesOnThreads(painter, list, threads);
     for (std::size_t b = painted; b < list.batches.size(); ++b) {
         const Batch& batch = list.batches[b];
         switch (batch.kind) {

@@ -46,11 +46,12 @@ inline QPointF pixelsToUnits(QPointF pixels) {
 // With SegmentMerging::SameDevicePixel, consecutive track segments of one pen that fall within
 // one device pixel of the painter extend the line before them rather than adding their own.
 enum class SegmentMerging { SameDevicePixel, None };
-// With PaintThreads::UpToTwo, a long track on an image or a pixmap is painted by two threads, to
-// the same picture.
-enum class PaintThreads { UpToTwo, One };
+// As many threads as the processor has cores, up to four.
+int defaultPaintThreads();
+// A long track on an image or a pixmap is painted by up to `threads` threads, to the same
+// picture as one thread paints.
 void paintScene(QPainter& painter, const Scene& scene, bool dotsApart = false,
-                SegmentMerging merging = SegmentMerging::SameDevicePixel, PaintThreads threads = PaintThreads::UpToTwo);
+                SegmentMerging merging = SegmentMerging::SameDevicePixel, int threads = defaultPaintThreads());
 
 // How many lines, pictures and texts paintScene(painter, scene, dotsApart) draws, for a painter
 // whose device has `devicePixelRatio` device pixels per logical pixel.

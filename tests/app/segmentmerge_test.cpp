@@ -97,10 +97,10 @@ TEST(SegmentMerging, ShortStepsOfOneShadeDrawTheSameLine) {
     EXPECT_LE(d.differing, 2) << d.differing << " of " << d.covered;
 }
 
-// A long track is painted by two threads, the later half of its lines on a layer laid over the
-// first: the picture is the one a single thread paints, to the pixel, on an image and on a pixmap,
-// at either device pixel ratio and under a world transform, with the markers painted over it.
-TEST(TwoThreadPainting, PaintsTheSamePictureAsOneThread) {
+// A long track is painted by several threads, the later parts of its lines on layers laid over
+// the first: the picture is the one a single thread paints, to the pixel, on an image and on a
+// pixmap, at either device pixel ratio and under a world transform, with the markers over it.
+TEST(SeveralThreadPainting, PaintsTheSamePictureAsOneThread) {
     Scene scene;
     const int segments = 90001;
     sizePool(scene.segments, segments);
@@ -128,7 +128,7 @@ TEST(TwoThreadPainting, PaintsTheSamePictureAsOneThread) {
     for (const double ratio : {1.0, 2.0}) {
         for (const bool transformed : {false, true}) {
             SCOPED_TRACE(testing::Message() << "device pixel ratio " << ratio << ", transformed " << transformed);
-            const auto paintWith = [&](PaintThreads threads, auto& device) {
+            const auto paintWith = [&](int threads, auto& device) {
                 device.setDevicePixelRatio(ratio);
                 device.fill(Background);
                 QPainter painter(&device);
@@ -137,14 +137,17 @@ TEST(TwoThreadPainting, PaintsTheSamePictureAsOneThread) {
                 paintScene(painter, scene, false, SegmentMerging::SameDevicePixel, threads);
             };
             QImage one(int(783 * ratio), int(533 * ratio), QImage::Format_RGB32);
-            QImage two = one.copy();
-            QPixmap twoOnPixmap(one.size());
-            paintWith(PaintThreads::One, one);
-            paintWith(PaintThreads::UpToTwo, two);
-            paintWith(PaintThreads::UpToTwo, twoOnPixmap);
-            EXPECT_EQ(compare(one, two).differing, 0);
-            EXPECT_EQ(compare(one, twoOnPixmap.toImage().convertToFormat(QImage::Format_RGB32)).differing, 0);
-            EXPECT_GT(compare(one, two).covered, 100000);
+            paintWith(1, one);
+            for (const int threads : {2, 4}) {
+                SCOPED_TRACE(testing::Message() << threads << " threads");
+                QImage several = one.copy();
+                QPixmap severalOnPixmap(one.size());
+                paintWith(threads, several);
+                paintWith(threads, severalOnPixmap);
+                EXPECT_EQ(compare(one, several).differing, 0);
+                EXPECT_EQ(compare(one, severalOnPixmap.toImage().convertToFormat(QImage::Format_RGB32)).differing, 0);
+            }
+            EXPECT_GT(compare(one, one).covered, 100000);
         }
     }
 }
