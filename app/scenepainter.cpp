@@ -451,7 +451,7 @@ void drawLines(QPainter& painter, const DrawList& list, std::size_t batchBegin, 
 }
 
 // Each thread that paints a long track is given at least this many lines.
-constexpr int LinesPerThread = 20000;
+constexpr int LinesPerThread = 10000;
 
 // A long log's track is most of the painting. When the list starts with many lines, they are cut
 // into consecutive parts: this thread paints the first on the device, and each other part is
