@@ -5,7 +5,7 @@ packages=(g++ cmake ninja-build python3 qt6-base-dev qt6-base-dev-tools libgl-de
           libbenchmark-dev fonts-dejavu-core python3-srt
           # hashing what the marker passes read, at every redraw of a long session
           libxxhash-dev
-          # the face of printed reports: Arial's metrics where Arial is not installed
+          # the face of the windows and of the printed reports: Arial's metrics where Arial is not installed
           fonts-liberation2
           # reading the text places and pages of written reports back in the tests
           poppler-utils
