@@ -2,20 +2,20 @@
 
 #include "app/markerpictures.h"
 
+#include <QImage>
 #include <QLineF>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPixmap>
 #include <QTransform>
-#include <QImage>
-#include <QPaintEngine>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <system_error>
 #include <thread>
-#include <vector>
 #include <unordered_map>
+#include <vector>
 
 namespace tarvane {
 
@@ -429,23 +429,24 @@ void paintDots(QPainter& painter, const Scene& scene) {
 
 std::size_t paintedElementCount(const Scene& scene, bool dotsApart, double devicePixelRatio) {
     // The device transform of a painter on such a device, so that paintScene keeps this list.
-    const DrawList& list = drawListFor(scene, dotsApart && scene.dotsInFront(), SegmentMerging::SameDevicePixel,
-                                       QTransform::fromScale(devicePixelRatio, devicePixelRatio));
+    const DrawList& list =
+        drawListFor(scene, dotsApart && scene.dotsInFront(), SegmentMerging::SameDevicePixel,
+                    QTransform::fromScale(devicePixelRatio, devicePixelRatio));
     return list.lines.size() + list.places.size() + list.texts.size();
 }
 
 namespace {
 
 // Lines [from, to) of the list's line batches [batchBegin, batchEnd), each in its batch's pen.
-void drawLines(QPainter& painter, const DrawList& list, std::size_t batchBegin, std::size_t batchEnd, int from,
-               int to) {
+void drawLines(QPainter& painter, const DrawList& list, std::size_t batchBegin, std::size_t batchEnd,
+               int from, int to) {
     for (std::size_t b = batchBegin; b < batchEnd; ++b) {
         const Batch& batch = list.batches[b];
         const int first = std::max(from, batch.first), end = std::min(to, batch.first + batch.count);
         if (first >= end)
             continue;
-        painter.setPen(QPen(colourOf(batch.colour), std::max(1, batch.widthPixels), Qt::SolidLine, Qt::SquareCap,
-                            Qt::MiterJoin));
+        painter.setPen(QPen(colourOf(batch.colour), std::max(1, batch.widthPixels), Qt::SolidLine,
+                            Qt::SquareCap, Qt::MiterJoin));
         painter.drawLines(list.lines.data() + first, end - first);
     }
 }
@@ -466,8 +467,9 @@ std::size_t paintLeadingLinesOnThreads(QPainter& painter, DrawList& list, int ma
     const int lines = batchEnd == 0 ? 0 : list.batches[batchEnd - 1].first + list.batches[batchEnd - 1].count;
     const unsigned threads = unsigned(std::min(maxThreads, lines / LinesPerThread));
     QPaintDevice* device = painter.device();
-    if (threads < 2 || painter.hasClipping() || painter.compositionMode() != QPainter::CompositionMode_SourceOver ||
-        device == nullptr || (device->devType() != QInternal::Image && device->devType() != QInternal::Pixmap) ||
+    if (threads < 2 || painter.hasClipping() ||
+        painter.compositionMode() != QPainter::CompositionMode_SourceOver || device == nullptr ||
+        (device->devType() != QInternal::Image && device->devType() != QInternal::Pixmap) ||
         painter.paintEngine()->type() != QPaintEngine::Raster)
         return 0;
     // Images and pixmaps measure themselves in device pixels.
@@ -481,7 +483,9 @@ std::size_t paintLeadingLinesOnThreads(QPainter& painter, DrawList& list, int ma
         layer.setDevicePixelRatio(device->devicePixelRatioF());
         layer.fill(Qt::transparent);
     }
-    const auto partStart = [lines, threads](unsigned part) { return int(std::int64_t(lines) * part / threads); };
+    const auto partStart = [lines, threads](unsigned part) {
+        return int(std::int64_t(lines) * part / threads);
+    };
     const QTransform world = painter.worldTransform();
     std::vector<std::thread> others;
     const auto joinOthers = [&others] {
@@ -517,8 +521,7 @@ int defaultPaintThreads() {
     return int(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
 }
 
-void paintScene(QPainter& painter, const Scene& scene, bool dotsApart, SegmentMerging merging,
-                int threads) {
+void paintScene(QPainter& painter, const Scene& scene, bool dotsApart, SegmentMerging merging, int threads) {
     DrawList& list = drawListFor(scene, dotsApart && scene.dotsInFront(), merging, painter.deviceTransform());
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);

@@ -51,7 +51,8 @@ int defaultPaintThreads();
 // A long track on an image or a pixmap is painted by up to `threads` threads, to the same
 // picture as one thread paints.
 void paintScene(QPainter& painter, const Scene& scene, bool dotsApart = false,
-                SegmentMerging merging = SegmentMerging::SameDevicePixel, int threads = defaultPaintThreads());
+                SegmentMerging merging = SegmentMerging::SameDevicePixel,
+                int threads = defaultPaintThreads());
 
 // How many lines, pictures and texts paintScene(painter, scene, dotsApart) draws, for a painter
 // whose device has `devicePixelRatio` device pixels per logical pixel.

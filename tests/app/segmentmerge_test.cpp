@@ -127,7 +127,8 @@ TEST(SeveralThreadPainting, PaintsTheSamePictureAsOneThread) {
 
     for (const double ratio : {1.0, 2.0}) {
         for (const bool transformed : {false, true}) {
-            SCOPED_TRACE(testing::Message() << "device pixel ratio " << ratio << ", transformed " << transformed);
+            SCOPED_TRACE(testing::Message()
+                         << "device pixel ratio " << ratio << ", transformed " << transformed);
             const auto paintWith = [&](int threads, auto& device) {
                 device.setDevicePixelRatio(ratio);
                 device.fill(Background);
@@ -145,7 +146,9 @@ TEST(SeveralThreadPainting, PaintsTheSamePictureAsOneThread) {
                 paintWith(threads, several);
                 paintWith(threads, severalOnPixmap);
                 EXPECT_EQ(compare(one, several).differing, 0);
-                EXPECT_EQ(compare(one, severalOnPixmap.toImage().convertToFormat(QImage::Format_RGB32)).differing, 0);
+                EXPECT_EQ(
+                    compare(one, severalOnPixmap.toImage().convertToFormat(QImage::Format_RGB32)).differing,
+                    0);
             }
             EXPECT_GT(compare(one, one).covered, 100000);
         }
