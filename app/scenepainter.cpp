@@ -467,7 +467,8 @@ std::size_t paintLeadingLinesOnThreads(QPainter& painter, DrawList& list, int ma
     const int lines = batchEnd == 0 ? 0 : list.batches[batchEnd - 1].first + list.batches[batchEnd - 1].count;
     const unsigned threads = unsigned(std::min(maxThreads, lines / LinesPerThread));
     QPaintDevice* device = painter.device();
-    if (threads < 2 || painter.hasClipping() ||
+    // Lines laid at less than full opacity blend with those under them, which a layer cannot show.
+    if (threads < 2 || painter.hasClipping() || painter.opacity() != 1.0 ||
         painter.compositionMode() != QPainter::CompositionMode_SourceOver || device == nullptr ||
         (device->devType() != QInternal::Image && device->devType() != QInternal::Pixmap) ||
         painter.paintEngine()->type() != QPaintEngine::Raster)
@@ -486,7 +487,12 @@ std::size_t paintLeadingLinesOnThreads(QPainter& painter, DrawList& list, int ma
     const auto partStart = [lines, threads](unsigned part) {
         return int(std::int64_t(lines) * part / threads);
     };
+    // The layers' painters map the lines as this one does: its world transform and its window
+    // and viewport, each as enabled.
     const QTransform world = painter.worldTransform();
+    const bool worldEnabled = painter.worldMatrixEnabled();
+    const QRect window = painter.window(), viewport = painter.viewport();
+    const bool viewEnabled = painter.viewTransformEnabled();
     std::vector<std::thread> others;
     const auto joinOthers = [&others] {
         for (std::thread& other : others)
@@ -494,9 +500,13 @@ std::size_t paintLeadingLinesOnThreads(QPainter& painter, DrawList& list, int ma
     };
     try {
         for (unsigned part = 1; part < threads; ++part)
-            others.emplace_back([&list, &world, &partStart, batchEnd, part] {
+            others.emplace_back([&, batchEnd, part] {
                 QPainter layerPainter(&list.layers[part - 1]);
+                layerPainter.setWindow(window);
+                layerPainter.setViewport(viewport);
+                layerPainter.setViewTransformEnabled(viewEnabled);
                 layerPainter.setWorldTransform(world);
+                layerPainter.setWorldMatrixEnabled(worldEnabled);
                 layerPainter.setRenderHint(QPainter::Antialiasing, false);
                 layerPainter.setBrush(Qt::NoBrush);
                 drawLines(layerPainter, list, 0, batchEnd, partStart(part), partStart(part + 1));
