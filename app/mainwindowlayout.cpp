@@ -90,13 +90,13 @@ void setWindowLook(QWidget& window) {
 QLabel* titleLabel(QWidget* parent) {
     QLabel* control =
         label(parent, "Label5", QStringLiteral("Tarvane"), twipsToPixels(9360, 3240, 2295, 495));
-    // The designed font "Present" is a script face that is not found here; a chancery or a serif
-    // italic stands in for it. The chancery comes both as OpenType (foundry UKWN) and as Type 1:
-    // the same letters, but the OpenType copy loads and draws several times faster, which shows
-    // in the window's start.
+    // The designed font "Present" is a script face, seldom installed; a chancery or a serif italic
+    // stands in for it. The chancery comes both as OpenType (foundry UKWN) and as Type 1: the
+    // same letters, but the OpenType copy loads and draws several times faster, which shows in the
+    // window's start.
     QFont font;
-    font.setFamilies({QStringLiteral("Z003 [UKWN]"), QStringLiteral("Z003"), QStringLiteral("URW Chancery L"),
-                      QStringLiteral("DejaVu Serif")});
+    font.setFamilies({QStringLiteral("Present"), QStringLiteral("Z003 [UKWN]"), QStringLiteral("Z003"),
+                      QStringLiteral("URW Chancery L"), QStringLiteral("DejaVu Serif")});
     font.setPointSize(18);
     font.setBold(true);
     font.setItalic(true);

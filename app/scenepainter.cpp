@@ -465,7 +465,7 @@ std::size_t paintLeadingLinesOnThreads(QPainter& painter, DrawList& list, int ma
     while (batchEnd < list.batches.size() && list.batches[batchEnd].kind == BatchKind::Lines)
         ++batchEnd;
     const int lines = batchEnd == 0 ? 0 : list.batches[batchEnd - 1].first + list.batches[batchEnd - 1].count;
-    const unsigned threads = unsigned(std::min(maxThreads, lines / LinesPerThread));
+    const unsigned threads = unsigned(std::clamp(lines / LinesPerThread, 1, std::max(1, maxThreads)));
     QPaintDevice* device = painter.device();
     // Lines laid at less than full opacity blend with those under them, which a layer cannot show.
     if (threads < 2 || painter.hasClipping() || painter.opacity() != 1.0 ||

@@ -379,6 +379,25 @@ TEST(MarkerRedraw, FindsTheMarkersAgainOnlyWhenTheirInputsChange) {
     std::vector<double> obd;
     for (int i = 1; i <= s.PointCount; ++i)
         obd.push_back(s.PointChannel[std::size_t(i)][ObdSpeedKey]);
-    if (std::any_of(obd.begin(), obd.end(), [](double v) { return v != 0; }))
+    if (std::any_of(obd.begin(), obd.end(), [](double v) { return v != 0; })) {
         EXPECT_NE(snapshot(), drawn);
+    }
+
+    // With the OBD speed in use, a change of it at any point, the first and the last included,
+    // finds the markers again: a mark left in a marker table (which is no input) is wiped out.
+    ASSERT_GE(s.BrakeCount, 1);
+    const auto marked = [&s] {
+        s.BrakeSpeed[1] = -1;
+        return &s.BrakeSpeed[1];
+    };
+    const double* mark = marked();
+    ASSERT_TRUE(redessine_vue(s, Orientation::Deg0, true, *b.scene));
+    EXPECT_EQ(*mark, -1) << "nothing changed, yet the markers were found again";
+    for (const int point : {1, s.PointCount / 2, s.PointCount}) {
+        SCOPED_TRACE(testing::Message() << "point " << point);
+        mark = marked();
+        s.PointChannel[std::size_t(point)][ObdSpeedKey] += 1;
+        ASSERT_TRUE(redessine_vue(s, Orientation::Deg0, true, *b.scene));
+        EXPECT_NE(*mark, -1);
+    }
 }

@@ -4,42 +4,40 @@
 #include "track/markerplacement.h"
 #include "track/trackdrawing.h"
 
-#define XXH_STATIC_LINKING_ONLY // the hash state on the stack
 #include <xxhash.h>
 
 #include <cstdint>
+#include <vector>
 
 namespace tarvane {
 
 namespace {
 
 // Everything the marker passes read, and the counts they left, hashed (XXH3: a long session's
-// tables are megabytes, hashed at every redraw).
+// tables are megabytes, hashed at every redraw). Each piece is hashed with the hash of those before
+// it as its seed.
 class MarkerInputsHash {
   public:
-    MarkerInputsHash() {
-        XXH3_INITSTATE(&state_);
-        XXH3_64bits_reset(&state_);
-    }
-
-    void add(std::int64_t value) { XXH3_64bits_update(&state_, &value, sizeof value); }
+    void add(std::int64_t value) { addBytes(&value, sizeof value); }
     // Elements 1..count of a table.
     template <typename T> void add(const std::vector<T>& table, int count) {
         add(count);
         if (count >= 1 && table.size() >= std::size_t(count) + 1)
-            XXH3_64bits_update(&state_, table.data() + 1, sizeof(T) * std::size_t(count));
+            addBytes(table.data() + 1, sizeof(T) * std::size_t(count));
     }
     void addChannel(const std::vector<ChannelRow>& rows, int count, int key) {
+        column_.assign(1, 0.0);
         for (int i = 1; i <= count && std::size_t(i) < rows.size(); ++i)
-            XXH3_64bits_update(&state_, &rows[std::size_t(i)][std::size_t(key)], sizeof(double));
+            column_.push_back(rows[std::size_t(i)][std::size_t(key)]);
+        add(column_, int(column_.size()) - 1);
     }
-    std::uint64_t digest() const {
-        const std::uint64_t h = XXH3_64bits_digest(&state_);
-        return h == 0 ? 1 : h;
-    }
+    std::uint64_t digest() const { return hash_ == 0 ? 1 : hash_; }
 
   private:
-    XXH3_state_t state_;
+    void addBytes(const void* bytes, std::size_t size) { hash_ = XXH3_64bits_withSeed(bytes, size, hash_); }
+
+    std::uint64_t hash_ = 0;
+    std::vector<double> column_; // element 0 unused, as in the tables
 };
 
 std::uint64_t markerInputs(const Store& s, bool obdSpeed) {
