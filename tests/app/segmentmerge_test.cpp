@@ -8,13 +8,9 @@
 
 #include <QImage>
 #include <QPainter>
-#include <QPixmap>
-#include <QTransform>
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cstdint>
 #include <cstdio>
 
 using namespace tarvane;
@@ -95,62 +91,4 @@ TEST(SegmentMerging, ShortStepsOfOneShadeDrawTheSameLine) {
     const Difference d = compare(unmerged, merged);
     EXPECT_GT(d.covered, 100);
     EXPECT_LE(d.differing, 2) << d.differing << " of " << d.covered;
-}
-
-// A long track is painted by several threads, the later parts of its lines on layers laid over
-// the first: the picture is the one a single thread paints, to the pixel, on an image and on a
-// pixmap, at either device pixel ratio and under a world transform, with the markers over it.
-TEST(SeveralThreadPainting, PaintsTheSamePictureAsOneThread) {
-    Scene scene;
-    const int segments = 90001;
-    sizePool(scene.segments, segments);
-    sizePool(scene.brake, 200);
-    std::uint32_t seed = 12345;
-    const auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
-    float x = 4000, y = 3000;
-    for (int i = 2; i <= segments; ++i) {
-        SceneLine& segment = scene.segments[std::size_t(i)];
-        segment.x1 = x, segment.y1 = y;
-        x = std::clamp(x + float(int(next() % 201) - 100), 100.0f, 8000.0f);
-        y = std::clamp(y + float(int(next() % 201) - 100), 100.0f, 7500.0f);
-        segment.x2 = x, segment.y2 = y;
-        const int shade = int(next() % 8) * 32;
-        segment.colour = rgb(shade, shade, shade);
-        segment.widthPixels = 3;
-        segment.visible = next() % 50 != 0;
-    }
-    for (std::size_t i = 1; i < scene.brake.size(); ++i) {
-        scene.brake[i].x = float(next() % 8000), scene.brake[i].y = float(next() % 7500);
-        scene.brake[i].visible = true;
-    }
-    scene.touch();
-
-    for (const double ratio : {1.0, 2.0}) {
-        for (const bool transformed : {false, true}) {
-            SCOPED_TRACE(testing::Message()
-                         << "device pixel ratio " << ratio << ", transformed " << transformed);
-            const auto paintWith = [&](int threads, auto& device) {
-                device.setDevicePixelRatio(ratio);
-                device.fill(Background);
-                QPainter painter(&device);
-                if (transformed)
-                    painter.setWorldTransform(QTransform::fromTranslate(13, -7).scale(0.75, 1.25));
-                paintScene(painter, scene, false, SegmentMerging::SameDevicePixel, threads);
-            };
-            QImage one(int(783 * ratio), int(533 * ratio), QImage::Format_RGB32);
-            paintWith(1, one);
-            for (const int threads : {2, 4}) {
-                SCOPED_TRACE(testing::Message() << threads << " threads");
-                QImage several = one.copy();
-                QPixmap severalOnPixmap(one.size());
-                paintWith(threads, several);
-                paintWith(threads, severalOnPixmap);
-                EXPECT_EQ(compare(one, several).differing, 0);
-                EXPECT_EQ(
-                    compare(one, severalOnPixmap.toImage().convertToFormat(QImage::Format_RGB32)).differing,
-                    0);
-            }
-            EXPECT_GT(compare(one, one).covered, 100000);
-        }
-    }
 }

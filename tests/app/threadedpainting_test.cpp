@@ -1,10 +1,12 @@
-// A long track painted by several threads gives the picture one thread paints, whatever state
-// the caller left its painter in.
+// A long track painted by several threads gives the picture one thread paints, whatever the device
+// and whatever state the caller left its painter in.
 
 #include "app/scenepainter.h"
 
 #include <QImage>
 #include <QPainter>
+#include <QPixmap>
+#include <QTransform>
 
 #include <gtest/gtest.h>
 
@@ -16,29 +18,37 @@ using namespace tarvane;
 
 namespace {
 
-// Forty thousand short random steps in eight shades of grey: four threads' worth of lines.
+// A random walk of `segments` steps of up to `step` window units in eight shades of grey, one
+// segment in `hiddenOneIn` hidden, and `pictures` braking pictures strewn over it.
+Scene randomTrack(int segments, std::uint32_t seed, int widthPixels, int step, int hiddenOneIn,
+                  int pictures) {
+    Scene s;
+    sizePool(s.segments, segments);
+    sizePool(s.brake, pictures);
+    const auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+    float x = 4000, y = 3000;
+    for (int i = 2; i <= segments; ++i) {
+        SceneLine& segment = s.segments[std::size_t(i)];
+        segment.x1 = x, segment.y1 = y;
+        x = std::clamp(x + float(int(next() % std::uint32_t(2 * step + 1)) - step), 100.0f, 8000.0f);
+        y = std::clamp(y + float(int(next() % std::uint32_t(2 * step + 1)) - step), 100.0f, 7500.0f);
+        segment.x2 = x, segment.y2 = y;
+        const int shade = int(next() % 8) * 32;
+        segment.colour = rgb(shade, shade, shade);
+        segment.widthPixels = widthPixels;
+        segment.visible = next() % std::uint32_t(hiddenOneIn) != 0;
+    }
+    for (std::size_t i = 1; i < s.brake.size(); ++i) {
+        s.brake[i].x = float(next() % 8000), s.brake[i].y = float(next() % 7500);
+        s.brake[i].visible = true;
+    }
+    s.touch();
+    return s;
+}
+
+// Forty thousand steps: four threads' worth of lines.
 const Scene& longTrack() {
-    static Scene scene = [] {
-        Scene s;
-        const int segments = 40001;
-        sizePool(s.segments, segments);
-        std::uint32_t seed = 777;
-        const auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
-        float x = 4000, y = 3000;
-        for (int i = 2; i <= segments; ++i) {
-            SceneLine& segment = s.segments[std::size_t(i)];
-            segment.x1 = x, segment.y1 = y;
-            x = std::clamp(x + float(int(next() % 401) - 200), 100.0f, 8000.0f);
-            y = std::clamp(y + float(int(next() % 401) - 200), 100.0f, 7500.0f);
-            segment.x2 = x, segment.y2 = y;
-            const int shade = int(next() % 8) * 32;
-            segment.colour = rgb(shade, shade, shade);
-            segment.widthPixels = 2;
-            segment.visible = true;
-        }
-        s.touch();
-        return s;
-    }();
+    static const Scene scene = randomTrack(40001, 777, 2, 200, 1 << 30, 0);
     return scene;
 }
 
@@ -95,5 +105,41 @@ TEST(SeveralThreadPainting, PaintsWithThePainterAsTheCallerLeftIt) {
         blank.fill(QColor(255, 255, 255));
         ASSERT_GT(differingPixels(one, blank), 10000); // the track is there
         EXPECT_EQ(differingPixels(one, four), 0);
+    }
+}
+
+// The later parts of the lines on layers laid over the first: the picture is the one a single
+// thread paints, to the pixel, on an image and on a pixmap, at either device pixel ratio and under
+// a world transform, with markers painted over the track.
+TEST(SeveralThreadPainting, PaintsTheSamePictureAsOneThread) {
+    const Scene scene = randomTrack(90001, 12345, 3, 100, 50, 200);
+    for (const double ratio : {1.0, 2.0}) {
+        for (const bool transformed : {false, true}) {
+            SCOPED_TRACE(testing::Message()
+                         << "device pixel ratio " << ratio << ", transformed " << transformed);
+            const auto paintWith = [&](int threads, auto& device) {
+                device.setDevicePixelRatio(ratio);
+                device.fill(QColor(255, 255, 255));
+                QPainter painter(&device);
+                if (transformed)
+                    painter.setWorldTransform(QTransform::fromTranslate(13, -7).scale(0.75, 1.25));
+                paintScene(painter, scene, false, SegmentMerging::SameDevicePixel, threads);
+            };
+            QImage one(int(783 * ratio), int(533 * ratio), QImage::Format_RGB32);
+            QImage blank = one.copy();
+            blank.fill(QColor(255, 255, 255));
+            paintWith(1, one);
+            ASSERT_GT(differingPixels(one, blank), 100000); // the track is there
+            for (const int threads : {2, 4}) {
+                SCOPED_TRACE(testing::Message() << threads << " threads");
+                QImage several = one.copy();
+                QPixmap severalOnPixmap(one.size());
+                paintWith(threads, several);
+                paintWith(threads, severalOnPixmap);
+                EXPECT_EQ(differingPixels(one, several), 0);
+                EXPECT_EQ(
+                    differingPixels(one, severalOnPixmap.toImage().convertToFormat(QImage::Format_RGB32)), 0);
+            }
+        }
     }
 }
