@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang (address, undefined and float-cast-overflow sanitizers,
 # libFuzzer) and runs each for SECONDS seconds (default 60), seeded from the real recordings
-# in ../shared/data/real. The corpus grows in build-fuzz/corpus across runs. Any crash, leak or
+# in data/real. The corpus grows in build-fuzz/corpus across runs. Any crash, leak or
 # sanitizer report stops the script with a non-zero status and the reproducer in build-fuzz/.
 #   scripts/fuzz.sh [SECONDS] [TARGET...]     TARGET: log_line log_file laps_file split_file gearbox_file numbers
 set -euo pipefail
@@ -11,14 +11,13 @@ shift || true
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(log_line log_file laps_file split_file gearbox_file numbers)
 build=${TARVANE_FUZZ_BUILD:-build-fuzz}
-real=../shared/data/real
+real=data/real
 
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARVANE_FUZZ=ON \
     -DTARVANE_BUILD_BENCH=OFF >/dev/null
 cmake --build "$build" --target fuzz_all -j "$(nproc)"
 
-# Seeds: short pieces of the real recordings, made afresh at each run (their licences do not
-# all allow keeping copies in the project).
+# Seeds: short pieces of the real recordings, made afresh at each run.
 seeds="$build/seeds"
 rm -rf "$seeds"
 mkdir -p "$seeds"/{log_line,log_file,laps_file,split_file,gearbox_file,numbers}

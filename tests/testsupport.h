@@ -15,7 +15,7 @@
 namespace tarvane::test {
 
 QString fixture(const QString& name); // tests/data/NAME
-QString realData(const QString& name); // ../shared/data/real/NAME
+QString realData(const QString& name); // data/real/NAME of the project
 
 // The whole content of a file, or a marker text that no expected content equals.
 QByteArray readAll(const QString& path);
