@@ -3,6 +3,7 @@
 
 #include "cli/session.h"
 #include "cli/verbs.h"
+#include "files/atomicwrite.h"
 
 #ifdef TARVANE_CLI_DRAW
 #include <QGuiApplication>
@@ -17,6 +18,8 @@
 
 int main(int argc, char* argv[]) {
     tarvane::cli::keepRawArguments(argc, argv);
+    // No verb writes its output over a file it read, whatever name the output was given.
+    tarvane::refuseWritesOverReadFiles();
     std::unique_ptr<QCoreApplication> app;
 #ifdef TARVANE_CLI_DRAW
     // Drawing a graph or a report needs fonts, hence a GUI application, but never a display.

@@ -34,6 +34,11 @@ int runReport(const QStringList& rawArgs) {
         printError(usage);
         return 2;
     }
+    const QString out = args.value(QStringLiteral("o"));
+    if (!elements && !out.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)) {
+        printError(QStringLiteral("-o attend un fichier .pdf, pas « %1 »").arg(out));
+        return 2;
+    }
     const QString kindName = args.positional().at(0);
     ReportKind kind = ReportKind::LapTimes;
     if (kindName == QLatin1String("splits"))
@@ -87,7 +92,6 @@ int runReport(const QStringList& rawArgs) {
         std::fwrite(csv.constData(), 1, std::size_t(csv.size()), stdout);
         return 0;
     }
-    const QString out = args.value(QStringLiteral("o"));
     const QByteArray bytes = documentPdf(doc, page);
     return writeOutput(out, bytes);
 }

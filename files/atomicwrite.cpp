@@ -4,6 +4,10 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 
+#include <QMutex>
+#include <QMutexLocker>
+
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -11,6 +15,9 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <utility>
+#include <vector>
 
 namespace tarvane {
 
@@ -66,6 +73,42 @@ QString describeSystemError(int error) {
 
 namespace {
 
+struct ReadFiles {
+    QMutex mutex;
+    bool refusing = false;
+    std::vector<std::pair<dev_t, ino_t>> identities;
+};
+
+ReadFiles& readFiles() {
+    static ReadFiles files;
+    return files;
+}
+
+bool wasRead(const struct stat& info) {
+    ReadFiles& files = readFiles();
+    const QMutexLocker lock(&files.mutex);
+    return std::find(files.identities.cbegin(), files.identities.cend(),
+                     std::make_pair(info.st_dev, info.st_ino)) != files.identities.cend();
+}
+
+} // namespace
+
+void refuseWritesOverReadFiles() {
+    ReadFiles& files = readFiles();
+    const QMutexLocker lock(&files.mutex);
+    files.refusing = true;
+}
+
+void noteFileRead(int fd) {
+    ReadFiles& files = readFiles();
+    const QMutexLocker lock(&files.mutex);
+    struct stat info {};
+    if (files.refusing && fd >= 0 && ::fstat(fd, &info) == 0)
+        files.identities.emplace_back(info.st_dev, info.st_ino);
+}
+
+namespace {
+
 QString failure(const QString& path, const QString& what, int error) {
     return QStringLiteral("impossible d'écrire le fichier « %1 » : %2 (%3) ; aucun fichier n'a été modifié")
         .arg(path, describeSystemError(error), what);
@@ -107,6 +150,11 @@ std::optional<QString> resolveTarget(const QString& path, QByteArray& target, mo
         return QStringLiteral(
                    "« %1 » existe et n'est pas un fichier ordinaire (dossier, tube, périphérique ou "
                    "socket) : il n'a pas été remplacé")
+            .arg(path);
+    }
+    if (wasRead(info)) {
+        return QStringLiteral("« %1 » est un des fichiers que cette commande a lus : il n'a pas été "
+                              "remplacé par sa sortie")
             .arg(path);
     }
     exists = true;

@@ -33,6 +33,14 @@ WriteSystem& systemWrites();
 std::optional<QString> writeBytesAtomically(const QString& path, const QByteArray& bytes,
                                             WriteSystem& system = systemWrites());
 
+// A tool that must never write its output over one of its own inputs turns this on before it
+// reads anything. From then on every file read through readFileBytes is remembered by identity
+// (device and inode: a link, a hard link or another spelling of the path is the same file), and
+// a write over one of them is refused with a message; the file stays as it was.
+void refuseWritesOverReadFiles();
+// Remembers the open file `fd` as read (when the refusal is on).
+void noteFileRead(int fd);
+
 // A French description of a system error number.
 QString describeSystemError(int error);
 

@@ -70,6 +70,7 @@ std::optional<QString> readFileBytes(const QString& path, QByteArray& bytes) {
     QFile file(path);
     if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
         return describeOpenFailure(path);
+    noteFileRead(file.handle());
     bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         return QStringLiteral("le fichier « %1 » ne peut pas être lu : %2").arg(path, file.errorString());

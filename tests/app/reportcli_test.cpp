@@ -5,6 +5,8 @@
 #include "print/splitreport.h"
 #include "tests/testsupport.h"
 
+#include <QDir>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -13,6 +15,8 @@
 #include <QStandardPaths>
 
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 namespace tarvane {
 namespace {
@@ -88,6 +92,59 @@ TEST(ReportCli, WrongUseFailsInFrench) {
                       QStringLiteral("2"), QStringLiteral("--elements")});
     EXPECT_EQ(page.exitCode, 1);
     EXPECT_TRUE(page.err.contains("page")) << page.err.toStdString();
+}
+
+// No verb writes its output over a file it read in the same run, whatever the output is called:
+// the same name, a symbolic link, a hard link or another spelling of the path.
+TEST(ReportCli, NoVerbWritesOverAFileItRead) {
+    QTemporaryDir dir;
+    QDir folder(dir.path());
+    ASSERT_TRUE(folder.mkdir(QStringLiteral("sub")));
+    const QString log = dir.filePath(QStringLiteral("run.log.txt"));
+    const QString laps = dir.filePath(QStringLiteral("run.resultat.txt"));
+    const QString ini = dir.filePath(QStringLiteral("run.ini"));
+    ASSERT_TRUE(QFile::copy(Log, log));
+    ASSERT_TRUE(QFile::copy(test::realData(QStringLiteral("grattan.resultat.txt")), laps));
+    ASSERT_TRUE(QFile::copy(Ini, ini));
+    const QString logLink = dir.filePath(QStringLiteral("log-link.pdf"));
+    const QString lapsLink = dir.filePath(QStringLiteral("laps-link.png"));
+    const QString iniHardLink = dir.filePath(QStringLiteral("ini-hard.pdf"));
+    ASSERT_TRUE(QFile::link(log, logLink));
+    ASSERT_TRUE(QFile::link(laps, lapsLink));
+    ASSERT_EQ(::link(QFile::encodeName(ini).constData(), QFile::encodeName(iniHardLink).constData()), 0);
+    const QString logOtherSpelling = dir.filePath(QStringLiteral("sub/../run.log.txt"));
+    const QByteArray logBytes = test::readAll(log), lapsBytes = test::readAll(laps), iniBytes = test::readAll(ini);
+
+    const QString report = QStringLiteral("report");
+    const QString o = QStringLiteral("-o");
+    const struct {
+        QStringList args;
+        int exitCode;
+    } cases[] = {
+        // A report goes only to a PDF: the log named as the output is refused before anything is read.
+        {{report, QStringLiteral("laps"), log, o, log}, 2},
+        {{report, QStringLiteral("speed"), log, QStringLiteral("--lap"), QStringLiteral("1"), o, laps}, 2},
+        {{report, QStringLiteral("laps"), log, o, logLink}, 1},
+        {{report, QStringLiteral("splits"), log, QStringLiteral("--splits"), ini, o, iniHardLink}, 1},
+        {{QStringLiteral("graph"), QStringLiteral("speed"), log, o, lapsLink}, 1},
+        {{QStringLiteral("concat"), log, log, o, logOtherSpelling, QStringLiteral("--start"),
+          QStringLiteral("first")},
+         1},
+    };
+    for (const auto& c : cases) {
+        const test::CliRun run = test::runCli(c.args);
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.args.join(QLatin1Char(' ')).toStdString();
+        EXPECT_FALSE(run.err.isEmpty()) << c.args.join(QLatin1Char(' ')).toStdString();
+        EXPECT_EQ(test::readAll(log), logBytes);
+        EXPECT_EQ(test::readAll(laps), lapsBytes);
+        EXPECT_EQ(test::readAll(ini), iniBytes);
+    }
+    const test::CliRun linked = test::runCli({report, QStringLiteral("laps"), log, o, logLink});
+    EXPECT_TRUE(linked.err.contains("lus")) << linked.err.toStdString();
+    // A new file beside them is written as before.
+    const test::CliRun fresh =
+        test::runCli({report, QStringLiteral("laps"), log, o, dir.filePath(QStringLiteral("tours.pdf"))});
+    EXPECT_EQ(fresh.exitCode, 0) << fresh.err.toStdString();
 }
 
 } // namespace
