@@ -46,9 +46,15 @@ MeetingPoint meetingPoint(double& x1, double y1, double x2, double y2, double& x
     return {x, a.intercept + x * a.slope};
 }
 
-// Neither greater than both bounds nor smaller than both: the bounds count as inside.
-bool between(double value, double bound1, double bound2) {
-    return !(value > bound1 && value > bound2) && !(value < bound1 && value < bound2);
+constexpr int Unknown = 2; // an orientation that overflowed
+
+// Which side of the line from A to B the point P lies on: 1 to the left, -1 to the right, 0 on
+// it, Unknown when the coordinates are too large to tell.
+int orientation(double ax, double ay, double bx, double by, double px, double py) {
+    const double cross = (bx - ax) * (py - ay) - (by - ay) * (px - ax);
+    if (std::isnan(cross))
+        return Unknown;
+    return cross > 0 ? 1 : cross < 0 ? -1 : 0;
 }
 
 // Fixed point: a signed 64-bit count of ten-thousandths.
@@ -90,12 +96,26 @@ std::optional<Fixed> fixedDifference(Fixed a, Fixed b) {
 
 bool coupe_segments(double& x1, double y1, double x2, double y2, double& x3, double y3, double x4,
                     double y4) {
-    const MeetingPoint p = meetingPoint(x1, y1, x2, y2, x3, y3, x4, y4);
-    // Coordinates so large that the lines' slopes or intercepts overflow give no meeting point;
-    // a NaN would pass every bound test below.
-    if (!std::isfinite(p.x) || !std::isfinite(p.y))
+    // A vertical segment is widened first, as its carrying line is for the crossing instant.
+    if (x1 == x2)
+        x1 += ZeroRun;
+    if (x3 == x4)
+        x3 += ZeroRun;
+    // Each end of either segment is placed against the other segment's line by the sign of an
+    // orientation, whose sign is exact for a level line and, for any line, the same for a point
+    // whichever step it ends or starts: no crossing is lost between two steps because a computed
+    // meeting point lies a last bit off the line.
+    const int side1 = orientation(x3, y3, x4, y4, x1, y1);
+    const int side2 = orientation(x3, y3, x4, y4, x2, y2);
+    const int side3 = orientation(x1, y1, x2, y2, x3, y3);
+    const int side4 = orientation(x1, y1, x2, y2, x4, y4);
+    // Coordinates so large that an orientation overflows give no crossing; a step lying along the
+    // line (both its ends on it) does not cross it.
+    if (side1 == Unknown || side2 == Unknown || side3 == Unknown || side4 == Unknown)
         return false;
-    return between(p.x, x1, x2) && between(p.y, y1, y2) && between(p.x, x3, x4) && between(p.y, y3, y4);
+    if (side1 == 0 && side2 == 0)
+        return false;
+    return side1 * side2 <= 0 && side3 * side4 <= 0;
 }
 
 double instant_passage(double& x1, double y1, double x2, double y2, double& x3, double y3, double x4,

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 #include <tuple>
 
 using namespace tarvane;
@@ -51,6 +52,37 @@ TEST(CoupeSegments, RaisesTheStoredFirstXOfAVerticalSegment) {
     coupe_segments(a, 0, 10, 0, b, -5, 3, 5);
     EXPECT_EQ(a, 0);
     EXPECT_DOUBLE_EQ(b, 3.00001);
+}
+
+// Steps of a track crossing a line near its middle, from fixes a few metres on either side, at
+// coordinates like those of a real circuit: every one of them crosses, whichever way the line
+// lies (two clicks at the same height in the split editor give a level line).
+TEST(CoupeSegments, EveryStepAcrossALevelVerticalOrSlantedLineCrosses) {
+    const struct {
+        const char* name;
+        double x3, y3, x4, y4;
+    } lines[] = {{"level", -412.37, 287.113, -381.902, 287.113},
+                 {"vertical", 93.4471, -1502.25, 93.4471, -1471.6},
+                 {"slanted", 1204.5, 33.75, 1231.25, 61.125}};
+    std::mt19937_64 random(20261213);
+    std::uniform_real_distribution<double> along(0.3, 0.7), off(0.05, 6), sideways(-3, 3);
+    for (const auto& line : lines) {
+        const double dx = line.x4 - line.x3, dy = line.y4 - line.y3;
+        const double length = std::hypot(dx, dy);
+        const double nx = -dy / length, ny = dx / length;
+        int missed = 0;
+        for (int n = 0; n < 20000; ++n) {
+            const double t = along(random);
+            const double cx = line.x3 + t * dx, cy = line.y3 + t * dy;
+            const double before = off(random), after = off(random), slide = sideways(random);
+            double x1 = cx - before * nx + slide * dx / length, y1 = cy - before * ny + slide * dy / length;
+            const double x2 = cx + after * nx - slide * dx / length, y2 = cy + after * ny - slide * dy / length;
+            double x3 = line.x3;
+            if (!coupe_segments(x1, y1, x2, y2, x3, line.y3, line.x4, line.y4))
+                ++missed;
+        }
+        EXPECT_EQ(missed, 0) << line.name;
+    }
 }
 
 struct PassageCase {
