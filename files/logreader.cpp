@@ -41,6 +41,16 @@ QString parseStartRecord(std::string_view line, char separator, double& x, doubl
     return {};
 }
 
+// A time of day as the log writes it, hh:mm:ss:cc.
+QString clockText(double seconds) {
+    const long long hundredths = std::llround(seconds * 100);
+    return QStringLiteral("%1:%2:%3:%4")
+        .arg(hundredths / 360000, 2, 10, QLatin1Char('0'))
+        .arg(hundredths / 6000 % 60, 2, 10, QLatin1Char('0'))
+        .arg(hundredths / 100 % 60, 2, 10, QLatin1Char('0'))
+        .arg(hundredths % 100, 2, 10, QLatin1Char('0'));
+}
+
 // What tells the two logs' readings apart.
 struct ReadingRules {
     const char* skipWord;   // a line holding it is no data line
@@ -123,6 +133,8 @@ LogReadResult readLogFile(const QString& path, Store& store, UserInterface& ui, 
 
     const char separator = separateur_decimal().toLatin1();
     bool askFar = rules.askFar;
+    bool timed = false; // whether a data line was read before this one
+    double previousTime = 0;
     DataLine point;
     std::string_view line;
     while (reader.nextLine(line)) {
@@ -163,6 +175,16 @@ LogReadResult readLogFile(const QString& path, Store& store, UserInterface& ui, 
             fail(error);
             return result;
         }
+        // Every time of a log is measured from the one before: a clock that steps back would
+        // give negative lap and split times.
+        if (timed && point.time < previousTime) {
+            fail(QStringLiteral("l'heure %1 est antérieure à celle de la ligne de données précédente (%2) : "
+                                "le temps d'un log ne revient jamais en arrière")
+                     .arg(clockText(point.time), clockText(previousTime)));
+            return result;
+        }
+        timed = true;
+        previousTime = point.time;
         if (!first) {
             storeSecond(store, n, point);
             continue;

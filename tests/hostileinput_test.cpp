@@ -4,6 +4,7 @@
 // read back. Run under the float-cast-overflow sanitizer, any such conversion fails the test.
 
 #include "commands/chargefichier.h"
+#include "commands/chargefichier2.h"
 #include "files/lapsfilewriter.h"
 #include "files/numbers.h"
 #include "testsupport.h"
@@ -67,6 +68,39 @@ TEST(HostileNumbers, ReadersRefuseWhatIsNoFiniteNumberWithTheLineAndTheField) {
         EXPECT_TRUE(b.ui.messages[0].contains(QStringLiteral("ligne 5"))) << b.ui.messages[0].toStdString();
         EXPECT_TRUE(b.ui.messages[0].contains(QStringLiteral("champ 6"))) << b.ui.messages[0].toStdString();
     }
+}
+
+// A clock that steps back (here by 30 s) would make lap and split times negative: either log
+// is refused at the line where time goes back, and a clock that stands still is no step back.
+TEST(HostileNumbers, ATimeThatGoesBackIsRefusedWithItsLine) {
+    QTemporaryDir dir;
+    QByteArray back = circleLog(70);
+    back.replace("10:00:40:00", "10:00:10:00");
+    const QString path = test::writeFile(dir, QStringLiteral("back.log.txt"), back);
+    QByteArray still = circleLog(70);
+    still.replace("10:00:41:00", "10:00:40:00");
+    const QString stillPath = test::writeFile(dir, QStringLiteral("still.log.txt"), still);
+    test::writeFile(dir, QStringLiteral("still.resultat.txt"), "-3;-10;3;10;-3;-10;3;10\r\n");
+    {
+        test::Bench b;
+        Context context = b.context();
+        EXPECT_EQ(loadLog(context, path).outcome, LoadOutcome::Failed);
+        ASSERT_EQ(b.ui.messages.size(), 1);
+        EXPECT_TRUE(b.ui.messages[0].contains(QStringLiteral("ligne 43"))) << b.ui.messages[0].toStdString();
+        EXPECT_TRUE(b.ui.messages[0].contains(QStringLiteral("10:00:10:00"))) << b.ui.messages[0].toStdString();
+    }
+    {
+        test::Bench b;
+        Context context = b.context();
+        ASSERT_EQ(loadLog(context, stillPath).outcome, LoadOutcome::Loaded)
+            << (b.ui.messages.empty() ? std::string() : b.ui.messages.back().toStdString());
+        EXPECT_EQ(loadSecondLog(context, path).outcome, LoadOutcome::Failed);
+        ASSERT_FALSE(b.ui.messages.empty());
+        EXPECT_TRUE(b.ui.messages.back().contains(QStringLiteral("ligne 43"))) << b.ui.messages.back().toStdString();
+    }
+    // As with any bad line, the laps file is made of the points before it, and the line is told.
+    const test::CliRun laps = test::runCli({QStringLiteral("laps"), path});
+    EXPECT_TRUE(laps.err.contains("ligne 43")) << laps.err.toStdString();
 }
 
 TEST(HostileNumbers, AHugeSpeedGivesWholeSubtitlesAndALapsFileThatLoadsBack) {
