@@ -84,6 +84,13 @@ LoadReport loadSecondLog(Context& c, const QString& path) {
     f.LapCount1 = std::int16_t(s.LapCount);
     if (const auto error = readLapsFile(*lapsPath, f, true, SecondLogLapOffset))
         return fail(*error);
+    // A fix kilometres off the track would stretch every curve's distance axis: the first log's
+    // 20 km rule applies to the second log's start line.
+    leaveOutFarSecondLogPoints(f, c.ui);
+    if (f.Point2Count == 0)
+        return fail(QStringLiteral("aucun point du fichier log « %1 » n'est à moins de 20 km de sa "
+                                   "ligne de départ")
+                        .arg(path));
 
     swapSecondLog(s, f);
     ajoute_marqueurs_log2(s);

@@ -32,19 +32,17 @@ QString notANumber(int field, std::string_view text) {
 }
 } // namespace
 
-QString parseDataLine(std::string_view line, char separator, bool readLeadingFields, DataLine& out) {
+QString parseDataLine(std::string_view line, char separator, DataLine& out) {
     FieldCursor cursor(line);
     std::string_view field;
     double* leading[3] = {&out.field1, &out.field2, &out.field3};
     for (int f = 1; f <= 3; ++f) {
         if (!cursor.next(field))
             return missingSeparator(f);
-        if (readLeadingFields) {
-            const auto value = readFileNumber(field, separator);
-            if (!value)
-                return notANumber(f, field);
-            *leading[f - 1] = *value;
-        }
+        const auto value = readFileNumber(field, separator);
+        if (!value)
+            return notANumber(f, field);
+        *leading[f - 1] = *value;
     }
     if (!cursor.next(field))
         return missingSeparator(4);

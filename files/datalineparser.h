@@ -20,10 +20,10 @@ struct DataLine {
     bool hasObdSpeed = false;    // carried key 13
 };
 
-// Parses `line` into `out`. Fields 1 to 3 are read as numbers only when `readLeadingFields`
-// (the second log passes over them). `separator` is the user's decimal separator.
+// Parses `line` into `out`; fields 1 to 3 are numbers in both logs, though only the first log
+// keeps them. `separator` is the user's decimal separator.
 // Returns an empty text on success, else a French description of what is wrong.
-QString parseDataLine(std::string_view line, char separator, bool readLeadingFields, DataLine& out);
+QString parseDataLine(std::string_view line, char separator, DataLine& out);
 
 // A French quotation of a field for error messages.
 QString quoteField(std::string_view field);

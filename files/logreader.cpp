@@ -55,13 +55,14 @@ QString clockText(double seconds) {
 struct ReadingRules {
     const char* skipWord;   // a line holding it is no data line
     bool startRecords;      // "ligne depart" lines give the start line
-    bool readLeadingFields; // fields 1 to 3 are read
     bool askFar;            // the 20 km question
     bool messageWhenTooBig; // a full table ends the reading with a message, not with a failure
 };
 
-constexpr ReadingRules FirstLogRules{"ligne", true, true, true, true};
-constexpr ReadingRules SecondLogRules{"depart", false, false, false, false};
+constexpr ReadingRules FirstLogRules{"ligne", true, true, true};
+constexpr ReadingRules SecondLogRules{"depart", false, false, false};
+
+constexpr double FarPointM = 20000.0;
 
 void storeFirst(Store& store, int n, const DataLine& point) {
     store.sizeLog1Tables(n);
@@ -170,7 +171,7 @@ LogReadResult readLogFile(const QString& path, Store& store, UserInterface& ui, 
                      .arg(capacity::MaxLogPoints));
             return result;
         }
-        if (const QString error = parseDataLine(line, separator, rules.readLeadingFields, point);
+        if (const QString error = parseDataLine(line, separator, point);
             !error.isEmpty()) {
             fail(error);
             return result;
@@ -196,7 +197,7 @@ LogReadResult readLogFile(const QString& path, Store& store, UserInterface& ui, 
         // A point more than 20 km from the start line is most likely a fix from elsewhere:
         // ask once whether to keep such points.
         if (askFar && store.StartX1 != 0 && store.StartY1 != 0 &&
-            distance(point.x - store.StartX1, point.y - store.StartY1) > 20000.0) {
+            distance(point.x - store.StartX1, point.y - store.StartY1) > FarPointM) {
             if (ui.askYesNo(FarPointQuestion) == Answer::Yes)
                 askFar = false;
             else {
@@ -206,6 +207,34 @@ LogReadResult readLogFile(const QString& path, Store& store, UserInterface& ui, 
         }
     }
     return result;
+}
+
+int leaveOutFarSecondLogPoints(Store& store, UserInterface& ui) {
+    if (store.StartX1 == 0 || store.StartY1 == 0)
+        return 0;
+    int kept = 0;
+    bool asked = false;
+    for (int i = 1; i <= store.Point2Count; ++i) {
+        const auto from = std::size_t(i);
+        if (distance(store.Point2X[from] - store.StartX1, store.Point2Y[from] - store.StartY1) > FarPointM) {
+            if (!asked) {
+                asked = true;
+                if (ui.askYesNo(FarPointQuestion) == Answer::Yes)
+                    return 0;
+            }
+            continue;
+        }
+        const auto to = std::size_t(++kept);
+        store.Point2Time[to] = store.Point2Time[from];
+        store.Point2X[to] = store.Point2X[from];
+        store.Point2Y[to] = store.Point2Y[from];
+        store.Point2Speed[to] = store.Point2Speed[from];
+        store.Point2Channel[to] = store.Point2Channel[from];
+    }
+    const int dropped = store.Point2Count - kept;
+    store.Point2Count = kept;
+    store.sizeLog2Tables(kept);
+    return dropped;
 }
 
 } // namespace tarvane

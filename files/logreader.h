@@ -24,9 +24,10 @@ struct LogReadResult {
 
 // Which tables a log is read into, and with which rules. The second log differs from the first:
 // every line that holds "depart" is skipped and every other line is a data line ("ligne"
-// included); fields 1 to 3 are passed over; no start line comes from the log; the 20 km question
-// is not asked; the channel flags are not raised; nothing but Point2Count is reset; and a data
-// line beyond the tables fails the load instead of ending it with a message.
+// included); fields 1 to 3 are checked as in the first log but not kept; no start line comes
+// from the log, so the 20 km question waits for its laps file (leaveOutFarSecondLogPoints); the
+// channel flags are not raised; nothing but Point2Count is reset; and a data line beyond the
+// tables fails the load instead of ending it with a message.
 enum class LogSlot { First, Second };
 
 // Opens `path` and reads every line into the tables of `slot`. For the first log it first resets
@@ -34,5 +35,10 @@ enum class LogSlot { First, Second };
 // On a failure the points read before it stay in the store.
 LogReadResult readLogFile(const QString& path, Store& store, UserInterface& ui,
                           LogSlot slot = LogSlot::First);
+
+// The 20 km rule for the second log, once its laps file has given the start line: a fix more
+// than 20 km from it is most likely from elsewhere. Asks once whether to keep such fixes and,
+// unless the answer is Yes, leaves them out. Returns how many were left out.
+int leaveOutFarSecondLogPoints(Store& store, UserInterface& ui);
 
 } // namespace tarvane

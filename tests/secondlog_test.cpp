@@ -24,7 +24,7 @@ constexpr const char* Laps2 = "5;-1;5;1;6;-1;6;1\r\n1;1'00''00;150;120;0;11:00:0
                               "2;1'00''00;150;120;0;11:00:04:00;11:00:09:00\r\n";
 
 QByteArray line(const char* time, double x, double y, double speed, const char* tail = "") {
-    return QStringLiteral("?;?;?;%1;%2;%3;%4%5\r\n")
+    return QStringLiteral("10;0;0;%1;%2;%3;%4%5\r\n")
         .arg(QLatin1String(time))
         .arg(x)
         .arg(y)
@@ -83,7 +83,7 @@ TEST(SecondLogLoader, ReadsItsPointsAppendsItsLapsAndRefillsTheSecondSelector) {
     ASSERT_EQ(report.outcome, LoadOutcome::Loaded) << b.ui.messages.join('\n').toStdString();
     const Store& s = *b.store;
 
-    // The "ligne depart" line is skipped; fields 1 to 3 ("?") are not read.
+    // The "ligne depart" line is skipped; fields 1 to 3 are checked, not kept.
     ASSERT_EQ(s.Point2Count, 9);
     EXPECT_EQ(s.Point2Time[1], 39600);
     EXPECT_EQ(s.Point2X[4], 3);
@@ -173,7 +173,7 @@ TEST(SecondLogLoader, LoadsBeforeAnyFirstLog) {
 
 TEST(SecondLogLoader, FailuresShowTheLoaderMessageAndLeaveTheLoadedLogsAsTheyWere) {
     test::ScopedLocale locale("C");
-    const QByteArray tooMany = QByteArray("?;?;?;11:00:00:00;1;2;3\r\n").repeated(capacity::MaxLogPoints + 1);
+    const QByteArray tooMany = QByteArray("10;0;0;11:00:00:00;1;2;3\r\n").repeated(capacity::MaxLogPoints + 1);
     const struct Case {
         const char* what;
         QByteArray log;
@@ -185,6 +185,11 @@ TEST(SecondLogLoader, FailuresShowTheLoaderMessageAndLeaveTheLoadedLogsAsTheyWer
     } cases[] = {
         {"a ligne line without depart is a data line", secondLog() + "?;?;?;ligne arrive;1;1;0\r\n", Laps2, 9,
          2, "ligne 11", 0},
+        // Fields 1 to 3 are checked as the first log's reader checks them, though not kept.
+        {"a field 1 that is no number", secondLog() + "?;0;0;11:00:10:00;1;2;3\r\n", Laps2, 9, 2, "champ 1",
+         0},
+        {"a field 3 beyond a double", secondLog() + "10;0;1e400;11:00:10:00;1;2;3\r\n", Laps2, 9, 2,
+         "champ 3", 0},
         {"a time that is no time", line("11:0x:00:00", 1, 2, 3), Laps2, 0, 2, "ligne 1 ", 0},
         {"a channel key outside 0 to 17", secondLog() + line("11:00:10:00", 1, 2, 3, ";18;5"), Laps2, 9, 2,
          "ligne 11", 0},
@@ -216,6 +221,34 @@ TEST(SecondLogLoader, FailuresShowTheLoaderMessageAndLeaveTheLoadedLogsAsTheyWer
         EXPECT_EQ(b.store->BrakeCount, brakesBefore); // no marker added
         EXPECT_EQ(b.store->StartX1, startX1Before);
         EXPECT_EQ(b.view.combo2Items, (QStringList{QStringLiteral("2"), QStringLiteral("1")}));
+    }
+}
+
+// A fix kilometres off the track (a GPS glitch) would stretch every curve's distance axis: as in
+// the first log, the user is asked once whether to keep fixes more than 20 km from the start line
+// (here the second laps file's), and they are left out unless the answer is yes.
+TEST(SecondLogLoader, FixesMoreThan20KmFromItsStartLineAreKeptOnlyWhenTheUserSaysSo) {
+    test::ScopedLocale locale("C");
+    QByteArray glitched = secondLog();
+    glitched.replace("11:00:05:00;5;1005", "11:00:05:00;-1e9;1005");
+    glitched += line("11:00:09:00", 9, 1009, 120) + line("11:00:10:00", 25000, 1010, 120);
+    for (const Answer answer : {Answer::No, Answer::Yes}) {
+        Files files(glitched);
+        Bench b;
+        b.ui.yesNoAnswers.push_back(answer);
+        ASSERT_EQ(loadBoth(b, files).outcome, LoadOutcome::Loaded) << b.ui.messages.join('\n').toStdString();
+        EXPECT_EQ(b.ui.questions.count(FarPointQuestion), 1);
+        const Store& s = *b.store;
+        if (answer == Answer::Yes) {
+            EXPECT_EQ(s.Point2Count, 11);
+            EXPECT_EQ(s.Point2X[6], -1e9);
+            continue;
+        }
+        ASSERT_EQ(s.Point2Count, 9);
+        EXPECT_EQ(s.Point2X[5], 4);
+        EXPECT_EQ(s.Point2X[6], 6);
+        EXPECT_EQ(s.Point2Time[6], 39606);
+        EXPECT_EQ(s.Point2X[9], 9);
     }
 }
 
