@@ -12,7 +12,8 @@ constexpr double LeftX = 400;         // distance 0 and the vertical axis
 constexpr double WidthTwips = 10000;  // distance maxD lies at LeftX + WidthTwips
 constexpr double FrameBottomY = 6000; // the vertical axis runs from 0 to here
 constexpr double TickHalf = 50;
-constexpr double DistanceTickStep = 500; // m
+constexpr double DistanceTickStep = 500; // m, as long as it gives no more than MostDistanceTicks
+constexpr int MostDistanceTicks = 20;    // intervals along the distance axis
 constexpr double LegendLineX1 = 10500, LegendLineX2 = 10800, LegendTextX = 10900, LegendStep = 200;
 constexpr double ValueTickX1 = 350, ValueTickX2 = 450, ValueLabelX = 50;
 
@@ -28,6 +29,20 @@ const std::array<Rgb, 16> Palette = {
 float sceneTwips(double twips) {
     constexpr double Far = 1e7;
     return std::isnan(twips) ? 0.0f : float(std::clamp(twips, -Far, Far));
+}
+
+// The distance between two ticks of the distance axis: 500 m, or on a longer axis the smallest
+// round step (1, 2 or 5 times a power of ten) that leaves at most twenty intervals.
+double distanceTickStep(double maxD) {
+    const double least = maxD / MostDistanceTicks;
+    if (!(least > DistanceTickStep) || !std::isfinite(least))
+        return DistanceTickStep;
+    const double power = std::pow(10.0, std::floor(std::log10(least)));
+    for (const double factor : {1.0, 2.0, 5.0}) {
+        if (factor * power >= least)
+            return factor * power;
+    }
+    return 10 * power;
 }
 
 class GraphPainter {
@@ -81,10 +96,11 @@ class GraphPainter {
         line(LeftX, settings_.axisY, LeftX + WidthTwips, settings_.axisY, GraphTextColour);
         line(LeftX, 0, LeftX, FrameBottomY, GraphTextColour);
         if (maxD_ > 0) {
-            for (int i = 0; i * DistanceTickStep <= maxD_; ++i) {
-                const double d = i * DistanceTickStep;
+            const double step = distanceTickStep(maxD_);
+            for (int i = 0; i <= MostDistanceTicks + 1 && i * step <= maxD_; ++i) {
+                const double d = i * step;
                 line(x(d), settings_.axisY - TickHalf, x(d), settings_.axisY + TickHalf, GraphTextColour);
-                text(x(d), settings_.axisY + TickHalf, QString::number(i * int(DistanceTickStep)));
+                text(x(d), settings_.axisY + TickHalf, QString::number(d, 'g', 15));
             }
         }
         for (int v = settings_.firstValue; v <= settings_.lastValue; v += settings_.valueStep) {

@@ -120,6 +120,32 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(FrameCase{GraphKind::Speed, 6000, {{50, 5000}, {100, 4000}, {300, 0}}},
                       FrameCase{GraphKind::Accel, 3000, {{-50, 6000}, {-40, 5400}, {0, 3000}, {50, 0}}}));
 
+// Whatever the longest distance (a fix kilometres off the track, a corrupt position), the axis
+// gets at most twenty-one ticks on round steps, 500 m as long as that is few enough.
+TEST(GraphFrame, DistanceTicksStayFewAndRoundOnAnyAxis) {
+    const struct {
+        double maxD;
+        double step;
+    } cases[] = {{10000, 500}, {10001, 1000}, {20800, 2000}, {2.1e9, 2e8}, {1.7e308, 1e307}};
+    for (const auto& c : cases) {
+        Store s;
+        putLap(s, 1, 1, {{0, 100, 5}, {c.maxD, 120, -5}});
+        Scene scene = graphScene();
+        dessine_graphique(s, GraphKind::Speed, scene, [](int) { return true; });
+        std::vector<double> ticks;
+        for (const SceneText& t : scene.texts) {
+            if (t.y == float(6000 + 50))
+                ticks.push_back(t.text.toDouble());
+        }
+        ASSERT_GE(ticks.size(), 2u) << c.maxD;
+        EXPECT_LE(ticks.size(), 21u) << c.maxD;
+        EXPECT_EQ(ticks[0], 0) << c.maxD;
+        EXPECT_DOUBLE_EQ(ticks[1], c.step) << c.maxD;
+        EXPECT_LE(ticks.back(), c.maxD) << c.maxD;
+        EXPECT_GT(ticks.back() + c.step, c.maxD) << c.maxD;
+    }
+}
+
 TEST(GraphScene, BrakingIsDrawnAboveTheAxisAndAccelerationBelow) {
     Store s;
     putLap(s, 1, 1, {{0, 0, 0}, {100, 0, 50}, {200, 0, -10}});
