@@ -1,6 +1,7 @@
 #include "analysis/curves.h"
 #include "store/carpoints.h"
 
+#include "geometry/finite.h"
 #include "geometry/geometry.h"
 #include "geometry/onesecondspan.h"
 
@@ -29,8 +30,7 @@ std::vector<CurveLap> curvesOf(Store& s, const CarPoints& car, bool obdSpeed) {
 
     bool inLap = false;
     for (int j = 2; j <= car.count; ++j) {
-        const double dx = car.x[j - 1] - car.x[j], dy = car.y[j - 1] - car.y[j];
-        const double length = std::sqrt(dx * dx + dy * dy);
+        const double length = pointDistance(car.x[j - 1], car.y[j - 1], car.x[j], car.y[j]);
 
         double fromX = car.x[j]; // the car's positions are passed as copies
         if (coupe_segments(fromX, car.y[j], car.x[j - 1], car.y[j - 1], s.CurveStartX1, s.CurveStartY1,
@@ -54,7 +54,7 @@ std::vector<CurveLap> curvesOf(Store& s, const CarPoints& car, bool obdSpeed) {
         double loss = 0;
         if (!perte_vitesse_par_seconde(speed, car.timeSeconds, j, span, loss))
             loss = 0;
-        lap.distance.push_back(lap.distance.back() + length);
+        lap.distance.push_back(saturated(lap.distance.back() + length));
         lap.speed.push_back(speed[j]);
         lap.decel.push_back(loss);
     }

@@ -1,6 +1,7 @@
 #include "analysis/replay.h"
 
 #include "files/numbers.h"
+#include "geometry/finite.h"
 #include "geometry/geometry.h"
 #include "platform/scene.h"
 #include "track/projection.h"
@@ -51,9 +52,8 @@ Place placeAt(const LogPoints& log, int j, double f) {
         j = 1;
     if (j >= log.count)
         return {log.t[log.count], log.x[log.count], log.y[log.count], log.speed(log.count)};
-    const auto lerp = [f](double a, double b) { return a + f * (b - a); };
-    return {lerp(log.t[j], log.t[j + 1]), lerp(log.x[j], log.x[j + 1]), lerp(log.y[j], log.y[j + 1]),
-            lerp(log.speed(j), log.speed(j + 1))};
+    return {between(log.t[j], log.t[j + 1], f), between(log.x[j], log.x[j + 1], f),
+            between(log.y[j], log.y[j + 1], f), between(log.speed(j), log.speed(j + 1), f)};
 }
 
 // Where, from point i on, the samples of a lap lie: on the step that starts `offset` points

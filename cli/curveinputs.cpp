@@ -8,7 +8,7 @@
 namespace tarvane::cli {
 
 QStringList curveValueOptions() {
-    return {QStringLiteral("splits"), QStringLiteral("reference"), QStringLiteral("second")};
+    return {QStringLiteral("splits"), QStringLiteral("reference"), QStringLiteral("second"), QStringLiteral("keep-far")};
 }
 
 QStringList curveSwitches() {
@@ -26,6 +26,8 @@ int prepareCurves(Session& session, const Arguments& args, const QString& logPat
         return 2;
     }
     session.view.obdSpeed = args.has(QStringLiteral("obd"));
+    if (!session.applyKeepFar(args))
+        return 2;
     if (!session.loadLog(logPath))
         return 1;
     if (args.has(QStringLiteral("second")) && !session.loadSecondLog(args.value(QStringLiteral("second"))))

@@ -10,7 +10,7 @@ namespace tarvane::cli {
 
 int runCurves(const QStringList& rawArgs) {
     const QString usage = QStringLiteral("usage : tarvane-cli curves LOG.log.txt [--second LOG2.log.txt] "
-                                         "[--splits FICHIER.ini --reference start|split1] [--obd]");
+                                         "[--splits FICHIER.ini --reference start|split1] [--obd] [--keep-far yes|no]");
     Arguments args;
     if (const auto error = args.parse(rawArgs, curveValueOptions(), curveSwitches())) {
         printError(*error);

@@ -16,7 +16,7 @@ namespace tarvane::cli {
 int runGraph(const QStringList& rawArgs) {
     const QString usage = QStringLiteral("usage : tarvane-cli graph speed|accel LOG.log.txt [--second "
                                          "LOG2.log.txt] [--splits FICHIER.ini --reference start|split1] "
-                                         "[--obd] [--laps CODE,CODE] -o SORTIE.png|SORTIE.pdf");
+                                         "[--obd] [--laps CODE,CODE] [--keep-far yes|no] -o SORTIE.png|SORTIE.pdf");
     Arguments args;
     if (const auto error = args.parse(
             rawArgs, curveValueOptions() + QStringList{QStringLiteral("laps"), QStringLiteral("o")},

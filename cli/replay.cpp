@@ -12,11 +12,11 @@ namespace tarvane::cli {
 
 int runReplay(const QStringList& rawArgs) {
     const QString usage = QStringLiteral("usage : tarvane-cli replay LOG.log.txt --lap1 N --lap2 M "
-                                         "[--second LOG2.log.txt] [--obd] [--orientation 0|180|90|-90]");
+                                         "[--second LOG2.log.txt] [--obd] [--orientation 0|180|90|-90] [--keep-far yes|no]");
     Arguments args;
     if (const auto error = args.parse(rawArgs,
                                       {QStringLiteral("lap1"), QStringLiteral("lap2"),
-                                       QStringLiteral("second"), QStringLiteral("orientation")},
+                                       QStringLiteral("second"), QStringLiteral("orientation"), QStringLiteral("keep-far")},
                                       {QStringLiteral("obd")})) {
         printError(*error);
         return 2;
@@ -27,7 +27,7 @@ int runReplay(const QStringList& rawArgs) {
         return 2;
     }
     Session session;
-    if (!session.applyView(args))
+    if (!session.applyView(args) || !session.applyKeepFar(args))
         return 2;
     if (!session.loadLogs(args))
         return 1;

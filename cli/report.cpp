@@ -17,13 +17,13 @@ namespace tarvane::cli {
 int runReport(const QStringList& rawArgs) {
     const QString usage = QStringLiteral(
         "usage : tarvane-cli report laps|splits|speed LOG.log.txt [--splits FICHIER.ini] [--lap N] "
-        "[--circuit NOM] [--date TEXTE] [--orientation 0|180|90|-90] [--obd] [--page N] "
+        "[--circuit NOM] [--date TEXTE] [--orientation 0|180|90|-90] [--obd] [--page N] [--keep-far yes|no] "
         "-o SORTIE.pdf | --elements");
     Arguments args;
     if (const auto error =
             args.parse(rawArgs,
                        {QStringLiteral("splits"), QStringLiteral("lap"), QStringLiteral("circuit"),
-                        QStringLiteral("date"), QStringLiteral("orientation"), QStringLiteral("page"),
+                        QStringLiteral("date"), QStringLiteral("orientation"), QStringLiteral("page"), QStringLiteral("keep-far"),
                         QStringLiteral("o")},
                        {QStringLiteral("obd"), QStringLiteral("elements")})) {
         printError(*error);
@@ -60,7 +60,7 @@ int runReport(const QStringList& rawArgs) {
     }
 
     Session session;
-    if (!session.applyView(args))
+    if (!session.applyView(args) || !session.applyKeepFar(args))
         return 2;
     if (!session.loadLog(args.positional().at(1)))
         return 1;

@@ -86,6 +86,8 @@ int writeOutput(const QString& out, const QByteArray& bytes) {
 }
 
 QByteArray fullPrecision(double value) {
+    if (value == 0)
+        value = 0; // a zero is written "0", whatever its sign
     char buffer[64];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
     return QByteArray(buffer, int(result.ptr - buffer));

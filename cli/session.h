@@ -47,7 +47,7 @@ class Session {
     std::unique_ptr<Store> store_;
 };
 
-// The shortest text that reads back as the same double.
+// The shortest text that reads back as the same double; zero is "0", never "-0".
 QByteArray fullPrecision(double value);
 
 // Writes a composed picture or document to `out` whole or not at all and prints its path; an

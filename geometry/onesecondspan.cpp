@@ -1,5 +1,7 @@
 #include "geometry/onesecondspan.h"
 
+#include "geometry/finite.h"
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -41,7 +43,7 @@ bool perte_vitesse_par_seconde(const double* speedKmh, const double* timeSeconds
     const double dt = timeSeconds[j] - timeSeconds[i];
     if (!(dt > 0))
         return false;
-    rate = (speedKmh[i] - speedKmh[j]) / dt;
+    rate = saturated(saturated(speedKmh[i] - speedKmh[j]) / dt);
     return true;
 }
 

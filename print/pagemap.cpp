@@ -65,8 +65,8 @@ MapBounds mapBounds(const Store& s) {
         b.field3Min = std::min(b.field3Min, s.PointField3[k]);
         b.field3Max = std::max(b.field3Max, s.PointField3[k]);
     }
-    b.dx = maxX - b.minX;
-    b.dy = maxY - b.minY;
+    b.dx = saturated(maxX - b.minX);
+    b.dy = saturated(maxY - b.minY);
     return b;
 }
 

@@ -4,6 +4,7 @@
 // and the placement of a position on the page under the orientation; the track drawn step by
 // step with change_couleur's colours.
 
+#include "geometry/finite.h"
 #include "platform/viewstate.h"
 #include "print/prnmachine.h"
 #include "store/store.h"
@@ -56,7 +57,7 @@ struct PageMap {
     std::function<PagePoint(double ax, double ay)> place;
 
     PagePoint page(double xMetres, double yMetres) const {
-        return place(scale * (xMetres - bounds.minX), scale * (yMetres - bounds.minY));
+        return place(scaledDifference(scale, xMetres, bounds.minX), scaledDifference(scale, yMetres, bounds.minY));
     }
 };
 

@@ -5,6 +5,7 @@
 
 #include "commands/chargefichier.h"
 #include "commands/chargefichier2.h"
+#include "commands/graphcommands.h"
 #include "files/lapsfilewriter.h"
 #include "files/numbers.h"
 #include "testsupport.h"
@@ -13,6 +14,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -236,4 +238,104 @@ TEST(HostileFiles, InputsAndOutputsThatAreNotRegularFilesAreRefused) {
     EXPECT_EQ(info.exitCode, 1);
     EXPECT_TRUE(info.err.contains("n'est pas un fichier ordinaire")) << info.err.toStdString();
     EXPECT_FALSE(info.err.contains("accès refusé"));
+}
+
+// The verbs that draw and replay, on logs whose values are extreme but finite, as first or as
+// second log: each ends within its time with a finite result, or with a message that says why.
+TEST(HostileNumbers, CurvesGraphsReplaysAndReportsStayFiniteAndEndOnExtremeValues) {
+    using Edit = std::function<void(int, QString&, QString&, QString&)>;
+    const struct {
+        const char* name;
+        Edit edit;
+    } glitches[] = {
+        {"speeds of ±1e308",
+         [](int t, QString&, QString&, QString& speed) {
+             if (t >= 100 && t < 105)
+                 speed = QStringLiteral("1e308");
+             else if (t >= 105 && t < 110)
+                 speed = QStringLiteral("-1.7e308");
+         }},
+        {"positions of ±1e308",
+         [](int t, QString& x, QString& y, QString&) {
+             if (t == 74 || t == 76) {
+                 x = QStringLiteral("1e308");
+                 y = QStringLiteral("-1e308");
+             } else if (t == 75) {
+                 x = QStringLiteral("-1.7e308");
+                 y = QStringLiteral("1.7e308");
+             }
+         }},
+        {"a fix 1e9 m away",
+         [](int t, QString& x, QString&, QString&) {
+             if (t == 80)
+                 x = QStringLiteral("-1e9");
+         }},
+        {"a one-fix spike of 900 km/h",
+         [](int t, QString&, QString&, QString& speed) {
+             if (t == 30)
+                 speed = QStringLiteral("900");
+         }},
+    };
+    for (const auto& glitch : glitches) {
+        SCOPED_TRACE(glitch.name);
+        QTemporaryDir dir;
+        const QString clean = test::writeFile(dir, QStringLiteral("clean.log.txt"), circleLog(200));
+        const QString bad = test::writeFile(dir, QStringLiteral("bad.log.txt"), circleLog(200, glitch.edit));
+        const QString ini = test::writeFile(dir, QStringLiteral("run.ini"),
+                                            "Essai\r\n-3\r\n-10\r\n3\r\n10\r\n97\r\n90\r\n103\r\n110\r\n");
+        const QString keepFar = QStringLiteral("--keep-far"), yes = QStringLiteral("yes");
+        for (const QString& log : {clean, bad})
+            ASSERT_EQ(test::runCli({QStringLiteral("laps"), log, keepFar, yes}).exitCode, 0);
+
+        const QString png = dir.filePath(QStringLiteral("g.png"));
+        const QList<QStringList> runs = {
+            {QStringLiteral("curves"), bad, keepFar, yes},
+            {QStringLiteral("curves"), clean, QStringLiteral("--second"), bad, keepFar, yes},
+            {QStringLiteral("replay"), bad, QStringLiteral("--lap1"), QStringLiteral("1"), QStringLiteral("--lap2"),
+             QStringLiteral("2"), keepFar, yes},
+            {QStringLiteral("replay"), clean, QStringLiteral("--second"), bad, QStringLiteral("--lap1"),
+             QStringLiteral("1"), QStringLiteral("--lap2"), QStringLiteral("101"), keepFar, yes},
+            {QStringLiteral("graph"), QStringLiteral("speed"), bad, keepFar, yes, QStringLiteral("-o"), png},
+            {QStringLiteral("graph"), QStringLiteral("accel"), clean, QStringLiteral("--second"), bad, keepFar, yes,
+             QStringLiteral("-o"), png},
+            {QStringLiteral("report"), QStringLiteral("laps"), bad, keepFar, yes, QStringLiteral("--elements")},
+            {QStringLiteral("report"), QStringLiteral("splits"), bad, QStringLiteral("--splits"), ini, keepFar, yes,
+             QStringLiteral("--elements")},
+            {QStringLiteral("report"), QStringLiteral("speed"), bad, QStringLiteral("--lap"), QStringLiteral("2"),
+             keepFar, yes, QStringLiteral("--elements")},
+        };
+        // The graph windows' drawings, as first and as second log: every line and text on the scene.
+        for (const bool second : {false, true}) {
+            test::Bench b;
+            b.ui.defaultYesNo = Answer::Yes;
+            Context c = b.context();
+            ASSERT_EQ(loadLog(c, second ? clean : bad).outcome, LoadOutcome::Loaded);
+            if (second)
+                ASSERT_EQ(loadSecondLog(c, bad).outcome, LoadOutcome::Loaded);
+            prepare_courbes(c);
+            for (const GraphKind kind : {GraphKind::Speed, GraphKind::Accel}) {
+                GraphState graph(kind);
+                affiche_tout(*b.store, graph);
+                for (const SceneLine& l : graph.scene.lines)
+                    ASSERT_TRUE(std::isfinite(l.x1) && std::isfinite(l.y1) && std::isfinite(l.x2) &&
+                                std::isfinite(l.y2));
+                for (const SceneText& t : graph.scene.texts) {
+                    ASSERT_TRUE(std::isfinite(t.x) && std::isfinite(t.y));
+                    EXPECT_FALSE(holdsNanOrInf(t.text.toUtf8())) << t.text.toStdString();
+                }
+            }
+        }
+        for (const QStringList& args : runs) {
+            const test::CliRun run = test::runCli(args, QString(), 30000);
+            const std::string said = args.join(QLatin1Char(' ')).toStdString() + "\n" + run.err.toStdString();
+            ASSERT_NE(run.exitCode, -1) << "did not end: " << said;
+            if (run.exitCode != 0) {
+                EXPECT_FALSE(run.err.trimmed().isEmpty()) << said;
+            }
+            EXPECT_FALSE(holdsNanOrInf(run.out)) << said;
+            EXPECT_FALSE(QString::fromUtf8(run.out).contains(QRegularExpression(QStringLiteral("(^|,)-0(,|$)"),
+                                                                                 QRegularExpression::MultilineOption)))
+                << said;
+        }
+    }
 }

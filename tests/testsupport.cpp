@@ -28,12 +28,12 @@ QString writeFile(const QTemporaryDir& dir, const QString& name, const QByteArra
     return path;
 }
 
-CliRun runCli(const QStringList& args, const QString& folder) {
+CliRun runCli(const QStringList& args, const QString& folder, int timeoutMs) {
     QProcess process;
     process.setWorkingDirectory(folder.isEmpty() ? QDir::currentPath() : folder);
     process.start(QStringLiteral(TARVANE_CLI), args);
     CliRun run;
-    if (!process.waitForFinished(60000))
+    if (!process.waitForFinished(timeoutMs))
         return run;
     run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     run.out = process.readAllStandardOutput();

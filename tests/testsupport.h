@@ -28,7 +28,8 @@ struct CliRun {
     int exitCode = -1;
     QByteArray out, err;
 };
-CliRun runCli(const QStringList& args, const QString& folder = QString()); // folder: current by default
+// folder: current by default; a run that lasts longer than timeoutMs is stopped and has exit code -1.
+CliRun runCli(const QStringList& args, const QString& folder = QString(), int timeoutMs = 60000);
 
 // Sets the user's locale (LC_ALL) for the lifetime of the object, e.g. "fr_FR.UTF-8" or "C".
 class ScopedLocale {

@@ -4,6 +4,7 @@
 // the selected orientation, with the drawing values (MinX, MinY, Scale, OffsetX, OffsetY) that
 // the last track drawing left in the store. The split-line editor inverts it.
 
+#include "geometry/finite.h"
 #include "platform/viewstate.h"
 #include "store/store.h"
 
@@ -22,8 +23,8 @@ struct DrawingFrame {
 // The track is centred in the box by taking OffsetY away from the base y (a larger Y is drawn
 // higher, so the unused height is split above and below the track).
 inline WindowPoint position_ecran(const DrawingFrame& f, Orientation orientation, double x, double y) {
-    const double bx = 100.0 + f.scale * (x - f.minX);
-    const double by = 300.0 + 8000.0 - f.scale * (y - f.minY);
+    const double bx = 100.0 + scaledDifference(f.scale, x, f.minX);
+    const double by = 300.0 + 8000.0 - scaledDifference(f.scale, y, f.minY);
     switch (orientation) {
     case Orientation::Deg0:
         return {bx + f.offsetX, by - f.offsetY};
