@@ -78,15 +78,6 @@ Start startAt(Store& s, const LogPoints& log, int i) {
     return start;
 }
 
-// The last lap-table row that carries `lap`.
-std::optional<int> rowOf(const Store& s, int lap) {
-    std::optional<int> row;
-    for (int k = 1; k <= s.LapCount; ++k)
-        if (s.LapNumber[std::size_t(k)] == lap)
-            row = k;
-    return row;
-}
-
 bool inSecondLog(const Store& s, int row) {
     return s.LapNumber[std::size_t(row)] >= FirstSecondLogLap;
 }
@@ -127,13 +118,21 @@ double roundedMs(double ms) {
 
 } // namespace
 
+std::optional<int> ligne_du_tour(const Store& s, int lap) {
+    std::optional<int> row;
+    for (int k = 1; k <= s.LapCount; ++k)
+        if (s.LapNumber[std::size_t(k)] == lap)
+            row = k;
+    return row;
+}
+
 std::vector<ReplaySample> echantillons_course(Store& s, int lap1, int lap2, Orientation orientation,
                                               bool obdSpeed) {
     std::vector<ReplaySample> samples;
-    const auto row1 = rowOf(s, lap1);
+    const auto row1 = ligne_du_tour(s, lap1);
     if (!row1)
         return samples;
-    const int row2 = rowOf(s, lap2).value_or(*row1);
+    const int row2 = ligne_du_tour(s, lap2).value_or(*row1);
     const LogPoints first = logOf(s, inSecondLog(s, *row1), obdSpeed);
     const LogPoints second = logOf(s, inSecondLog(s, row2), obdSpeed);
     if (first.count < 1 || second.count < 1)

@@ -10,6 +10,7 @@
 
 #include <QString>
 
+#include <optional>
 #include <vector>
 
 namespace tarvane {
@@ -25,6 +26,9 @@ struct ReplaySample {
     // the one before it, or 500 ms when it is the only one.
     double waitMs = 0;
 };
+
+// The last lap-table row that carries lap number `lap`, if any.
+std::optional<int> ligne_du_tour(const Store& s, int lap);
 
 // The samples of a replay of lap `lap1` (first dot) against lap `lap2` (second dot).
 //

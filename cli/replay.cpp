@@ -4,7 +4,9 @@
 
 #include "cli/session.h"
 #include "cli/verbs.h"
+#include "analysis/replay.h"
 #include "commands/course.h"
+#include "commands/markercommands.h"
 
 #include <cstdio>
 
@@ -39,6 +41,22 @@ int runReplay(const QStringList& rawArgs) {
     if (!replay)
         return 1;
 
+    // Laps that no row carries: with no first lap nothing moves, and a second lap that is not
+    // there replays the first against itself, as the window does.
+    const auto missing = [&](const QString& text) {
+        return !ligne_du_tour(session.store(), numero_tour(text).value_or(0)).has_value();
+    };
+    int status = 0;
+    if (missing(session.view.combo1Text)) {
+        printError(QStringLiteral("le tour %1 n'existe pas dans le fichier des tours : rien à rejouer")
+                       .arg(session.view.combo1Text));
+        status = 1;
+    } else if (missing(session.view.combo2Text)) {
+        printError(QStringLiteral("le tour %1 n'existe pas dans le fichier des tours : le tour %2 est "
+                                  "rejoué contre lui-même")
+                       .arg(session.view.combo2Text, session.view.combo1Text));
+    }
+
     QByteArray out = "sample,x1,y1,speed1,x2,y2,speed2,left1,top1,left2,top2,waitMs\n";
     int n = 0;
     for (const ReplaySample& s : replay->samples) {
@@ -49,7 +67,7 @@ int runReplay(const QStringList& rawArgs) {
         out += '\n';
     }
     std::fwrite(out.constData(), 1, std::size_t(out.size()), stdout);
-    return 0;
+    return status;
 }
 
 } // namespace tarvane::cli

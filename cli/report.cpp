@@ -5,6 +5,7 @@
 #include "analysis/splittiming.h"
 #include "cli/session.h"
 #include "cli/verbs.h"
+#include "commands/reportcommands.h"
 #include "commands/splitcommands.h"
 #include "files/textfile.h"
 #include "print/prnrender.h"
@@ -71,18 +72,16 @@ int runReport(const QStringList& rawArgs) {
     if (kind == ReportKind::SplitTimes)
         calcul_partiels(s, session.view.obdSpeed);
 
-    ReportAnswers answers;
-    answers.circuitName = args.value(QStringLiteral("circuit"));
-    answers.reportDate = args.value(QStringLiteral("date"));
-    answers.orientation = session.view.orientation;
-    answers.obdSpeed = session.view.obdSpeed;
-    answers.lapText = args.value(QStringLiteral("lap"), session.view.combo1Text);
-
+    // The answers to the questions that the report window asks when it opens, checked there.
+    session.ui.inputAnswers = {args.value(QStringLiteral("circuit")), args.value(QStringLiteral("date"))};
+    if (kind == ReportKind::LapSpeed)
+        session.ui.inputAnswers.push_back(args.value(QStringLiteral("lap"), session.view.combo1Text));
+    const std::optional<ReportAnswers> answers = ouvre_rapport(c, kind);
+    if (!answers)
+        return 1; // the message is printed already
     PrnMachine doc;
-    if (!composeReport(kind, doc, s, answers)) {
-        printError(QStringLiteral("Erreur de création de document"));
+    if (!genere_rapport(c, kind, *answers, doc))
         return 1;
-    }
     if (page > doc.GetNumPages()) {
         printError(QStringLiteral("le rapport n'a que %1 page(s)").arg(doc.GetNumPages()));
         return 1;

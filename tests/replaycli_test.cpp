@@ -76,6 +76,35 @@ TEST(ReplayCli, SelectorTextsThatAreNoLapNumbersGetTheReplaysMessage) {
     EXPECT_EQ(QString::fromUtf8(run.err).trimmed(), QStringLiteral("vous devez chosir les tours"));
 }
 
+// tianma1 has one lap: a first lap that is not there leaves the header alone and fails, a second
+// lap that is not there replays the first against itself and says so.
+TEST(ReplayCli, LapsThatNoRowCarriesAreToldOnStandardError) {
+    const struct {
+        const char *lap1, *lap2;
+        int exitCode;
+        const char* said;
+        bool rows;
+    } cases[] = {
+        {"77", "1", 1, "le tour 77 n'existe pas", false},
+        {"-3", "1", 1, "le tour -3 n'existe pas", false},
+        {"1", "2", 0, "le tour 2 n'existe pas dans le fichier des tours : le tour 1 est rejoué contre lui-même",
+         true},
+        {"1", "1", 0, nullptr, true},
+    };
+    for (const auto& c : cases) {
+        const Output run = runCli({QStringLiteral("replay"), real("tianma1.log.txt"), QStringLiteral("--lap1"),
+                                   QString::fromLatin1(c.lap1), QStringLiteral("--lap2"), QString::fromLatin1(c.lap2)});
+        SCOPED_TRACE(std::string(c.lap1) + " " + c.lap2);
+        EXPECT_EQ(run.exitCode, c.exitCode);
+        EXPECT_TRUE(run.out.startsWith("sample,x1,"));
+        EXPECT_EQ(run.out.count('\n') > 1, c.rows);
+        if (c.said)
+            EXPECT_TRUE(QString::fromUtf8(run.err).contains(QString::fromUtf8(c.said))) << run.err.toStdString();
+        else
+            EXPECT_FALSE(run.err.contains("n'existe pas"));
+    }
+}
+
 TEST(ReplayCli, SecondLogOnInfoAndMarkers) {
     const Output info = runCli({QStringLiteral("info"), real("tianma1.log.txt"), QStringLiteral("--second"),
                                 real("tianma2.log.txt")});

@@ -94,6 +94,31 @@ TEST(ReportCli, WrongUseFailsInFrench) {
     EXPECT_TRUE(page.err.contains("page")) << page.err.toStdString();
 }
 
+// The lap speed report checks the lap typed as its window does, with the window's words: no page
+// for a lap the laps file cannot have (grattan has five).
+TEST(ReportCli, ALapSpeedReportOfALapThatCannotBeIsRefusedWithTheWindowsMessage) {
+    const struct {
+        const char* lap;
+        const char* message;
+    } cases[] = {
+        {"77", "Mauvais numéro de tour"}, {"-3", "Mauvais numéro de tour"}, {"6", "Mauvais numéro de tour"},
+        {"2.5", "Mauvais numéro de tour"}, {"abc", "Mauvais numéro de tour"},
+        {"", "Vous devez rentrez un Numéro de tour"},
+    };
+    for (const auto& c : cases) {
+        const test::CliRun run =
+            test::runCli({QStringLiteral("report"), QStringLiteral("speed"), Log, QStringLiteral("--lap"),
+                          QString::fromLatin1(c.lap), QStringLiteral("--elements")});
+        EXPECT_EQ(run.exitCode, 1) << c.lap;
+        EXPECT_TRUE(run.err.contains(c.message)) << c.lap << ": " << run.err.toStdString();
+        EXPECT_TRUE(run.out.isEmpty()) << c.lap;
+    }
+    const test::CliRun five = test::runCli({QStringLiteral("report"), QStringLiteral("speed"), Log,
+                                            QStringLiteral("--lap"), QStringLiteral("5"), QStringLiteral("--elements")});
+    EXPECT_EQ(five.exitCode, 0) << five.err.toStdString();
+    EXPECT_TRUE(five.out.contains("tour n°5")) << five.out.left(500).toStdString();
+}
+
 // No verb writes its output over a file it read in the same run, whatever the output is called:
 // the same name, a symbolic link, a hard link or another spelling of the path.
 TEST(ReportCli, NoVerbWritesOverAFileItRead) {
