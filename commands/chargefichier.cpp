@@ -86,6 +86,7 @@ LoadReport loadLog(Context& c, const QString& path) {
     if (!withLaps) {
         adoptFirstLog(c.store, f, false);
         report.pointsTaken = true;
+        odb_sans_voie(c);
         return report;
     }
 
@@ -112,6 +113,7 @@ LoadReport loadLog(Context& c, const QString& path) {
     c.view.combo1Text.clear();
     c.view.combo2Text.clear();
 
+    odb_sans_voie(c);
     trace_circuit(c);
 
     if (log.engineSpeedSeen && etape_boite(c, log.obdSpeedSeen) == GearboxStepOutcome::Failed)

@@ -13,22 +13,19 @@ void trace_circuit(Context& c) {
     redessine_vue(c.store, c.view.orientation, c.view.obdSpeed, c.scene);
 }
 
+bool odb_sans_voie(Context& c) {
+    if (!c.view.obdSpeed || c.store.PointCount == 0 || c.store.ObdSpeedSeen)
+        return false;
+    c.view.obdSpeed = false;
+    c.ui.message(NoObdSpeedMessage);
+    return true;
+}
+
 void vitesse_odb(Context& c) {
-    const auto refuse = [&c] {
-        c.view.obdSpeed = false;
-        c.ui.message(NoObdSpeedMessage);
-    };
-    const bool loaded = c.store.PointCount > 0;
-    if (loaded && c.view.obdSpeed && !c.store.ObdSpeedSeen) {
-        refuse(); // the drawing stays as it is
-        return;
-    }
+    if (c.store.PointCount > 0 && odb_sans_voie(c))
+        return; // the drawing stays as it is
+    // With no log loaded, trace_circuit loads one, which unticks the box when it has no OBD speed.
     trace_circuit(c);
-    // With no log loaded, trace_circuit has just loaded and drawn one.
-    if (!loaded && c.view.obdSpeed && c.store.PointCount > 0 && !c.store.ObdSpeedSeen) {
-        refuse();
-        trace_circuit(c);
-    }
 }
 
 } // namespace tarvane

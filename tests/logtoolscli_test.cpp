@@ -3,6 +3,7 @@
 #include "commands/chargefichier.h"
 #include "commands/logtools.h"
 #include "commands/splitcommands.h"
+#include "commands/tracecircuit.h"
 #include "testsupport.h"
 
 #include <QDir>
@@ -166,4 +167,40 @@ TEST(LogTools, TheLabelSaysWhatWasWrittenAndWhere) {
     QDir::setCurrent(previous);
     EXPECT_EQ(b.scene->infoText, QStringLiteral("Partiels enregistrés : ") +
                                      QDir(dir.path()).filePath(QStringLiteral("Essai.ini")));
+}
+
+// "--obd" on a log that holds no OBD speed (grattan) is told in every verb, in the window's words,
+// and the verb goes on with the GPS speed as the window does once it has unticked its box.
+TEST(LogToolsCli, ObdSpeedAskedOfALogWithoutItIsToldAndTheGpsSpeedServes) {
+    QTemporaryDir dir;
+    const QString log = copyInto(dir, QStringLiteral("grattan.log.txt"));
+    copyInto(dir, QStringLiteral("grattan.resultat.txt"));
+    const QString ini = copyInto(dir, QStringLiteral("grattan.ini"));
+    const QString obd = QStringLiteral("--obd");
+    const QList<QStringList> verbs = {
+        {QStringLiteral("markers"), log},
+        {QStringLiteral("splits"), log, QStringLiteral("--splits"), ini},
+        {QStringLiteral("curves"), log},
+        {QStringLiteral("replay"), log, QStringLiteral("--lap1"), QStringLiteral("1"), QStringLiteral("--lap2"),
+         QStringLiteral("2")},
+        {QStringLiteral("report"), QStringLiteral("speed"), log, QStringLiteral("--lap"), QStringLiteral("2"),
+         QStringLiteral("--elements")},
+    };
+    for (const QStringList& verb : verbs) {
+        SCOPED_TRACE(verb.first().toStdString());
+        const CliRun gps = runCli(verb);
+        const CliRun asked = runCli(verb + QStringList{obd});
+        ASSERT_EQ(gps.exitCode, 0) << gps.err.toStdString();
+        EXPECT_EQ(asked.exitCode, 0) << asked.err.toStdString();
+        EXPECT_TRUE(QString::fromUtf8(asked.err).contains(NoObdSpeedMessage)) << asked.err.toStdString();
+        EXPECT_EQ(asked.out, gps.out);
+    }
+    // The laps file too: the same bytes as without the option.
+    const QString lapsFile = dir.filePath(QStringLiteral("grattan.resultat.txt"));
+    ASSERT_EQ(runCli({QStringLiteral("laps"), log}).exitCode, 0);
+    const QByteArray withGps = test::readAll(lapsFile);
+    const CliRun laps = runCli({QStringLiteral("laps"), log, obd});
+    EXPECT_EQ(laps.exitCode, 0);
+    EXPECT_TRUE(QString::fromUtf8(laps.err).contains(NoObdSpeedMessage)) << laps.err.toStdString();
+    EXPECT_EQ(test::readAll(lapsFile), withGps);
 }
