@@ -62,7 +62,8 @@ bool loadSplitLines(Context& c, const QString& path) {
     }
     if (error) {
         c.ui.message(LoadErrorPrefix + *error);
-        return false;
+        if (!tableFull)
+            return false; // a full table goes on with its first 20 lines, as the message says
     }
     c.scene.infoText = QStringLiteral("%1 partiel(s) lu(s) : %2").arg(c.store.SplitCount).arg(path);
     c.scene.touch();

@@ -21,11 +21,18 @@ std::optional<QString> lapsFilePathFor(const QString& logPath) {
 
 namespace {
 
-std::optional<std::int16_t> wholeField(std::string_view text, char separator) {
+// Reads a whole-number field of a lap row into `out`; otherwise why `what` (the field's name) is
+// none: no number at all, or one that a lap row cannot hold.
+std::optional<QString> wholeField(std::string_view text, char separator, const QString& what, std::int16_t& out) {
     const auto value = readFileNumber(text, separator);
     if (!value)
-        return std::nullopt;
-    return checkedWhole<std::int16_t>(roundHalfEven(*value));
+        return QStringLiteral("%1 %2 n'est pas un nombre entier").arg(what, quoteField(text));
+    const auto whole = checkedWhole<std::int16_t>(roundHalfEven(*value));
+    if (!whole)
+        return QStringLiteral("%1 %2 est un nombre entier trop %3 pour une ligne de tour (de -32768 à 32767)")
+            .arg(what, quoteField(text), *value < 0 ? QStringLiteral("petit") : QStringLiteral("grand"));
+    out = *whole;
+    return std::nullopt;
 }
 
 bool isBlankLine(std::string_view line) {
@@ -106,18 +113,13 @@ std::optional<QString> readLapsFile(const QString& path, Store& store, bool appe
                         .arg(f + 1));
         }
         fields[6] = cursor.rest();
-        const auto number = wholeField(fields[0], separator);
-        if (!number)
-            return where(
-                QStringLiteral("le numéro de tour %1 n'est pas un nombre entier").arg(quoteField(fields[0])));
-        const auto maxSpeed = wholeField(fields[2], separator);
-        if (!maxSpeed)
-            return where(QStringLiteral("la vitesse maximale %1 n'est pas un nombre entier")
-                             .arg(quoteField(fields[2])));
-        const auto avgSpeed = wholeField(fields[3], separator);
-        if (!avgSpeed)
-            return where(QStringLiteral("la vitesse moyenne %1 n'est pas un nombre entier")
-                             .arg(quoteField(fields[3])));
+        std::int16_t number = 0, maxSpeed = 0, avgSpeed = 0;
+        if (const auto why = wholeField(fields[0], separator, QStringLiteral("le numéro de tour"), number))
+            return where(*why);
+        if (const auto why = wholeField(fields[2], separator, QStringLiteral("la vitesse maximale"), maxSpeed))
+            return where(*why);
+        if (const auto why = wholeField(fields[3], separator, QStringLiteral("la vitesse moyenne"), avgSpeed))
+            return where(*why);
         const auto start = parseTimeOfDay(fields[5]);
         if (!start)
             return where(QStringLiteral("le début du tour %1 n'est pas une heure (hh:mm:ss:cc)")
@@ -126,15 +128,17 @@ std::optional<QString> readLapsFile(const QString& path, Store& store, bool appe
         if (!end)
             return where(QStringLiteral("la fin du tour %1 n'est pas une heure (hh:mm:ss:cc)")
                              .arg(quoteField(fields[6])));
-        const int lapNumber = *number + numberOffset;
+        const int lapNumber = number + numberOffset;
         if (lapNumber > std::numeric_limits<std::int16_t>::max())
-            return where(QStringLiteral("le numéro de tour %1 est trop grand").arg(quoteField(fields[0])));
+            return where(QStringLiteral("le numéro de tour %1 est trop grand pour un tour du second log : %2 au plus")
+                             .arg(quoteField(fields[0]))
+                             .arg(std::numeric_limits<std::int16_t>::max() - numberOffset));
 
         const int row = ++store.LapCount;
         store.LapNumber[row] = std::int16_t(lapNumber);
         store.LapTimeText[row] = fromAnsi(fields[1]);
-        store.LapMaxSpeed[row] = *maxSpeed;
-        store.LapAvgSpeed[row] = *avgSpeed;
+        store.LapMaxSpeed[row] = maxSpeed;
+        store.LapAvgSpeed[row] = avgSpeed;
         store.LapStart[row] = *start;
         store.LapEnd[row] = *end;
     }

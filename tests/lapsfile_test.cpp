@@ -91,6 +91,10 @@ INSTANTIATE_TEST_SUITE_P(
                     1, "ligne 3"},
         LapsFailure{"shortRow", "1;2;3;4;5;6;7;8\r\n1;a;1;1;0;10:00:00\r\n", 0, "sept champs"},
         LapsFailure{"badNumber", "1;2;3;4;5;6;7;8\r\n1x;a;1;1;0;10:00:00;10:01:00\r\n", 0, "numéro de tour"},
+        LapsFailure{"lapNumberTooLarge", "1;2;3;4;5;6;7;8\r\n32768;a;1;1;0;10:00:00;10:01:00\r\n", 0,
+                    "numéro de tour «\u00a032768\u00a0» est un nombre entier trop grand pour une ligne de tour"},
+        LapsFailure{"speedTooSmall", "1;2;3;4;5;6;7;8\r\n1;a;-40000;1;0;10:00:00;10:01:00\r\n", 0,
+                    "vitesse maximale «\u00a0-40000\u00a0» est un nombre entier trop petit"},
         LapsFailure{"badTime", "1;2;3;4;5;6;7;8\r\n1;a;1;1;0;10:00:00;10:1\r\n", 0, "fin du tour"}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -124,4 +128,11 @@ TEST(LapsFile, SecondLogRowsAreAppendedWithAnOffset) {
     ASSERT_EQ(readLapsFile(path, *store, true, 100), std::nullopt);
     EXPECT_EQ(store->LapCount, 2);
     EXPECT_EQ(store->LapNumber[2], 103);
+    // A number that the offset would carry past the table's whole numbers says how far it may go.
+    const QString high = test::writeFile(dir, QStringLiteral("y.resultat.txt"),
+                                         "1;2;3;4;5;6;7;8\r\n32700;a;1;1;0;10:00:00;10:01:00\r\n");
+    const auto error = readLapsFile(high, *store, true, 100);
+    ASSERT_TRUE(error.has_value());
+    EXPECT_TRUE(error->contains(QStringLiteral("«\u00a032700\u00a0» est trop grand pour un tour du second log : 32667 au plus")))
+        << error->toStdString();
 }

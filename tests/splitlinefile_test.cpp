@@ -283,6 +283,13 @@ TEST(ChargePartiel, MoreThanTwentyLinesKeepsTheFirstTwentyAndSaysSo) {
     EXPECT_EQ(b.store->SplitX1[20], 200);
     EXPECT_EQ(b.store->SplitY2[20], 203);
     EXPECT_EQ(b.store->SplitX1[0], 0); // nothing of the 21st line lands anywhere
+    // The command goes on with the twenty lines, as the message says: so does tarvane-cli.
+    EXPECT_TRUE(loadSplitLines(c, path));
+    const test::CliRun splits = test::runCli(
+        {QStringLiteral("splits"), test::realData(QStringLiteral("tianma1.log.txt")), QStringLiteral("--splits"), path});
+    EXPECT_EQ(splits.exitCode, 0) << splits.err.toStdString();
+    EXPECT_TRUE(splits.err.contains("seuls les 20 premiers sont charg")) << splits.err.toStdString();
+    EXPECT_TRUE(splits.out.startsWith("car,")) << splits.out.toStdString();
 }
 
 TEST(ChargePartiel, ABadFieldLeavesTheSplitLinesAsTheyWere) {
