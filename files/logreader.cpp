@@ -63,6 +63,9 @@ constexpr ReadingRules FirstLogRules{"ligne", true, true, true};
 constexpr ReadingRules SecondLogRules{"depart", false, false, false};
 
 constexpr double FarPointM = 20000.0;
+// A log's lines hold a few dozen fields: a first line longer than this is no log (a file of
+// zeros, a picture), refused before the whole file is read.
+constexpr qsizetype LongestFirstLine = 65536;
 
 void storeFirst(Store& store, int n, const DataLine& point) {
     store.sizeLog1Tables(n);
@@ -95,7 +98,7 @@ void storeSecond(Store& store, int n, const DataLine& point) {
 LogReadResult readLogFile(const QString& path, Store& store, UserInterface& ui, LogSlot slot) {
     LogReadResult result;
     TextFileReader reader;
-    if (!reader.open(path)) {
+    if (!reader.open(path, LongestFirstLine)) {
         result.error = reader.error();
         return result;
     }

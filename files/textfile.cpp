@@ -65,20 +65,28 @@ QString describeOpenFailure(const QString& path) {
     return QStringLiteral("le fichier « %1 » ne peut pas être lu (accès refusé)").arg(path);
 }
 
-std::optional<QString> readFileBytes(const QString& path, QByteArray& bytes) {
+std::optional<QString> readFileBytes(const QString& path, QByteArray& bytes, qsizetype longestFirstLine) {
     // Only regular files are opened: a pipe or a device could block or never end.
     QFile file(path);
     if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
         return describeOpenFailure(path);
     noteFileRead(file.handle());
+    if (longestFirstLine >= 0) {
+        const QByteArray head = file.peek(longestFirstLine + 1);
+        if (head.size() > longestFirstLine && !head.contains('\n'))
+            return QStringLiteral("ligne 1 du fichier « %1 » : plus de %2 octets sans fin de ligne, ce n'est pas "
+                                  "un fichier texte")
+                .arg(path)
+                .arg(longestFirstLine);
+    }
     bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         return QStringLiteral("le fichier « %1 » ne peut pas être lu : %2").arg(path, file.errorString());
     return std::nullopt;
 }
 
-bool TextFileReader::open(const QString& path) {
-    if (auto error = readFileBytes(path, data_)) {
+bool TextFileReader::open(const QString& path, qsizetype longestFirstLine) {
+    if (auto error = readFileBytes(path, data_, longestFirstLine)) {
         error_ = std::move(*error);
         return false;
     }

@@ -18,13 +18,15 @@ QString fromAnsi(std::string_view bytes);
 QByteArray toAnsi(const QString& text); // characters outside the code page become "?"
 
 // Reads a whole file into `bytes`. Returns a French description of why it could not, or nullopt.
-std::optional<QString> readFileBytes(const QString& path, QByteArray& bytes);
+// With `longestFirstLine` at 0 or more, a file whose first line runs longer than that many bytes is
+// refused before the rest is read (a file of zeros or a binary file is no text of ours).
+std::optional<QString> readFileBytes(const QString& path, QByteArray& bytes, qsizetype longestFirstLine = -1);
 
 // A whole file in memory, handed out line by line without copying.
 class TextFileReader {
   public:
     // False when the file cannot be opened or read; error() then says why, in French.
-    bool open(const QString& path);
+    bool open(const QString& path, qsizetype longestFirstLine = -1); // as readFileBytes
     const QString& error() const { return error_; }
 
     // The next line without its line end; false at the end of the file.

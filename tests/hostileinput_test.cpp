@@ -339,3 +339,23 @@ TEST(HostileNumbers, CurvesGraphsReplaysAndReportsStayFiniteAndEndOnExtremeValue
         }
     }
 }
+
+// A gigabyte of zero bytes named like a log (sparse: it takes no room on the disk) is refused at
+// its first line, before the rest of it is read, as first and as second log.
+TEST(HostileFiles, AFileOfZerosIsRefusedAtItsFirstLine) {
+    QTemporaryDir dir;
+    const QString zeros = dir.filePath(QStringLiteral("zeros.log.txt"));
+    {
+        QFile file(zeros);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(file.resize(qint64(1) << 30));
+    }
+    const QString log = test::realData(QStringLiteral("tianma1.log.txt"));
+    for (const QStringList& args : {QStringList{QStringLiteral("info"), zeros},
+                                    QStringList{QStringLiteral("info"), log, QStringLiteral("--second"), zeros}}) {
+        const test::CliRun run = test::runCli(args, QString(), 30000);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_TRUE(run.err.contains("ligne 1 du fichier")) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains("sans fin de ligne")) << run.err.toStdString();
+    }
+}
