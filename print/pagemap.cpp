@@ -173,8 +173,17 @@ void drawTrack(PrnMachine& doc, const Store& s, const PageMap& map, SectorColour
 void drawCircuitLines(PrnMachine& doc, const Store& s, const PageMap& map) {
     drawPageLine(doc, map.page(s.StartX1, s.StartY1), map.page(s.StartX2, s.StartY2), prncolour::Red);
     drawPageLine(doc, map.page(s.FinishX1, s.FinishY1), map.page(s.FinishX2, s.FinishY2), prncolour::Blue);
-    for (int i = 1; i <= s.SplitCount; ++i) {
+    // A split line that no step of the track meets times nothing and may lie anywhere, off the
+    // map and off the paper: it is not drawn.
+    std::uint32_t crossed = 0;
+    for (int i = 2; i <= s.PointCount; ++i) {
         const auto k = std::size_t(i);
+        crossed |= SectorColour::franchissements(s, s.PointX[k], s.PointY[k], s.PointX[k - 1], s.PointY[k - 1]);
+    }
+    for (int i = 1; i <= std::min(s.SplitCount, 32); ++i) {
+        const auto k = std::size_t(i);
+        if (!(crossed & (1u << (i - 1))))
+            continue;
         drawPageLine(doc, map.page(s.SplitX1[k], s.SplitY1[k]), map.page(s.SplitX2[k], s.SplitY2[k]),
                      prncolour::Green);
     }

@@ -49,12 +49,62 @@ PrnMachine::Size PrnMachine::measure(const QString& text, bool bold, bool italic
     return measured;
 }
 
+namespace {
+
+// A page text is one line: control characters (a tab, a line end, a byte of a binary file that
+// came in with a name) are left out.
+QString oneLine(const QString& text) {
+    QString line;
+    line.reserve(text.size());
+    for (const QChar c : text)
+        if (c.category() != QChar::Other_Control)
+            line += c;
+    return line;
+}
+
+constexpr double PaperMarginMm = 5.0;
+constexpr std::uint8_t SmallestFontSize = 6;
+
+} // namespace
+
+double PrnMachine::roomAt(double x, std::int32_t centreH) const {
+    const double left = PaperMarginMm, right = PrinterAreaWidth() - PaperMarginMm;
+    if (centreH == 3)
+        return x - left;
+    if (centreH == 2)
+        return 2 * std::min(x - left, right - x);
+    return right - x;
+}
+
+QString PrnMachine::fitted(const QString& text, double room, bool bold, bool italic, bool underline,
+                           std::uint8_t& size) const {
+    const auto width = [&](const QString& t) { return measure(t, bold, italic, underline, size).width; };
+    if (!(room > 0) || width(text) <= room)
+        return text;
+    while (size > SmallestFontSize && width(text) > room)
+        --size;
+    if (width(text) <= room)
+        return text;
+    // The longest beginning that fits with its ellipsis.
+    const QString ellipsis(QChar(0x2026));
+    qsizetype fits = 0, over = text.size();
+    while (over - fits > 1) {
+        const qsizetype mid = (fits + over) / 2;
+        (width(text.left(mid) + ellipsis) <= room ? fits : over) = mid;
+    }
+    if (fits > 0 && text.at(fits - 1).isHighSurrogate())
+        --fits;
+    return text.left(fits) + ellipsis;
+}
+
 int PrnMachine::AddTextXY(const QString& Txt, double X, double Y, std::int32_t CentreH, std::int32_t CentreV,
                           std::uint32_t ForeColor, bool Bold, bool Italic, bool UnderLine,
                           std::uint8_t FontSize, std::uint32_t BackColor) {
     PrnElement e;
     e.Kind = PrnKind::Text;
-    e.Text = Txt;
+    // A text that would run off the paper is set smaller, down to 6 points, then cut short.
+    const QString Text = fitted(oneLine(Txt), roomAt(X, CentreH), Bold, Italic, UnderLine, FontSize);
+    e.Text = Text;
     e.X = X;
     e.Y = Y;
     e.CentreH = CentreH;
@@ -66,7 +116,7 @@ int PrnMachine::AddTextXY(const QString& Txt, double X, double Y, std::int32_t C
     e.FontSize = FontSize;
     e.BackColor = BackColor;
     const int index = add(std::move(e));
-    const Size size = measure(Txt, Bold, Italic, UnderLine, FontSize);
+    const Size size = measure(Text, Bold, Italic, UnderLine, FontSize);
     lastWidth_ = size.width;
     lastHeight_ = size.height;
     return index;

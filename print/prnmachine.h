@@ -34,6 +34,8 @@ class PrnMachine {
     // graphical application object, so no fonts).
     bool CreateDocument();
 
+    // A text loses its control characters; one that would run past the paper's 5 mm margin is set
+    // smaller, down to 6 points, then cut short with "…" (the element holds what is printed).
     int AddTextXY(const QString& Txt, double X, double Y, std::int32_t CentreH = 1, std::int32_t CentreV = 1,
                   std::uint32_t ForeColor = 0, bool Bold = false, bool Italic = false, bool UnderLine = false,
                   std::uint8_t FontSize = 10, std::uint32_t BackColor = prncolour::White);
@@ -84,6 +86,12 @@ class PrnMachine {
         double width = 0, height = 0;
     };
     Size measure(const QString& text, bool bold, bool italic, bool underline, std::uint8_t size) const;
+    // The width, mm, that a text placed at x with this alignment has before the paper's margin.
+    double roomAt(double x, std::int32_t centreH) const;
+    // `text` set to fit `room` mm: `size` made smaller down to 6 points, then the text cut short
+    // with an ellipsis. Unchanged where it fits, or where nothing can measure text.
+    QString fitted(const QString& text, double room, bool bold, bool italic, bool underline,
+                   std::uint8_t& size) const;
 
     std::vector<PrnElement> elements_;
     std::int16_t PageCount = 1;

@@ -13,6 +13,9 @@ namespace tarvane {
 namespace {
 
 constexpr double TickMmPerG = 5.0;
+// No car corners harder than this: a longer tick comes of a glitch of the speed or the position
+// (one fix at 900 km/h), and is drawn at this length so that it stays on the map.
+constexpr double LongestTickG = 3.0;
 constexpr double RedFromG = 1.35;
 // The map frame, mm.
 constexpr double FrameLeft = 18, FrameTop = 29, FrameWidth = 174, FrameHeight = 112;
@@ -152,8 +155,9 @@ void composeLapSpeedReport(PrnMachine& doc, const Store& s, const ReportAnswers&
             continue;
         // Perpendicular to the step, 5 mm a G; turned outwards where it would cross the chord
         // of the curve.
-        double u = TickMmPerG * g * (here.y - before.y) / d;
-        double w = TickMmPerG * g * (before.x - here.x) / d;
+        const double drawnG = std::clamp(g, -LongestTickG, LongestTickG);
+        double u = TickMmPerG * drawnG * (here.y - before.y) / d;
+        double w = TickMmPerG * drawnG * (before.x - here.x) / d;
         const PagePoint from = page(i - k), to = page(i + k);
         double x1 = from.x, x3 = here.x;
         if (coupe_segments(x1, from.y, to.x, to.y, x3, here.y, here.x + u, here.y + w)) {

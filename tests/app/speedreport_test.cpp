@@ -253,5 +253,63 @@ TEST(SpeedReport, NoTwoTextsOfTheMapOverlapOnRealRecordings) {
     }
 }
 
+// Nothing drawn off the paper: a circuit name too long for the line is set smaller and then cut
+// short, control characters never reach the page, a split line that the track never meets is not
+// drawn wherever it lies, and a one-fix spike of the speed draws a tick of at most 3 G.
+TEST(SpeedReport, NothingIsDrawnOffThePaper) {
+    auto s = std::make_unique<Store>();
+    circle(*s, 1.0);
+    s->PointSpeed[std::size_t(s->PointCount / 2)] = 900; // in lap 7
+    s->SplitCount = 2;
+    s->SplitX1[1] = 40, s->SplitY1[1] = 0, s->SplitX2[1] = 60, s->SplitY2[1] = 0;        // meets the track
+    s->SplitX1[2] = 2000, s->SplitY1[2] = 1900, s->SplitX2[2] = 2010, s->SplitY2[2] = 1910; // far away
+    const QString longName = QStringLiteral("Autodromo Internazionale del Mugello - Scarperia e San Piero");
+    for (const QString& name : {longName, QStringLiteral("Mugello ").repeated(40),
+                                QStringLiteral("Spa\tFranco\x01rchamps\r\n")}) {
+        SCOPED_TRACE(name.toStdString());
+        for (const ReportKind kind : {ReportKind::LapTimes, ReportKind::LapSpeed}) {
+            ReportAnswers a;
+            a.circuitName = name;
+            a.lapText = QStringLiteral("7");
+            PrnMachine doc;
+            ASSERT_TRUE(composeReport(kind, doc, *s, a));
+            int greenLines = 0;
+            for (const PrnElement& e : doc.Elements()) {
+                if (e.Kind == PrnKind::Text) {
+                    for (const QChar c : e.Text)
+                        EXPECT_NE(c.category(), QChar::Other_Control) << e.Text.toStdString();
+                    const double width = doc.GetTextWidth(e.Text, e.Bold, e.Italic, e.UnderLine, e.FontSize);
+                    EXPECT_LE(e.X + width, PrnMachine::A4Width - 5 + 1e-9) << e.Text.toStdString();
+                    EXPECT_GE(e.FontSize, 6);
+                }
+                if (e.Kind == PrnKind::Line) {
+                    for (const double x : {e.X, e.X + e.W})
+                        EXPECT_TRUE(x >= 0 && x <= PrnMachine::A4Width) << x;
+                    for (const double y : {e.Y, e.Y + e.H})
+                        EXPECT_TRUE(y >= 0 && y <= PrnMachine::A4Height) << y;
+                    greenLines += e.ForeColor == prncolour::Green && kind == ReportKind::LapTimes;
+                    if (kind == ReportKind::LapSpeed && e.ForeColor == prncolour::Red)
+                        EXPECT_LE(std::hypot(e.W, e.H), 15 + 1e-9);
+                }
+            }
+            if (kind == ReportKind::LapTimes)
+                EXPECT_EQ(greenLines, 1); // split line 1 alone
+        }
+    }
+    // The name that fits stays whole, in its own size.
+    ReportAnswers a;
+    a.circuitName = QStringLiteral("Spa\tFranco\x01rchamps");
+    PrnMachine doc;
+    ASSERT_TRUE(composeReport(ReportKind::LapTimes, doc, *s, a));
+    EXPECT_EQ(doc.Elements()[0].Text, QStringLiteral("SpaFrancorchamps"));
+    EXPECT_EQ(doc.Elements()[0].FontSize, 20);
+    PrnMachine cut;
+    a.circuitName = QStringLiteral("Mugello ").repeated(40);
+    ASSERT_TRUE(composeReport(ReportKind::LapTimes, cut, *s, a));
+    EXPECT_EQ(cut.Elements()[0].FontSize, 6);
+    EXPECT_TRUE(cut.Elements()[0].Text.endsWith(QChar(0x2026)));
+    EXPECT_TRUE(a.circuitName.startsWith(cut.Elements()[0].Text.chopped(1)));
+}
+
 } // namespace
 } // namespace tarvane
