@@ -1,17 +1,31 @@
 // A whole log as "Charge" reads it, then everything computed from its points: the track
 // drawing and markers in the four orientations, lap detection with the laps file's text, split
-// timing over the start line, and the speed subtitles. No output may hold "nan" or "inf".
+// timing over the start line, and the speed subtitles. The laps file generated from it is written
+// beside it; then the log is loaded with it as "Charge" loads a first log, and as "Charge2" loads
+// a second log beside a piece of a real recording, and on both the curves, the graph windows'
+// drawings, the replay of two laps and the three reports are composed. No output may hold "nan"
+// or "inf", and no element of a page lies off the paper.
 
 #include "analysis/lapdetection.h"
+#include "analysis/replay.h"
 #include "analysis/splittiming.h"
+#include "commands/chargefichier.h"
+#include "commands/chargefichier2.h"
+#include "commands/graphcommands.h"
 #include "files/lapsfilewriter.h"
 #include "files/logreader.h"
 #include "files/subtitlefile.h"
 #include "fuzzsupport.h"
 #include "platform/scripteduserinterface.h"
+#include "print/reports.h"
 #include "track/markertext.h"
 #include "track/trackview.h"
 
+#include <QFile>
+#include <QGuiApplication>
+
+#include <cmath>
+#include <cstdio>
 #include <memory>
 
 using namespace tarvane;
@@ -25,7 +39,109 @@ void requireClean(const QStringList& lines, const char* what) {
     }
 }
 
+bool finite(double v) {
+    return std::isfinite(v);
+}
+
+// A piece of a real recording with its laps file, beside the fuzz input: the first log when the
+// input is loaded as the second.
+QString realFirstLog() {
+    static const QString path = [] {
+        QFile log(QStringLiteral(TARVANE_REAL_DATA "/tianma1.log.txt"));
+        QFile laps(QStringLiteral(TARVANE_REAL_DATA "/tianma1.resultat.txt"));
+        if (!log.open(QIODevice::ReadOnly) || !laps.open(QIODevice::ReadOnly))
+            fuzz::require(false, "the real recording cannot be read");
+        QByteArray head;
+        for (int n = 0; n < 1500 && !log.atEnd(); ++n)
+            head += log.readLine();
+        const QByteArray lapsBytes = laps.readAll();
+        fuzz::writeInput("real.resultat.txt", reinterpret_cast<const std::uint8_t*>(lapsBytes.constData()),
+                         std::size_t(lapsBytes.size()));
+        return fuzz::writeInput("real.log.txt", reinterpret_cast<const std::uint8_t*>(head.constData()),
+                                std::size_t(head.size()));
+    }();
+    return path;
+}
+
+// The curves, both graph windows' drawings, the replay of the first two laps of each log and the
+// three reports of what the context holds.
+void drawEverything(Context& c) {
+    Store& s = c.store;
+    prepare_courbes(c);
+    for (int car = 1; car <= 2; ++car)
+        for (int q = 1; q <= s.CurveLapCount(car); ++q) {
+            const CurveLap& lap = s.Curves[std::size_t(car)][std::size_t(q)];
+            for (int k = 0; k <= lap.sampleCount(); ++k) {
+                const auto i = std::size_t(k);
+                fuzz::require(finite(lap.distance[i]) && finite(lap.speed[i]) && finite(lap.decel[i]),
+                              "a curve holds nan or inf");
+            }
+        }
+    for (const GraphKind kind : {GraphKind::Speed, GraphKind::Accel}) {
+        GraphState graph(kind);
+        affiche_tout(s, graph);
+        for (const SceneLine& l : graph.scene.lines)
+            fuzz::require(finite(l.x1) && finite(l.y1) && finite(l.x2) && finite(l.y2),
+                          "a graph line lies at nan or inf");
+        QStringList texts;
+        for (const SceneText& t : graph.scene.texts) {
+            fuzz::require(finite(t.x) && finite(t.y), "a graph text lies at nan or inf");
+            texts << t.text;
+        }
+        requireClean(texts, "a graph text holds nan or inf");
+    }
+
+    std::vector<int> laps; // the first lap of each log, and the second of log 1
+    for (int row = 1; row <= s.LapCount && laps.size() < 3; ++row)
+        laps.push_back(s.LapNumber[std::size_t(row)]);
+    for (std::size_t a = 0; a < laps.size(); ++a)
+        for (std::size_t b = 0; b < laps.size(); ++b)
+            for (const ReplaySample& r : echantillons_course(s, laps[a], laps[b], c.view.orientation, false))
+                fuzz::require(finite(r.x1) && finite(r.y1) && finite(r.speed1) && finite(r.x2) && finite(r.y2) &&
+                                  finite(r.speed2) && finite(r.left1) && finite(r.top1) && finite(r.left2) &&
+                                  finite(r.top2) && finite(r.waitMs) && r.waitMs >= 0,
+                              "a replay sample holds nan or inf");
+
+    for (const ReportKind kind : {ReportKind::LapTimes, ReportKind::SplitTimes, ReportKind::LapSpeed}) {
+        ReportAnswers answers;
+        answers.circuitName = QStringLiteral("Circuit");
+        answers.lapText = laps.empty() ? QStringLiteral("1") : QString::number(laps.front());
+        PrnMachine doc;
+        if (kind == ReportKind::SplitTimes)
+            calcul_partiels(s, false);
+        fuzz::require(composeReport(kind, doc, s, answers), "a report could not be composed");
+        double width = PrnMachine::A4Width, height = PrnMachine::A4Height;
+        QStringList texts;
+        for (const PrnElement& e : doc.Elements()) {
+            if (e.Kind == PrnKind::Landscape || e.Kind == PrnKind::Portrait) {
+                const bool landscape = e.Kind == PrnKind::Landscape;
+                width = landscape ? PrnMachine::A4Height : PrnMachine::A4Width;
+                height = landscape ? PrnMachine::A4Width : PrnMachine::A4Height;
+            }
+            fuzz::require(finite(e.X) && finite(e.Y) && finite(e.W) && finite(e.H), "a page element at nan or inf");
+            const bool onPaper = e.X >= 0 && e.X <= width && e.Y >= 0 && e.Y <= height;
+            if (e.Kind == PrnKind::Line)
+                fuzz::require(onPaper && e.X + e.W >= 0 && e.X + e.W <= width && e.Y + e.H >= 0 &&
+                                  e.Y + e.H <= height,
+                              "a line off the paper");
+            if (e.Kind == PrnKind::Text && !onPaper)
+                std::fprintf(stderr, "report %d: « %s » at %g, %g\n", int(kind), qPrintable(e.Text), e.X, e.Y);
+            if (e.Kind == PrnKind::Text)
+                fuzz::require(onPaper, "a text off the paper");
+            texts << e.Text;
+        }
+        requireClean(texts, "a page text holds nan or inf");
+    }
+}
+
 } // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    // Reports measure their texts: a graphical application, without a screen.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QGuiApplication app(*argc, *argv);
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     // The store is large: one for the whole run, as the application keeps one.
@@ -71,5 +187,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     s.SplitX2[1] = s.StartX2;
     s.SplitY2[1] = s.StartY2;
     calcul_partiels(s, false);
+
+    // The laps file of the log beside it, then the log loaded as first and as second log.
+    if (writeLapsFile(fuzz::inputFolder() + QStringLiteral("/run.resultat.txt"),
+                      StartLine{s.StartX1, s.StartY1, s.StartX2, s.StartY2}, laps.lapsLatestFirst))
+        return 0;
+    static const auto session = std::make_unique<Store>();
+    static const auto sessionScene = std::make_unique<Scene>();
+    ViewState view;
+    view.orientation = Orientation(size % 4);
+    Context c{*session, view, *sessionScene, ui};
+    if (loadLog(c, path).outcome == LoadOutcome::Loaded)
+        drawEverything(c);
+    if (loadLog(c, realFirstLog()).outcome == LoadOutcome::Loaded &&
+        loadSecondLog(c, path).outcome == LoadOutcome::Loaded)
+        drawEverything(c);
     return 0;
 }

@@ -10,13 +10,17 @@
 
 namespace tarvane::fuzz {
 
-QString writeInput(const char* name, const std::uint8_t* data, std::size_t size) {
+QString inputFolder() {
     static const QString folder = [] {
         const QString path = QDir::tempPath() + QStringLiteral("/tarvane-fuzz-%1").arg(::getpid());
         QDir().mkpath(path);
         return path;
     }();
-    const QString path = folder + QLatin1Char('/') + QLatin1String(name);
+    return folder;
+}
+
+QString writeInput(const char* name, const std::uint8_t* data, std::size_t size) {
+    const QString path = inputFolder() + QLatin1Char('/') + QLatin1String(name);
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
         file.write(reinterpret_cast<const char*>(data), qint64(size)) != qint64(size) || !file.flush()) {

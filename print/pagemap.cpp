@@ -170,9 +170,38 @@ void drawTrack(PrnMachine& doc, const Store& s, const PageMap& map, SectorColour
     }
 }
 
+namespace {
+
+// The part of the line from `from` to `to` that lies on the paper, drawn; nothing when none does
+// (a start line far from a piece of a recording that never reaches it).
+void drawOnPaper(PrnMachine& doc, PagePoint from, PagePoint to, std::uint32_t colour) {
+    double t0 = 0, t1 = 1;
+    const double dx = to.x - from.x, dy = to.y - from.y;
+    // Each edge of the paper: the line goes in where p < 0, out where p > 0.
+    const double p[] = {-dx, dx, -dy, dy};
+    const double q[] = {from.x, doc.PrinterAreaWidth() - from.x, from.y, doc.PrinterAreaHeight() - from.y};
+    for (int k = 0; k < 4; ++k) {
+        if (p[k] == 0) {
+            if (q[k] < 0)
+                return; // parallel to that edge and beyond it
+            continue;
+        }
+        const double r = q[k] / p[k];
+        if (p[k] < 0)
+            t0 = std::max(t0, r);
+        else
+            t1 = std::min(t1, r);
+    }
+    if (!(t0 <= t1))
+        return;
+    drawPageLine(doc, {from.x + t0 * dx, from.y + t0 * dy}, {from.x + t1 * dx, from.y + t1 * dy}, colour);
+}
+
+} // namespace
+
 void drawCircuitLines(PrnMachine& doc, const Store& s, const PageMap& map) {
-    drawPageLine(doc, map.page(s.StartX1, s.StartY1), map.page(s.StartX2, s.StartY2), prncolour::Red);
-    drawPageLine(doc, map.page(s.FinishX1, s.FinishY1), map.page(s.FinishX2, s.FinishY2), prncolour::Blue);
+    drawOnPaper(doc, map.page(s.StartX1, s.StartY1), map.page(s.StartX2, s.StartY2), prncolour::Red);
+    drawOnPaper(doc, map.page(s.FinishX1, s.FinishY1), map.page(s.FinishX2, s.FinishY2), prncolour::Blue);
     // A split line that no step of the track meets times nothing and may lie anywhere, off the
     // map and off the paper: it is not drawn.
     std::uint32_t crossed = 0;
@@ -184,8 +213,8 @@ void drawCircuitLines(PrnMachine& doc, const Store& s, const PageMap& map) {
         const auto k = std::size_t(i);
         if (!(crossed & (1u << (i - 1))))
             continue;
-        drawPageLine(doc, map.page(s.SplitX1[k], s.SplitY1[k]), map.page(s.SplitX2[k], s.SplitY2[k]),
-                     prncolour::Green);
+        drawOnPaper(doc, map.page(s.SplitX1[k], s.SplitY1[k]), map.page(s.SplitX2[k], s.SplitY2[k]),
+                    prncolour::Green);
     }
 }
 

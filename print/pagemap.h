@@ -94,7 +94,8 @@ class TrackLines {
 void drawTrack(PrnMachine& doc, const Store& s, const PageMap& map, SectorColour& colour,
                const std::function<bool(int point)>& keep = {});
 
-// The start line in red, the finish line in blue and split lines 1..SplitCount in green.
+// The start line in red, the finish line in blue and the split lines that the track meets in green,
+// each as far as it lies on the paper.
 void drawCircuitLines(PrnMachine& doc, const Store& s, const PageMap& map);
 
 void drawPageLine(PrnMachine& doc, PagePoint from, PagePoint to, std::uint32_t colour);

@@ -64,7 +64,11 @@ void speedLabels(PrnMachine& doc, MapTexts& texts, const PageMap& map, int count
         const auto k = std::size_t(j);
         if (lap[k] != lapNumber || !placed[k])
             continue;
-        const PagePoint p = speedLabelPlace(map.page(x[k], y[k]));
+        // A marker off the map (one of a second log, which the map does not hold) has no label.
+        const PagePoint marker = map.page(x[k], y[k]);
+        if (!insideFrame({marker.x, marker.y, marker.x, marker.y}))
+            continue;
+        const PagePoint p = speedLabelPlace(marker);
         const QString text = wholeNumberText(roundHalfEven(speed[k]));
         const MapTexts::Box at = leftMiddleBox(doc, text, p.x, p.y, Size);
         const double line = at.bottom - at.top;
