@@ -169,7 +169,7 @@ class SplitPage {
         heads(car, y);
         y += 10;
         const int lastRow = car == 1 ? s_.SplitLapCount1 : s_.SplitLapCount2;
-        const int from = std::max(2, a_.pageOffset + 1);
+        const int from = a_.pageOffset + 1;
         const int to = std::min(lastRow, a_.pageOffset + 50);
         for (int n = from; n <= to; ++n) {
             double total = 0, top = 0;

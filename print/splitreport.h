@@ -8,8 +8,8 @@
 // What the page cannot hold goes on following pages, in the page's own layout: rows that would
 // pass the foot of the page continue on a new page under the column heads; splits from the
 // sixth on make further pages of five splits each (with their sector maps), the lap time and
-// top speed repeated. Each document shows laps PageOffset + 1 to PageOffset + 50 (lap row 1,
-// which starts at the first line crossed, only ever counts on no page).
+// top speed repeated. Each document shows lap rows PageOffset + 1 to PageOffset + 50, each row
+// whose splits are all timed.
 
 #include "print/pagemap.h"
 #include "print/prnmachine.h"
