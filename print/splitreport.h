@@ -3,7 +3,8 @@
 // The split times report: a small map of the whole track and one per sector, then for each car
 // a table of its laps (lap time and top speed, and for every split its time, top speed and
 // peak deceleration) with each split's best time on a green cell, the row of best split times
-// and the best theoretical lap; with two cars, the best theoretical lap over both.
+// and the best theoretical lap; with two cars, the best theoretical lap over both. Times are
+// written in the shown form of files/timetext.h (1'02"06).
 //
 // What the page cannot hold goes on following pages, in the page's own layout: rows that would
 // pass the foot of the page continue on a new page under the column heads; splits from the
@@ -19,9 +20,6 @@
 #include <QString>
 
 namespace tarvane {
-
-// M'S"C: whole minutes, whole seconds, whole hundredths, without leading zeros.
-QString splitTimeText(double seconds);
 
 // The overview map of the split times report: fitted into 28 × 19 mm at (2, 30), inside its
 // 29 × 21 mm frame at (0, 29).
