@@ -21,8 +21,8 @@ std::optional<QString> lapsFilePathFor(const QString& logPath) {
 
 namespace {
 
-std::optional<std::int16_t> wholeField(std::string_view text, char separator) {
-    const auto value = readFileNumber(text, separator);
+std::optional<std::int16_t> wholeField(std::string_view text) {
+    const auto value = readAnyDecimalNumber(text);
     if (!value)
         return std::nullopt;
     return checkedWhole<std::int16_t>(roundHalfEven(*value));
@@ -41,7 +41,6 @@ std::optional<QString> readLapsFile(const QString& path, Store& store, bool appe
     if (!reader.open(path))
         return QStringLiteral("fichier des tours : %1").arg(reader.error());
 
-    const char separator = separateur_decimal().toLatin1();
     std::string_view line;
     const auto where = [&](const QString& what) {
         return QStringLiteral("ligne %1 du fichier des tours « %2 » : %3")
@@ -62,7 +61,7 @@ std::optional<QString> readLapsFile(const QString& path, Store& store, bool appe
         for (auto& field : fields)
             field = cursor.nextOrRest();
         for (int f = 0; f < 8; ++f) {
-            const auto value = readFileNumber(fields[f], separator);
+            const auto value = readAnyDecimalNumber(fields[f]);
             if (!value)
                 return where(QStringLiteral("le champ %1 %2 de l'en-tête n'est pas un nombre")
                                  .arg(f + 1)
@@ -106,15 +105,15 @@ std::optional<QString> readLapsFile(const QString& path, Store& store, bool appe
                         .arg(f + 1));
         }
         fields[6] = cursor.rest();
-        const auto number = wholeField(fields[0], separator);
+        const auto number = wholeField(fields[0]);
         if (!number)
             return where(
                 QStringLiteral("le numéro de tour %1 n'est pas un nombre entier").arg(quoteField(fields[0])));
-        const auto maxSpeed = wholeField(fields[2], separator);
+        const auto maxSpeed = wholeField(fields[2]);
         if (!maxSpeed)
             return where(QStringLiteral("la vitesse maximale %1 n'est pas un nombre entier")
                              .arg(quoteField(fields[2])));
-        const auto avgSpeed = wholeField(fields[3], separator);
+        const auto avgSpeed = wholeField(fields[3]);
         if (!avgSpeed)
             return where(QStringLiteral("la vitesse moyenne %1 n'est pas un nombre entier")
                              .arg(quoteField(fields[3])));
