@@ -10,7 +10,7 @@ BestSplits bestSplits(const Store& s, int car) {
     const int positions = std::min(s.SplitCount, capacity::Splits);
     for (int p = 1; p <= positions; ++p) {
         int& row = best.lapRow[std::size_t(p)];
-        for (int n = 2; n <= lastRow; ++n) {
+        for (int n = 1; n <= lastRow; ++n) {
             const double t = s.SplitTime(car, p, n);
             if (t > 0 && (row == 0 || t < s.SplitTime(car, p, row)))
                 row = n;

@@ -1,8 +1,9 @@
 #pragma once
 
 // The best split times of one car, as the split times report shows them: for each position the
-// lap row with the smallest positive time (ties keep the earlier row; row 1, which starts at the
-// first line crossed, never counts), and the best theoretical lap, the sum of those times.
+// lap row with the smallest positive time (ties keep the earlier row), and the best theoretical
+// lap, the sum of those times. Every row counts, row 1 too: it begins at the first line crossed,
+// so a time it holds is a whole split.
 
 #include "store/store.h"
 

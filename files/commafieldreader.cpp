@@ -23,7 +23,34 @@ bool CommaFieldReader::atEnd() const {
 
 std::optional<double> readPointNumber(const QString& text) {
     const QByteArray latin = text.toLatin1();
-    return readLocaleNumber(std::string_view(latin.constData(), std::size_t(latin.size())), '.');
+    return readAnyDecimalNumber(std::string_view(latin.constData(), std::size_t(latin.size())));
+}
+
+bool isDecimalCommaNumber(QStringView text) {
+    text = text.trimmed();
+    const auto digitsFrom = [&text](qsizetype& i) {
+        const qsizetype from = i;
+        while (i < text.size() && text[i] >= QLatin1Char('0') && text[i] <= QLatin1Char('9'))
+            ++i;
+        return i - from;
+    };
+    qsizetype i = 0;
+    if (i < text.size() && (text[i] == QLatin1Char('-') || text[i] == QLatin1Char('+')))
+        ++i;
+    digitsFrom(i);
+    if (i == text.size() || text[i] != QLatin1Char(','))
+        return false;
+    ++i;
+    if (digitsFrom(i) == 0)
+        return false;
+    if (i < text.size() && (text[i] == QLatin1Char('e') || text[i] == QLatin1Char('E'))) {
+        ++i;
+        if (i < text.size() && (text[i] == QLatin1Char('-') || text[i] == QLatin1Char('+')))
+            ++i;
+        if (digitsFrom(i) == 0)
+            return false;
+    }
+    return i == text.size();
 }
 
 std::optional<CommaFieldReader::Field> CommaFieldReader::next() {
@@ -35,7 +62,15 @@ std::optional<CommaFieldReader::Field> CommaFieldReader::next() {
     while (position_ < size && isBlank(text_[position_]))
         ++position_;
 
-    if (position_ < size && text_[position_] == QLatin1Char('"')) {
+    qsizetype lineEnd = position_;
+    if (lineStart_ && line_ > 1) {
+        while (lineEnd < size && !isLineEnd(text_[lineEnd]))
+            ++lineEnd;
+    }
+    if (lineEnd > position_ && isDecimalCommaNumber(QStringView(text_).mid(position_, lineEnd - position_))) {
+        field.text = text_.mid(position_, lineEnd - position_).trimmed();
+        position_ = lineEnd;
+    } else if (position_ < size && text_[position_] == QLatin1Char('"')) {
         const qsizetype begin = ++position_;
         while (position_ < size && text_[position_] != QLatin1Char('"') && !isLineEnd(text_[position_]))
             ++position_;
@@ -52,10 +87,12 @@ std::optional<CommaFieldReader::Field> CommaFieldReader::next() {
         field.text = text_.mid(begin, position_ - begin).trimmed();
     }
 
+    lineStart_ = false;
     if (position_ < size) {
         if (text_[position_] == QLatin1Char(',')) {
             ++position_;
         } else {
+            lineStart_ = true;
             // CR LF, a bare LF or a bare CR ends the line.
             if (text_[position_] == QLatin1Char('\r') && position_ + 1 < size &&
                 text_[position_ + 1] == QLatin1Char('\n'))

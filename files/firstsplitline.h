@@ -14,7 +14,7 @@ struct FirstSplitLine {
 };
 
 // Reads the file's first fields as the split-line file is read (CommaFieldReader): the circuit
-// name, then X1, Y1, X2, Y2 of split line 1, written with "." as the decimal point. Unlike
+// name, then X1, Y1, X2, Y2 of split line 1, with "." or "," as their decimal mark. Unlike
 // readSplitLineFile it leaves the store alone.
 FirstSplitLine readFirstSplitLine(const QString& path);
 

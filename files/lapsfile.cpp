@@ -23,8 +23,8 @@ namespace {
 
 // Reads a whole-number field of a lap row into `out`; otherwise why `what` (the field's name) is
 // none: no number at all, or one that a lap row cannot hold.
-std::optional<QString> wholeField(std::string_view text, char separator, const QString& what, std::int16_t& out) {
-    const auto value = readFileNumber(text, separator);
+std::optional<QString> wholeField(std::string_view text, const QString& what, std::int16_t& out) {
+    const auto value = readAnyDecimalNumber(text);
     if (!value)
         return QStringLiteral("%1 %2 n'est pas un nombre entier").arg(what, quoteField(text));
     const auto whole = checkedWhole<std::int16_t>(roundHalfEven(*value));
@@ -48,7 +48,6 @@ std::optional<QString> readLapsFile(const QString& path, Store& store, bool appe
     if (!reader.open(path))
         return QStringLiteral("fichier des tours : %1").arg(reader.error());
 
-    const char separator = separateur_decimal().toLatin1();
     std::string_view line;
     const auto where = [&](const QString& what) {
         return QStringLiteral("ligne %1 du fichier des tours « %2 » : %3")
@@ -69,7 +68,7 @@ std::optional<QString> readLapsFile(const QString& path, Store& store, bool appe
         for (auto& field : fields)
             field = cursor.nextOrRest();
         for (int f = 0; f < 8; ++f) {
-            const auto value = readFileNumber(fields[f], separator);
+            const auto value = readAnyDecimalNumber(fields[f]);
             if (!value)
                 return where(QStringLiteral("le champ %1 %2 de l'en-tête n'est pas un nombre")
                                  .arg(f + 1)
@@ -114,11 +113,11 @@ std::optional<QString> readLapsFile(const QString& path, Store& store, bool appe
         }
         fields[6] = cursor.rest();
         std::int16_t number = 0, maxSpeed = 0, avgSpeed = 0;
-        if (const auto why = wholeField(fields[0], separator, QStringLiteral("le numéro de tour"), number))
+        if (const auto why = wholeField(fields[0], QStringLiteral("le numéro de tour"), number))
             return where(*why);
-        if (const auto why = wholeField(fields[2], separator, QStringLiteral("la vitesse maximale"), maxSpeed))
+        if (const auto why = wholeField(fields[2], QStringLiteral("la vitesse maximale"), maxSpeed))
             return where(*why);
-        if (const auto why = wholeField(fields[3], separator, QStringLiteral("la vitesse moyenne"), avgSpeed))
+        if (const auto why = wholeField(fields[3], QStringLiteral("la vitesse moyenne"), avgSpeed))
             return where(*why);
         const auto start = parseTimeOfDay(fields[5]);
         if (!start)

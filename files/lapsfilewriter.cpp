@@ -2,16 +2,13 @@
 
 #include "files/numbers.h"
 #include "files/textfile.h"
+#include "files/timetext.h"
 
 #include <cmath>
 
 namespace tarvane {
 
 namespace {
-// A lap time is a sum of many steps; a sum that should land on a whole hundredth can fall a
-// hair below it (94.3 summed as 94.29999999999997). Truncating to the hundredth then loses a
-// whole hundredth, so a margin far below any real time difference is added first.
-constexpr double HundredthMargin = 1e-6;
 // A lap row holds its speeds in 16 bits: a speed beyond them (a broken fix) is written as the
 // nearest speed a row can hold, so that the file always loads back.
 QString lapRowSpeedText(double speedKmh) {
@@ -22,13 +19,12 @@ QString lapRowSpeedText(double speedKmh) {
 } // namespace
 
 QString lapTimeText(double lapSeconds) {
-    // A lap time is a sum of steps between times of day, so it always fits; 0 guards the text.
-    const long long hundredths =
-        checkedWhole<long long>(std::floor(lapSeconds * 100.0 + HundredthMargin)).value_or(0);
-    const long long wholeSeconds = hundredths >= 0 ? hundredths / 100 : -((-hundredths + 99) / 100);
-    const long long fraction = hundredths - wholeSeconds * 100;
-    const long long minutes = wholeSeconds >= 0 ? wholeSeconds / 60 : -((-wholeSeconds + 59) / 60);
-    return QStringLiteral("%1'%2''%3").arg(minutes).arg(wholeSeconds - minutes * 60).arg(fraction);
+    const LapTime t = lapTimeOf(lapSeconds);
+    return QStringLiteral("%1%2'%3''%4")
+        .arg(t.negative ? QStringLiteral("-") : QString())
+        .arg(t.minutes)
+        .arg(t.seconds)
+        .arg(t.hundredths);
 }
 
 QString lapClockText(double timeOfDaySeconds) {

@@ -23,8 +23,8 @@ struct GeneratedLap {
     double endTimeOfDaySeconds = 0;
 };
 
-// A lap time as minutes, "'", seconds, "''", hundredths, each without leading zeros and each
-// rounded down: 94.25 s gives 1'34''25, 65.5 s gives 1'5''50.
+// A lap time as the laps file writes it: minutes, "'", seconds, "''", hundredths, each without
+// leading zeros and each rounded down (lapTimeOf): 94.25 s gives 1'34''25, 65.5 s gives 1'5''50.
 QString lapTimeText(double lapSeconds);
 
 // A time of day as hh:mm:ss:00; the hundredths of the time are not written.

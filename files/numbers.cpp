@@ -124,6 +124,11 @@ std::optional<double> readFileNumber(std::string_view text, char separator) {
     return readLocaleNumber(std::string_view(buffer, text.size()), separator);
 }
 
+std::optional<double> readAnyDecimalNumber(std::string_view text) {
+    // A text with both marks, or with two of either, is no number.
+    return readLocaleNumber(text, text.find(',') == std::string_view::npos ? '.' : ',');
+}
+
 double roundHalfEven(double value) {
     // Ties to even is the processor's own rounding (nothing here ever changes the rounding mode).
     const double rounded = std::rint(value);

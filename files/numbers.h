@@ -30,6 +30,11 @@ std::optional<double> readLocaleNumber(std::string_view text, char separator);
 // point, exactly as replacing "." by the separator and reading by the locale's rules does.
 std::optional<double> readFileNumber(std::string_view text, char separator);
 
+// Reads a number from a field of a laps file or a split-line file, where no number holds a
+// thousands separator: "." or "," is its decimal mark, whatever the user's locale, so that a file
+// written under a comma locale loads under a point locale and the other way round.
+std::optional<double> readAnyDecimalNumber(std::string_view text);
+
 // Rounds to the nearest whole number, exact halves to the even one.
 double roundHalfEven(double value);
 

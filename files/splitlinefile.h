@@ -21,7 +21,8 @@ QStringList splitLineFileLines(const Store& store);
 std::optional<QString> writeSplitLineFile(const QString& path, const Store& store);
 
 // Reads CircuitName and the split lines into the store, SplitCount counting from 0. A field ends
-// at a comma or at the end of a line. On a failure what was read before it stays: the last
+// at a comma or at the end of a line, except that a coordinate line written with a decimal comma
+// ("61,48") is one number (CommaFieldReader). On a failure what was read before it stays: the last
 // split line may be incomplete, and a file of more than 20 split lines keeps the first 20.
 // Returns a French description of the failure, or nullopt.
 // `tableFull`, when given, tells whether the failure is only that more lines followed the 20th.

@@ -1,8 +1,11 @@
 // The number and time readers. A number read by the fast path must equal the full parse of the
-// same text (std::from_chars, correctly rounded), and be finite; a time of day stays in range.
+// same text (std::from_chars, correctly rounded), and be finite; a number read with either
+// decimal mark is the one its mark's reading gives; a time of day stays in range; a lap time read
+// is shown in a form that reads back to it.
 
 #include "files/numbers.h"
 #include "files/timeofday.h"
+#include "files/timetext.h"
 #include "fuzzsupport.h"
 
 #include <charconv>
@@ -53,6 +56,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const auto fileValue = readFileNumber(text, separator);
         if (fileValue)
             fuzz::require(std::isfinite(*fileValue), "a file number read as non-finite");
+    }
+    if (const auto any = readAnyDecimalNumber(text)) {
+        const auto point = readLocaleNumber(text, '.'), comma = readLocaleNumber(text, ',');
+        fuzz::require((point && *point == *any) || (comma && *comma == *any),
+                      "a number read with either mark that neither mark's reading gives");
+    }
+    if (const auto lap = readLapTime(QString::fromLatin1(text.data(), qsizetype(text.size())))) {
+        const auto again = readLapTime(timeText(*lap));
+        fuzz::require(again && again->minutes == lap->minutes && again->seconds == lap->seconds &&
+                          again->hundredths == lap->hundredths,
+                      "a lap time shown that does not read back");
     }
     if (const auto time = parseTimeOfDay(text))
         fuzz::require(*time >= 0 && *time < 99 * 3600 + 99 * 60 + 100, "a time of day beyond 99:99:99:99");

@@ -1,6 +1,7 @@
 #include "print/lapreport.h"
 
 #include "files/numbers.h"
+#include "files/timetext.h"
 #include "geometry/onesecondspan.h"
 
 #include <algorithm>
@@ -107,7 +108,7 @@ void composeLapTimesReport(PrnMachine& doc, const Store& s, const ReportAnswers&
         const RowPlace at = rowPlace(r);
         goTo(at);
         doc.AddTextXY(QString::number(s.LapNumber[k]), at.x + 10, at.y);
-        doc.AddTextXY(s.LapTimeText[k], at.x + 20, at.y);
+        doc.AddTextXY(shownLapTimeText(s.LapTimeText[k]), at.x + 20, at.y);
         doc.AddTextXY(QString::number(s.LapMaxSpeed[k]), at.x + 40, at.y);
         doc.AddTextXY(QString::number(s.LapAvgSpeed[k]), at.x + 60, at.y);
     }

@@ -1,6 +1,7 @@
 #include "print/speedreport.h"
 
 #include "files/numbers.h"
+#include "files/timetext.h"
 #include "geometry/geometry.h"
 #include "track/markerdetection.h"
 
@@ -198,7 +199,7 @@ void composeLapSpeedReport(PrnMachine& doc, const Store& s, const ReportAnswers&
                 lapNumber);
 
     doc.AddTextXY(QStringLiteral("Temps du tour n°") + answers.lapText + QStringLiteral(" : ") +
-                      (row > 0 ? s.LapTimeText[std::size_t(row)] : QString()),
+                      (row > 0 ? shownLapTimeText(s.LapTimeText[std::size_t(row)]) : QString()),
                   20, 145);
     drawCircuitLines(doc, s, map);
 }

@@ -2,6 +2,7 @@
 
 #include "analysis/bestsplits.h"
 #include "files/numbers.h"
+#include "files/timetext.h"
 #include "geometry/geometry.h"
 
 #include <bit>
@@ -169,7 +170,7 @@ class SplitPage {
         heads(car, y);
         y += 10;
         const int lastRow = car == 1 ? s_.SplitLapCount1 : s_.SplitLapCount2;
-        const int from = std::max(2, a_.pageOffset + 1);
+        const int from = a_.pageOffset + 1;
         const int to = std::min(lastRow, a_.pageOffset + 50);
         for (int n = from; n <= to; ++n) {
             double total = 0, top = 0;
@@ -185,7 +186,7 @@ class SplitPage {
             if (skipped || !(total > 0))
                 continue;
             y = room(y, car);
-            doc_.AddTextXY(splitTimeText(total), 6, y, 1, 1, 0, false, false, false, 8);
+            doc_.AddTextXY(timeText(total), 6, y, 1, 1, 0, false, false, false, 8);
             doc_.AddTextXY(wholeText(top) + QStringLiteral(" km/h"), 17.5, y, 1, 1, 0, false, false, false,
                            8);
             for (int k = first_; k <= last_; ++k) {
@@ -194,7 +195,7 @@ class SplitPage {
                     doc_.DrawBox(x, y, 30.5, 5, prncolour::MidGrey, prncolour::MidGrey);
                 if (best.lapRow[std::size_t(k)] == n)
                     doc_.DrawBox(x, y, 30.5, 5, prncolour::MidGrey, prncolour::Green);
-                doc_.AddTextXY(splitTimeText(s_.SplitTime(car, k, n)), x, y, 1, 1, 0, false, false, false, 8);
+                doc_.AddTextXY(timeText(s_.SplitTime(car, k, n)), x, y, 1, 1, 0, false, false, false, 8);
                 doc_.AddTextXY(wholeText(s_.SplitVmax(car, k, n)) + QStringLiteral("km/h"), x + 11, y, 1, 1,
                                0, false, false, false, 8);
                 doc_.AddTextXY(tenthsG(s_.SplitGmax(car, k, n)), x + 23.5, y, 1, 1, 0, false, false, false,
@@ -205,11 +206,11 @@ class SplitPage {
         // The best split times under the last row, then the theoretical lap under them.
         y = room(y, car);
         for (int k = first_; k <= last_; ++k)
-            doc_.AddTextXY(splitTimeText(best.time[std::size_t(k)]), 31.0 * (k - first_) + 31.5, y, 1, 1, 0,
-                           false, false, false, 8);
+            doc_.AddTextXY(timeText(best.time[std::size_t(k)]), 31.0 * (k - first_) + 31.5, y, 1, 1, 0, false,
+                           false, false, 8);
         y = room(y + 5, car);
-        doc_.AddTextXY(QStringLiteral("Meilleur temps théorique : ") + splitTimeText(best.theoreticalLap),
-                       31.5, y, 1, 1, 0, false, false, false, 8);
+        doc_.AddTextXY(QStringLiteral("Meilleur temps théorique : ") + timeText(best.theoreticalLap), 31.5, y,
+                       1, 1, 0, false, false, false, 8);
         return y;
     }
 
@@ -221,18 +222,6 @@ class SplitPage {
 };
 
 } // namespace
-
-QString splitTimeText(double seconds) {
-    if (!std::isfinite(seconds) || std::fabs(seconds) > 1e12)
-        seconds = 0;
-    const double whole = std::trunc(seconds);
-    const long long m = (long long)std::trunc(seconds / 60);
-    const long long sec = (long long)whole - 60 * m;
-    // A hair over the hundredths, so that 66.6 s (66.599999… in binary) reads 60, not 59.
-    const long long c = (long long)std::trunc(100 * (seconds - whole) + 1e-7);
-    return QString::number(m) + QLatin1Char('\'') + QString::number(sec) + QLatin1Char('"') +
-           QString::number(c);
-}
 
 PageMap splitOverviewMap(const Store& s, Orientation orientation) {
     return fittedMap(s, orientation, 2, 30, 28, 19);
@@ -267,8 +256,8 @@ void composeSplitTimesReport(PrnMachine& doc, const Store& s, const ReportAnswer
                     global += t1 < t2 ? t1 : t2;
             }
             const double gy = page.room(theoretical + 10, 2);
-            doc.AddTextXY(QStringLiteral("Meilleur temps théorique global : ") + splitTimeText(global), 15,
-                          gy, 1, 1, 0, true, false, false, 8);
+            doc.AddTextXY(QStringLiteral("Meilleur temps théorique global : ") + timeText(global), 15, gy, 1,
+                          1, 0, true, false, false, 8);
         }
     }
 }

@@ -3,13 +3,14 @@
 // The split times report: a small map of the whole track and one per sector, then for each car
 // a table of its laps (lap time and top speed, and for every split its time, top speed and
 // peak deceleration) with each split's best time on a green cell, the row of best split times
-// and the best theoretical lap; with two cars, the best theoretical lap over both.
+// and the best theoretical lap; with two cars, the best theoretical lap over both. Times are
+// written in the shown form of files/timetext.h (1'02"06).
 //
 // What the page cannot hold goes on following pages, in the page's own layout: rows that would
 // pass the foot of the page continue on a new page under the column heads; splits from the
 // sixth on make further pages of five splits each (with their sector maps), the lap time and
-// top speed repeated. Each document shows laps PageOffset + 1 to PageOffset + 50 (lap row 1,
-// which starts at the first line crossed, only ever counts on no page).
+// top speed repeated. Each document shows lap rows PageOffset + 1 to PageOffset + 50, each row
+// whose splits are all timed.
 
 #include "print/pagemap.h"
 #include "print/prnmachine.h"
@@ -19,9 +20,6 @@
 #include <QString>
 
 namespace tarvane {
-
-// M'S"C: whole minutes, whole seconds, whole hundredths, without leading zeros.
-QString splitTimeText(double seconds);
 
 // The overview map of the split times report: fitted into 28 × 19 mm at (2, 30), inside its
 // 29 × 21 mm frame at (0, 29).

@@ -11,9 +11,17 @@ and the tests compare the application's tables with its output. Rules:
   whole number nearest to 1 s over the median time step (at least 1); 0 when R <= 2 m or when
   i-k or i+k is outside the log; the radius goes through fixed point (ten-thousandths,
   halves to even) at the bisectors' slopes and intercepts and the centre's y;
-- passes and look-aheads as the track view defines them; times compared with a 1e-6 s margin.
+- passes and look-aheads as the track view defines them; times compared with a 1e-6 s margin;
+- a braking point whose look-ahead found nothing higher is confirmed only when the speed, from
+  that point on, falls 5 km/h below it before passing it (1e-9 km/h margin); after a close, the
+  next braking slot takes no speed until the speed has risen 5 km/h above its lowest since the
+  close (the close's own point included); the mirror for acceleration points;
+- after a lateral slot closes, the next one takes no value until a(i) is 1.0 m/s² or less
+  (the close's own point included);
+- with --second LOG2.log.txt, the second log's pass after the first log's, as a redraw after
+  loading it makes it (its laps numbered plus 100).
 
-Usage: markers_reference.py LOG.log.txt [--obd] > OUT.json
+Usage: markers_reference.py LOG.log.txt [--obd] [--second LOG2.log.txt] > OUT.json
 """
 
 import json
@@ -23,6 +31,8 @@ import sys
 
 MARGIN = 1e-6
 CAPACITY = 8000
+HYSTERESIS = 5.0
+SPEED_MARGIN = 1e-9
 
 
 def time_of_day(text):
@@ -149,7 +159,82 @@ def lap_of(laps, t):
     return found
 
 
-def detect(pts, laps, obd):
+def higher(p, q):
+    return p > q
+
+
+def lower(p, q):
+    return p < q
+
+
+def moved_away(speed, extreme, peak):
+    """speed lies 5 km/h or more short of extreme (below a peak, above a low)."""
+    return (extreme - speed if peak else speed - extreme) >= HYSTERESIS - SPEED_MARGIN
+
+
+def falls_away(v, i, last, extreme, peak):
+    """From point i on, the speed moves 5 km/h away from extreme before going beyond it."""
+    better = higher if peak else lower
+    for j in range(i, last + 1):
+        if moved_away(v[j], extreme, peak):
+            return True
+        if better(v[j], extreme):
+            return False
+    return False
+
+
+class Rearm:
+    """After a close, no extreme is taken until the speed is back 5 km/h from its farthest since."""
+
+    def __init__(self, peak):
+        self.peak = peak
+        self.farthest = None
+
+    def closed(self, speed):
+        self.farthest = speed
+
+    def armed(self, speed):
+        if self.farthest is not None:
+            self.farthest = min(self.farthest, speed) if self.peak else max(self.farthest, speed)
+            if moved_away(self.farthest, speed, self.peak):
+                self.farthest = None
+        return self.farthest is None
+
+
+def second_pass(pts, laps, obd, brake, accel):
+    n = len(pts)
+    u = [0.0] + [p["obd"] if obd else p["gps"] for p in pts]
+    t = [0.0] + [p["t"] for p in pts]
+    brake.open(u[1], ("2", 1))
+    accel.open(u[1], ("2", 1))
+    rearm = {True: Rearm(True), False: Rearm(False)}
+    for i in range(2, n + 1):
+        b_armed = rearm[True].armed(u[i])
+        a_armed = rearm[False].armed(u[i])
+        if brake.full or accel.full:
+            break
+        if b_armed and u[i] > u[i - 1] and u[i] > brake.top["value"]:
+            brake.top.update(value=u[i], at=("2", i))
+        if a_armed and u[i] < u[i - 1] and u[i] < accel.top["value"]:
+            accel.top.update(value=u[i], at=("2", i))
+        for table, peak in ((brake, True), (accel, False)):
+            better = higher if peak else lower
+            if not (u[i - 1] == table.top["value"] and better(table.top["value"], u[i])):
+                continue
+            superseded = False
+            j = i + 1
+            # A higher speed within the second: the slot takes it and keeps its place.
+            while j <= n and t[j] < t[i] + 1.0 - MARGIN and not superseded:
+                if better(u[j], table.top["value"]):
+                    table.top["value"] = u[j]
+                    superseded = True
+                j += 1
+            if not superseded and falls_away(u, i, n, table.top["value"], peak):
+                table.close(lap_of(laps, t[i]))
+                rearm[peak].closed(u[i])
+
+
+def detect(pts, laps, obd, second=None):
     n = len(pts)
     v = [0.0] + [p["obd"] if obd else p["gps"] for p in pts]  # 1-based
     t = [0.0] + [p["t"] for p in pts]
@@ -173,7 +258,13 @@ def detect(pts, laps, obd):
     accel.open(v[1], 1)
 
     i = 2
+    armed = True
     while i <= n - 1 and not glat.full:
+        if not armed and a[i] <= 1.0:
+            armed = True
+        if not armed:
+            i += 1
+            continue
         if a[i] > glat.top["value"]:
             glat.top.update(value=a[i], at=i)
         elif a[i] < glat.top["value"]:
@@ -187,12 +278,15 @@ def detect(pts, laps, obd):
                 j += 1
             if not superseded:
                 glat.close(lap_of(laps, t[i]))
+                armed = a[i] <= 1.0
         i += 1
 
-    for table, better in ((brake, lambda p, q: p > q), (accel, lambda p, q: p < q)):
+    for table, peak in ((brake, True), (accel, False)):
+        better = higher if peak else lower
+        rearm = Rearm(peak)
         i = 2
         while i <= n - 1 and not table.full:
-            if better(v[i], v[i - 1]) and better(v[i], table.top["value"]):
+            if rearm.armed(v[i]) and better(v[i], v[i - 1]) and better(v[i], table.top["value"]):
                 table.top.update(value=v[i], at=i)
             if v[i - 1] == table.top["value"] and better(table.top["value"], v[i]):
                 superseded = False
@@ -203,13 +297,23 @@ def detect(pts, laps, obd):
                         i = j
                         superseded = True
                     j += 1
-                if not superseded:
+                if not superseded and falls_away(v, i, n, table.top["value"], peak):
                     table.close(lap_of(laps, t[i]))
+                    rearm.closed(v[i])
             i += 1
+
+    if second is not None:
+        pts2, laps2 = second
+        second_pass(pts2, laps2, obd, brake, accel)
+
+    xy2 = [None] + [(p["x"], p["y"]) for p in second[0]] if second is not None else None
+
+    def where(at):
+        return xy2[at[1]] if isinstance(at, tuple) else xy[at]
 
     def out(table):
         return {"count": len(table.slots),
-                "placed": [{"slot": s + 1, "value": e["value"], "x": xy[e["at"]][0], "y": xy[e["at"]][1],
+                "placed": [{"slot": s + 1, "value": e["value"], "x": where(e["at"])[0], "y": where(e["at"])[1],
                             "lap": e["lap"]} for s, e in enumerate(table.slots) if e["at"] is not None]}
 
     return {"brake": out(brake), "accel": out(accel), "glat": out(glat), "radiusStep": k}
@@ -218,11 +322,19 @@ def detect(pts, laps, obd):
 def main():
     args = sys.argv[1:]
     obd = "--obd" in args
+    second = None
+    if "--second" in args:
+        at = args.index("--second")
+        path2 = args[at + 1]
+        del args[at:at + 2]
+        laps2 = [(number + 100, start, end)
+                 for number, start, end in read_laps(path2[:path2.index(".log")] + ".resultat.txt")]
+        second = (read_log(path2), laps2)
     path = [x for x in args if not x.startswith("--")][0]
     pts = read_log(path)
     laps = read_laps(path[:path.index(".log")] + ".resultat.txt")
     result = drawing_values(pts)
-    result.update(detect(pts, laps, obd))
+    result.update(detect(pts, laps, obd, second))
     json.dump(result, sys.stdout, indent=1)
     sys.stdout.write("\n")
 

@@ -52,15 +52,34 @@ TEST(LapsFile, RowsKeepTheirTextTimesAndRoundedWholeNumbers) {
     EXPECT_EQ(s.LapTimeText[2], QStringLiteral("1'16''32"));
 }
 
-TEST(LapsFile, CommaHeaderUnderACommaLocale) {
-    test::ScopedLocale french("fr_FR.UTF-8");
-    LapsRead comma("1,5;2;3;4;5;6;7;8,25\r\n");
-    LapsRead point("1.5;2;3;4;5;6;7;8.25\r\n");
-    EXPECT_EQ(comma.error, std::nullopt);
-    EXPECT_EQ(comma.store->StartX1, 1.5);
-    EXPECT_EQ(comma.store->FinishY2, 8.25);
-    EXPECT_EQ(point.store->StartX1, 1.5);
+// A laps file written under a comma locale loads under a point locale and the other way round:
+// "." and "," are both decimal marks, whatever the locale.
+class LapsFileDecimalMark : public ::testing::TestWithParam<std::tuple<const char*, const char*>> {};
+
+TEST_P(LapsFileDecimalMark, LoadsUnderAnyLocale) {
+    const auto& [locale, text] = GetParam();
+    test::ScopedLocale scoped(locale);
+    LapsRead r(text);
+    ASSERT_EQ(r.error, std::nullopt) << r.error->toStdString();
+    EXPECT_EQ(r.store->StartX1, 61.48);
+    EXPECT_EQ(r.store->StartY1, -55.07);
+    EXPECT_EQ(r.store->FinishY2, 8.25);
+    ASSERT_EQ(r.store->LapCount, 1);
+    EXPECT_EQ(r.store->LapNumber[1], 2);
+    EXPECT_EQ(r.store->LapMaxSpeed[1], 162); // halves to even
+    EXPECT_EQ(r.store->LapAvgSpeed[1], 96);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LapsFileDecimalMark,
+    ::testing::Combine(
+        ::testing::Values("C", "fr_FR.UTF-8"),
+        ::testing::Values("61,48;-55,07;3;4;5;6;7;8,25\r\n2;1'16''32;162,5;95,5;0;10:00:00;10:01:00\r\n",
+                          "61.48;-55.07;3;4;5;6;7;8.25\r\n2;1'16''32;162.5;95.5;0;10:00:00;10:01:00\r\n")),
+    [](const auto& info) {
+        return std::string(std::get<0>(info.param)[0] == 'C' ? "pointLocale" : "commaLocale") +
+               (info.index % 2 == 0 ? "CommaFile" : "PointFile");
+    });
 
 struct LapsFailure {
     const char* name;

@@ -2,6 +2,8 @@
 // scripts/markers_reference.py computes on its own from the same files (at build time).
 
 #include "commands/chargefichier.h"
+#include "commands/chargefichier2.h"
+#include "commands/tracecircuit.h"
 #include "testsupport.h"
 
 #include <QFile>
@@ -59,6 +61,7 @@ struct RealCase {
     const char* log;
     const char* reference;
     bool obd;
+    const char* second = nullptr; // loaded as "Charge2" does, then drawn again as "Trace" does
 };
 
 class RealMarkers : public ::testing::TestWithParam<RealCase> {};
@@ -74,6 +77,11 @@ TEST_P(RealMarkers, MatchAnIndependentComputation) {
     b.view.obdSpeed = c.obd;
     auto context = b.context();
     ASSERT_EQ(loadLog(context, test::realData(QString::fromLatin1(c.log))).outcome, LoadOutcome::Loaded);
+    if (c.second != nullptr) {
+        ASSERT_EQ(loadSecondLog(context, test::realData(QString::fromLatin1(c.second))).outcome,
+                  LoadOutcome::Loaded);
+        trace_circuit(context);
+    }
     const Store& s = *b.store;
     EXPECT_EQ(s.MinX, reference[QStringLiteral("minX")].toDouble());
     EXPECT_EQ(s.MaxX, reference[QStringLiteral("maxX")].toDouble());
@@ -100,17 +108,21 @@ INSTANTIATE_TEST_SUITE_P(Recordings, RealMarkers,
                                            RealCase{"roadamerica.log.txt", "roadamerica.json", false},
                                            RealCase{"roadamerica.log.txt", "roadamerica.obd.json", true},
                                            RealCase{"tianma1.log.txt", "tianma1.json", false},
-                                           RealCase{"tianma2.log.txt", "tianma2.json", false}),
+                                           RealCase{"tianma2.log.txt", "tianma2.json", false},
+                                           RealCase{"tianma1.log.txt", "tianma1+tianma2.json", false,
+                                                    "tianma2.log.txt"}),
                          [](const auto& info) { return "case" + std::to_string(info.index); });
 
-// The lateral peaks of the real recordings stay within what their cars can pull.
+// The lateral peaks of the real recordings stay within what their cars can pull. A corner gives
+// one peak, the first its look-ahead confirms: a higher value later in the same corner, before
+// the acceleration has come back to 0.1 G, is not placed.
 TEST(RealLateralPeaks, StayWithinWhatTheCarsCanPull) {
     struct Peak {
         const char* log;
         double g;
     };
-    for (const Peak& p : {Peak{"grattan.log.txt", 1.34}, Peak{"tianma1.log.txt", 1.28},
-                          Peak{"tianma2.log.txt", 1.40}, Peak{"roadamerica.log.txt", 2.75}}) {
+    for (const Peak& p : {Peak{"grattan.log.txt", 1.34}, Peak{"tianma1.log.txt", 1.26},
+                          Peak{"tianma2.log.txt", 1.20}, Peak{"roadamerica.log.txt", 2.75}}) {
         test::Bench b;
         auto context = b.context();
         ASSERT_EQ(loadLog(context, test::realData(QString::fromLatin1(p.log))).outcome, LoadOutcome::Loaded);

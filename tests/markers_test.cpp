@@ -182,7 +182,10 @@ INSTANTIATE_TEST_SUITE_P(
         LateralCase{"beyond three seconds", {0, 5, 3, 1, 1, 1, 6, 2, 0.5, 0.5, 0.5, 0.5}, {{5, 20}, {6, 70}}},
         LateralCase{"slot 1 starts from 0", {0, 0.9, 0.5, 1.0, 0.3, 0.2, 0.2, 0.2}, {{1.0, 40}}},
         // After slot 1, a new peak must exceed 1.0 m/s².
-        LateralCase{"small values", {0, 3, 0.5, 0.5, 0.5, 0.5, 1.0, 0.8, 0.5, 0.5, 0.5}, {{3, 20}}}),
+        LateralCase{"small values", {0, 3, 0.5, 0.5, 0.5, 0.5, 1.0, 0.8, 0.5, 0.5, 0.5}, {{3, 20}}},
+        // After a close, nothing is taken until a(i) is back to 1.0 m/s²: a long corner gives one.
+        LateralCase{"long corner", {0, 5, 3, 3, 3, 3, 6, 2, 0.5, 0.5, 0.5, 0.5}, {{5, 20}}},
+        LateralCase{"back just over 1.0", {0, 5, 3, 1.01, 1.01, 1.01, 6, 2, 0.5, 0.5, 0.5}, {{5, 20}}}),
     [](const auto& info) { return "case" + std::to_string(info.index); });
 
 TEST(LateralPass, ClosesEmptySlotsAlongAStraight) {
@@ -267,6 +270,128 @@ TEST(LateralAcceleration, TakesTheRadiusThroughPointsOneSecondApart) {
     EXPECT_EQ(a[25], 0); // point 25 - 25 lies before the log
     EXPECT_EQ(a[n - 24], 0);
 }
+
+// The 5 km/h rule of braking and acceleration points, in each pass that finds them: the first
+// log's, the second log's when the track is drawn, and the second log's on "Charge2". Each case
+// is a braking case; its mirror (200 km/h minus each speed) is the acceleration case.
+namespace {
+
+// n copies of v.
+std::vector<double> hold(double v, int n) {
+    return std::vector<double>(std::size_t(n), v);
+}
+
+std::vector<double> join(std::initializer_list<std::vector<double>> parts) {
+    std::vector<double> all;
+    for (const auto& part : parts)
+        all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
+
+struct HysteresisCase {
+    const char* name;
+    std::vector<double> kmh; // 0.1 s apart
+    std::vector<int> points; // the points of the placed braking markers, in slot order
+};
+
+enum class Pass { FirstLog, SecondLog, SecondLogLoad };
+
+class SpeedHysteresis : public ::testing::TestWithParam<std::tuple<HysteresisCase, Pass, bool>> {};
+
+std::string hysteresisCaseName(const ::testing::TestParamInfo<SpeedHysteresis::ParamType>& info) {
+    const char* const passes[] = {"first", "second", "load2"};
+    return "case" + std::to_string(info.index) + "_" + passes[int(std::get<1>(info.param))] +
+           (std::get<2>(info.param) ? "_brake" : "_accel");
+}
+
+} // namespace
+
+TEST_P(SpeedHysteresis, MarksOnePointPerZone) {
+    const auto& [c, pass, braking] = GetParam();
+    std::vector<double> v = c.kmh;
+    if (!braking)
+        for (double& x : v)
+            x = 200 - x;
+    auto s = std::make_unique<Store>();
+    const auto table = [&](int count, const std::vector<double>& value, const std::vector<double>& x,
+                           const std::vector<std::uint8_t>& placed) {
+        // (speed, point) of the placed slots of the pass under test
+        std::vector<std::pair<double, int>> found;
+        const double origin = pass == Pass::FirstLog ? 0 : 1000;
+        for (int n = 1; n <= count; ++n)
+            if (placed[std::size_t(n)] && x[std::size_t(n)] > origin)
+                found.emplace_back(value[std::size_t(n)],
+                                   int(std::lround((x[std::size_t(n)] - origin) / 10)));
+        return found;
+    };
+    switch (pass) {
+    case Pass::FirstLog:
+        speeds(*s, v);
+        detecte_marqueurs(*s, false, noLateral(*s));
+        break;
+    case Pass::SecondLog:
+        speeds(*s, {50, 50, 50});
+        speeds2(*s, v);
+        detecte_marqueurs(*s, false, noLateral(*s));
+        break;
+    case Pass::SecondLogLoad:
+        speeds2(*s, v);
+        ajoute_marqueurs_log2(*s);
+        break;
+    }
+    std::vector<std::pair<double, int>> expected;
+    for (const int point : c.points)
+        expected.emplace_back(v[std::size_t(point - 1)], point);
+    // The open slot at the end holds no place unless the log ends on a new extreme; the cases
+    // end on a fall (a rise for the mirror) long enough to close every marker.
+    if (braking)
+        EXPECT_EQ(table(s->BrakeCount, s->BrakeSpeed, s->BrakeX, s->BrakePlaced), expected) << c.name;
+    else
+        EXPECT_EQ(table(s->AccelCount, s->AccelSpeed, s->AccelX, s->AccelPlaced), expected) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SpeedHysteresis,
+    ::testing::Combine(
+        ::testing::Values(
+            // 120 at point 3, a dip of 3 km/h held longer than the look-ahead, then 125 at point 20.
+            HysteresisCase{"3 km/h dip",
+                           join({{100, 110, 120, 119, 118},
+                                 hold(117, 12),
+                                 {119, 121, 125},
+                                 {120, 110, 100, 90, 80, 70, 60}}),
+                           {20}},
+            // Upticks of 1 km/h all the way down from 130 at point 4.
+            HysteresisCase{"1 km/h upticks",
+                           join({{100, 110, 120, 130, 125, 120, 115, 116},
+                                 hold(110, 10),
+                                 {111},
+                                 hold(105, 10),
+                                 {106},
+                                 hold(100, 10),
+                                 {101, 95, 90, 85, 80}}),
+                           {4}},
+            // A dip of 10 km/h between 120 at point 3 and 125 at point 22: two braking zones.
+            HysteresisCase{
+                "10 km/h dip",
+                join({{100, 110, 120, 115}, hold(110, 14), {115, 120, 122, 125}, {115, 105, 95, 85, 75, 65}}),
+                {3, 22}},
+            // A dip of exactly 5 km/h, written with two decimals, is a fall of 5.
+            HysteresisCase{"5 km/h dip",
+                           join({{100, 110, 128.01}, hold(123.01, 12), {125, 130}, {120, 110, 100, 90}}),
+                           {3, 17}},
+            // Nothing is taken until the speed is 5 km/h above its lowest since the close: 104
+            // after 100 is not, 106 at point 27 is, and it falls away from there.
+            HysteresisCase{"rise after a close",
+                           join({{100, 120, 110},
+                                 hold(100, 12),
+                                 {102, 104, 102},
+                                 hold(101, 8),
+                                 {106},
+                                 {95, 90, 85, 80, 75}}),
+                           {2, 27}}),
+        ::testing::Values(Pass::FirstLog, Pass::SecondLog, Pass::SecondLogLoad), ::testing::Bool()),
+    hysteresisCaseName);
 
 TEST(SecondLog, AddsItsBrakingAndAccelerationMarkersWithItsOwnLaps) {
     auto s = std::make_unique<Store>();

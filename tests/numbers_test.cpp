@@ -52,6 +52,26 @@ INSTANTIATE_TEST_SUITE_P(
                       NumberCase{"12,5", '.', false, 0}, NumberCase{"-", '.', false, 0},
                       NumberCase{".", '.', false, 0}, NumberCase{"1e", '.', false, 0}));
 
+class ReadAnyDecimalNumber : public ::testing::TestWithParam<NumberCase> {};
+
+// The separator column is unused: "." and "," are decimal marks whatever the locale.
+TEST_P(ReadAnyDecimalNumber, TakesThePointOrTheCommaAsDecimalMark) {
+    const NumberCase& c = GetParam();
+    const auto value = readAnyDecimalNumber(c.text);
+    ASSERT_EQ(value.has_value(), c.valid) << c.text;
+    if (c.valid) {
+        EXPECT_EQ(*value, c.value) << c.text;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReadAnyDecimalNumber,
+    ::testing::Values(NumberCase{"61,48", 0, true, 61.48}, NumberCase{"61.48", 0, true, 61.48},
+                      NumberCase{"-0,5", 0, true, -0.5}, NumberCase{"1,5e-2", 0, true, 0.015},
+                      NumberCase{" 12 ", 0, true, 12}, NumberCase{"1,234.5", 0, false, 0},
+                      NumberCase{"1.234,5", 0, false, 0}, NumberCase{"1,2,3", 0, false, 0},
+                      NumberCase{",", 0, false, 0}, NumberCase{"", 0, false, 0}));
+
 TEST(RoundHalfEven, RoundsExactHalvesToTheEvenNeighbour) {
     EXPECT_EQ(roundHalfEven(0.5), 0);
     EXPECT_EQ(roundHalfEven(1.5), 2);

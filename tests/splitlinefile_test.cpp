@@ -214,7 +214,21 @@ INSTANTIATE_TEST_SUITE_P(
                           "Spa\r\n1,2,3,4\r\n5,6,7,8\r\n",
                           "Spa",
                           2,
-                          {1, 2, 3, 4, 5, 6, 7, 8}}),
+                          {1, 2, 3, 4, 5, 6, 7, 8}},
+        // Written under a comma locale: a line that is one number with a decimal comma is one
+        // coordinate, whatever the locale it is read under.
+        SplitFileReadCase{"decimal_commas",
+                          "Tianma\r\n-35,58\r\n133,19\r\n-25,78\r\n 161,54 \r\n",
+                          "Tianma",
+                          1,
+                          {-35.58, 133.19, -25.78, 161.54}},
+        SplitFileReadCase{"decimal_commas_short_forms",
+                          "Spa\r\n1,5E-05\r\n,5\r\n+2,25\r\n4\r\n",
+                          "Spa",
+                          1,
+                          {1.5e-5, 0.5, 2.25, 4}},
+        // The name's line is a name: its comma still ends a field.
+        SplitFileReadCase{"name_line_keeps_its_comma", "12,5\r\n1\r\n2\r\n3\r\n", "12", 1, {5, 1, 2, 3}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ReadSplitLineFile, ANameWithACommaLosesItsSecondPart) {

@@ -267,10 +267,14 @@ TEST(RealSplits, BestTheoreticalLapOfGrattanAndOfARecordingOfOneLap) {
     EXPECT_EQ(best.lapRow[2], 5);
     EXPECT_NEAR(best.theoreticalLap, 45.0 + 47.005, 0.03); // the device's best sectors
 
-    // One lap, which is row 1: no row that counts holds a time, not even the few seconds after
-    // the last line.
+    // One lap, which is row 1: its splits are the best ones and the theoretical lap is that lap
+    // (03:13:21.42 to 03:14:37.75 in its laps file); the few seconds after the last line are no
+    // split.
     auto tianma = loadRecording(QStringLiteral("tianma1"));
     ASSERT_TRUE(tianma);
     calcul_partiels(*tianma->bench.store, false);
-    EXPECT_EQ(bestSplits(*tianma->bench.store, 1).theoreticalLap, 0);
+    const BestSplits one = bestSplits(*tianma->bench.store, 1);
+    for (int p = 1; p <= tianma->bench.store->SplitCount; ++p)
+        EXPECT_EQ(one.lapRow[std::size_t(p)], 1) << p;
+    EXPECT_NEAR(one.theoreticalLap, 76.33, 0.01);
 }

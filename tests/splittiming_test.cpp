@@ -273,25 +273,28 @@ TEST(CalculPartiels, LapRowsStopAtTheTablesEnd) {
     EXPECT_NEAR(s->SplitTime(1, 1, 499), 1.5, 1e-9); // 7.5 m out and 7.5 m back at 10 m/s
 }
 
-TEST(BestSplits, SmallestPositiveTimeFromRowTwoAndTheTheoreticalLap) {
+TEST(BestSplits, SmallestPositiveTimeOfEveryRowAndTheTheoreticalLap) {
     auto s = newStore();
-    s->SplitCount = 3;
+    s->SplitCount = 4;
     s->SplitLapCount1 = 4;
-    const double times[3][6] = {
-        {0, 10, 12, 11, 11, 1}, // row 1 and rows after 4 never count; ties keep the earlier row
-        {0, 5, 0, 0, 0, 0},     // only row 1 has a time: no best
+    const double times[4][6] = {
+        {0, 12, 11, 11, 13, 1}, // rows after 4 never count; ties keep the earlier row
+        {0, 5, 0, 0, 0, 0},     // row 1 counts like any other
         {0, 30, 29, -1, 31, 0}, // negative times are no times
+        {0, 0, 0, 0, 0, 7},     // no row that counts has a time: no best
     };
-    for (int p = 1; p <= 3; ++p)
+    for (int p = 1; p <= 4; ++p)
         for (int row = 1; row <= 5; ++row)
             s->SplitTime(1, p, row) = times[p - 1][row];
     const BestSplits best = bestSplits(*s, 1);
-    EXPECT_EQ(best.lapRow[1], 3);
-    EXPECT_EQ(best.lapRow[2], 0);
+    EXPECT_EQ(best.lapRow[1], 2);
+    EXPECT_EQ(best.lapRow[2], 1);
     EXPECT_EQ(best.lapRow[3], 2);
+    EXPECT_EQ(best.lapRow[4], 0);
     EXPECT_EQ(best.time[1], 11);
-    EXPECT_EQ(best.time[2], 0);
-    EXPECT_EQ(best.theoreticalLap, 11 + 29);
+    EXPECT_EQ(best.time[2], 5);
+    EXPECT_EQ(best.time[4], 0);
+    EXPECT_EQ(best.theoreticalLap, 11 + 5 + 29);
     EXPECT_EQ(bestSplits(*s, 2).theoreticalLap, 0); // car 2 has no rows
 }
 

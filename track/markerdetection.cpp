@@ -73,6 +73,68 @@ class Slots {
     int count_ = 0;
 };
 
+// The 5 km/h rule of one braking (peak) or acceleration table along one log's speeds v[1..last].
+// A slot whose look-ahead found nothing beyond it closes only when the speed, from that point on,
+// moves MarkerHysteresisKmh away from its extreme before going beyond it; after a close, the next
+// slot takes no extreme until the speed has come back that far from the farthest it went since.
+class Hysteresis {
+  public:
+    Hysteresis(const std::vector<double>& v, int last, bool peak) : v_(v), last_(last), peak_(peak) {}
+
+    // Whether the slot of extreme `extreme`, left at point `from`, closes. The answer holds for
+    // every later attempt on the same extreme up to the point that decided it, so that a speed
+    // hovering just under a peak is read once.
+    bool closes(int from, double extreme) {
+        if (!(known_ && extreme == extreme_ && from >= from_ && from <= decidedAt_)) {
+            int j = from;
+            while (j <= last_ && !movedAway(v_[std::size_t(j)], extreme) &&
+                   !beyond(v_[std::size_t(j)], extreme))
+                ++j;
+            known_ = true;
+            extreme_ = extreme;
+            from_ = from;
+            decidedAt_ = j;
+            closes_ = j <= last_ && movedAway(v_[std::size_t(j)], extreme);
+        }
+        return closes_;
+    }
+
+    // The slot has been closed at point i.
+    void closedAt(int i) {
+        armed_ = false;
+        farthest_ = v_[std::size_t(i)];
+        known_ = false;
+    }
+
+    // Whether the open slot may take point i's speed as its extreme.
+    bool armedAt(int i) {
+        if (!armed_) {
+            const double here = v_[std::size_t(i)];
+            if (beyond(farthest_, here))
+                farthest_ = here;
+            armed_ = movedAway(farthest_, here);
+        }
+        return armed_;
+    }
+
+  private:
+    // b lies MarkerHysteresisKmh or more short of a (below a peak, above a low).
+    bool movedAway(double b, double a) const {
+        return (peak_ ? a - b : b - a) >= MarkerHysteresisKmh - SpeedMarginKmh;
+    }
+    bool beyond(double a, double b) const { return peak_ ? a > b : a < b; }
+
+    const std::vector<double>& v_;
+    int last_;
+    bool peak_;
+    bool armed_ = true;
+    double farthest_ = 0; // the lowest speed since the close (the highest, for a low)
+    bool known_ = false;
+    double extreme_ = 0;
+    int from_ = 0, decidedAt_ = 0;
+    bool closes_ = false;
+};
+
 double numberOrZero(double v) {
     return std::isnan(v) ? 0.0 : v;
 }
@@ -94,7 +156,11 @@ std::vector<double> markerSpeeds2(const Store& s, bool obdSpeed) {
 void lateralPass(Store& s, const std::vector<double>& a, Slots& g) {
     const int n = s.PointCount;
     const auto& t = s.PointTime;
+    bool armed = true; // false from a close until a(i) comes back to the start value
     for (int i = 2; i <= n - 1; ++i) {
+        armed = armed || a[std::size_t(i)] <= GLatStartMs2;
+        if (!armed)
+            continue;
         if (a[std::size_t(i)] > g.value()) {
             g.value() = a[std::size_t(i)];
             g.place(s.PointX[std::size_t(i)], s.PointY[std::size_t(i)]);
@@ -112,8 +178,10 @@ void lateralPass(Store& s, const std::vector<double>& a, Slots& g) {
                     superseded = true;
                 }
             }
-            if (!superseded)
+            if (!superseded) {
                 g.close(tour_a(s, t[std::size_t(i)], 1, s.LapCount));
+                armed = a[std::size_t(i)] <= GLatStartMs2;
+            }
         }
     }
 }
@@ -123,9 +191,10 @@ void speedPass(Store& s, const std::vector<double>& v, Slots& table, bool peak) 
     const int n = s.PointCount;
     const auto& t = s.PointTime;
     const auto beyond = [peak](double a, double b) { return peak ? a > b : a < b; };
+    Hysteresis hysteresis(v, n, peak);
     for (int i = 2; i <= n - 1; ++i) {
         const double here = v[std::size_t(i)];
-        if (beyond(here, v[std::size_t(i - 1)]) && beyond(here, table.value())) {
+        if (hysteresis.armedAt(i) && beyond(here, v[std::size_t(i - 1)]) && beyond(here, table.value())) {
             table.value() = here;
             table.place(s.PointX[std::size_t(i)], s.PointY[std::size_t(i)]);
         }
@@ -144,8 +213,10 @@ void speedPass(Store& s, const std::vector<double>& v, Slots& table, bool peak) 
                     superseded = true;
                 }
             }
-            if (!superseded)
+            if (!superseded && hysteresis.closes(i, table.value())) {
                 table.close(tour_a(s, t[std::size_t(i)], 1, s.LapCount));
+                hysteresis.closedAt(i);
+            }
         }
     }
 }
@@ -162,7 +233,8 @@ void secondLogPass(Store& s, bool obdSpeed, Slots& brake, Slots& accel) {
     accel.open(u[1]);
     accel.place(s.Point2X[1], s.Point2Y[1]);
 
-    const auto confirm = [&](Slots& table, int i, bool peak) {
+    Hysteresis brakeHysteresis(u, n, true), accelHysteresis(u, n, false);
+    const auto confirm = [&](Slots& table, Hysteresis& hysteresis, int i, bool peak) {
         bool superseded = false;
         for (int j = i + 1;
              j <= n && t[std::size_t(j)] < t[std::size_t(i)] + SpeedLookAheadSeconds2 - TimeMarginSeconds &&
@@ -174,25 +246,27 @@ void secondLogPass(Store& s, bool obdSpeed, Slots& brake, Slots& accel) {
                 superseded = true;
             }
         }
-        if (!superseded)
+        if (!superseded && hysteresis.closes(i, table.value())) {
             table.close(tour_a(s, t[std::size_t(i)], firstRow, s.LapCount));
+            hysteresis.closedAt(i);
+        }
     };
 
     for (int i = 2; i <= n; ++i) {
         const double here = u[std::size_t(i)];
         const double before = u[std::size_t(i - 1)];
-        if (here > before && here > brake.value()) {
+        if (brakeHysteresis.armedAt(i) && here > before && here > brake.value()) {
             brake.value() = here;
             brake.place(s.Point2X[std::size_t(i)], s.Point2Y[std::size_t(i)]);
         }
-        if (here < before && here < accel.value()) {
+        if (accelHysteresis.armedAt(i) && here < before && here < accel.value()) {
             accel.value() = here;
             accel.place(s.Point2X[std::size_t(i)], s.Point2Y[std::size_t(i)]);
         }
         if (brake.value() > here && before == brake.value())
-            confirm(brake, i, true);
+            confirm(brake, brakeHysteresis, i, true);
         if (accel.value() == before && here > accel.value())
-            confirm(accel, i, false);
+            confirm(accel, accelHysteresis, i, false);
     }
 }
 
@@ -207,6 +281,7 @@ void ajoute_marqueurs_log2(Store& s) {
     accel.resume(std::max(s.AccelCount, 0));
 
     const auto& v = s.Point2Speed;
+    Hysteresis brakeHysteresis(v, s.Point2Count, true), accelHysteresis(v, s.Point2Count, false);
     brake.open(v[1]);
     accel.open(v[1]);
     brake.place(s.Point2X[1], s.Point2Y[1]);
@@ -215,19 +290,23 @@ void ajoute_marqueurs_log2(Store& s) {
     for (int i = 2; i <= s.Point2Count; ++i) {
         const auto n = std::size_t(i);
         const double here = v[n], before = v[n - 1];
-        if (here > before && here > brake.value()) {
+        if (brakeHysteresis.armedAt(i) && here > before && here > brake.value()) {
             brake.value() = here;
             brake.place(s.Point2X[n], s.Point2Y[n]);
         }
-        if (here < before && here < accel.value()) {
+        if (accelHysteresis.armedAt(i) && here < before && here < accel.value()) {
             accel.value() = here;
             accel.place(s.Point2X[n], s.Point2Y[n]);
         }
-        // A point is closed as soon as the speed turns.
-        if (here < brake.value() && before == brake.value())
+        // A point is closed where the speed turns, once it has moved away far enough.
+        if (here < brake.value() && before == brake.value() && brakeHysteresis.closes(i, brake.value())) {
             brake.close(tour_a(s, s.Point2Time[n], firstRow, s.LapCount));
-        if (accel.value() == before && here > accel.value())
+            brakeHysteresis.closedAt(i);
+        }
+        if (accel.value() == before && here > accel.value() && accelHysteresis.closes(i, accel.value())) {
             accel.close(tour_a(s, s.Point2Time[n], firstRow, s.LapCount));
+            accelHysteresis.closedAt(i);
+        }
     }
     s.BrakeCount = brake.count();
     s.AccelCount = accel.count();

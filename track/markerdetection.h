@@ -16,12 +16,24 @@ namespace tarvane {
 // Start values of a freshly opened slot.
 inline constexpr double BrakeStartKmh = 0.0;
 inline constexpr double AccelStartKmh = 1000.0;
-inline constexpr double GLatStartMs2 = 1.0; // a new lateral peak must exceed about 0.1 G
+// A new lateral peak must exceed about 0.1 G; after a peak is confirmed, the next one takes no
+// value until the lateral acceleration has come back to this, so that a long corner gives one
+// peak and not one every few points.
+inline constexpr double GLatStartMs2 = 1.0;
 
 // Look-aheads that confirm a peak: one that is beaten within them is superseded.
 inline constexpr double GLatLookAheadSeconds = 3.0;
 inline constexpr double SpeedLookAheadSeconds = 0.9;  // first log
 inline constexpr double SpeedLookAheadSeconds2 = 1.0; // second log
+
+// A braking point is confirmed only once the speed has fallen this far below it before passing
+// it again, and the next one is sought only once the speed has risen this far above its lowest
+// since; the mirror for acceleration points. At ten fixes a second and more, every wiggle of the
+// GPS speed is a turn of a few tenths of a km/h: without this, each corner would carry a cluster
+// of points.
+inline constexpr double MarkerHysteresisKmh = 5.0;
+// Speeds are written with two decimals: a difference of exactly 5 km/h counts as 5.
+inline constexpr double SpeedMarginKmh = 1e-9;
 
 // A radius of this or less (standing still, GPS jitter) gives no lateral acceleration.
 inline constexpr double MinimumRadiusM = 2.0;
@@ -49,9 +61,10 @@ int tour_a(const Store& s, double t, int firstRow, int lastRow);
 void detecte_marqueurs(Store& s, bool obdSpeed);
 
 // "Charge2": the braking and acceleration points of the second log appended after the existing
-// slots by the simple rule (GPS speed; a point is closed as soon as the speed turns, with the lap
-// of the second log's rows in which the turning point lies). The next drawing rebuilds them with
-// the look-ahead rule.
+// slots by the simple rule (GPS speed; no look-ahead: a point is closed where the speed turns,
+// once it has moved MarkerHysteresisKmh away before coming back past the point, with the lap of
+// the second log's rows in which the turning point lies). The next drawing rebuilds them with the
+// look-ahead rule.
 void ajoute_marqueurs_log2(Store& s);
 
 // The same with the lateral accelerations of the first log given (index 0..PointCount).

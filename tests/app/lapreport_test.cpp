@@ -43,7 +43,8 @@ void fillStore(Store& s, int laps, double hz = 10) {
     for (int r = 1; r <= laps; ++r) {
         const auto k = std::size_t(r);
         s.LapNumber[k] = std::int16_t(laps + 1 - r);
-        s.LapTimeText[k] = QStringLiteral("1:0%1.00").arg(r % 10);
+        // As laps files write them; row 5's is no time.
+        s.LapTimeText[k] = r == 5 ? QStringLiteral("--") : QStringLiteral("1'%1''5").arg(r % 10);
         s.LapMaxSpeed[k] = std::int16_t(100 + r);
         s.LapAvgSpeed[k] = std::int16_t(50 + r);
     }
@@ -172,7 +173,10 @@ TEST(LapReport, TwelveLapsInLapOrderAndTheDecelerationLine) {
         EXPECT_EQ(lap.X, 10) << r;
         EXPECT_EQ(lap.Y, 140 + 5.0 * r) << r;
         const int row = 13 - r; // the lap's row in the laps table
-        EXPECT_EQ(c->at(index + 1).Text, s->LapTimeText[std::size_t(row)]);
+        // The lap time shown with two-digit seconds and hundredths; a text that is no time as
+        // written.
+        EXPECT_EQ(c->at(index + 1).Text,
+                  row == 5 ? QStringLiteral("--") : QStringLiteral("1'0%1\"05").arg(row % 10));
         EXPECT_EQ(c->at(index + 2).X, 40);
         EXPECT_EQ(c->at(index + 3).Text, QString::number(50 + row));
     }

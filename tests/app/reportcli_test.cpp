@@ -2,6 +2,7 @@
 // the element list puts it, and the green cells of the split times report are the best split
 // times that "tarvane-cli splits" prints.
 
+#include "files/timetext.h"
 #include "print/splitreport.h"
 #include "tests/testsupport.h"
 
@@ -61,7 +62,7 @@ TEST(ReportCli, GreenCellsAreTheBestSplitTimes) {
                                  .toObject()[QStringLiteral("best")]
                                  .toArray();
     for (const QJsonValue& b : bests)
-        best << splitTimeText(b.toObject()[QStringLiteral("bestTime")].toDouble());
+        best << timeText(b.toObject()[QStringLiteral("bestTime")].toDouble());
     ASSERT_EQ(best.size(), 2);
 
     const test::CliRun report = test::runCli({QStringLiteral("report"), QStringLiteral("splits"), Log,
@@ -138,7 +139,8 @@ TEST(ReportCli, NoVerbWritesOverAFileItRead) {
     ASSERT_TRUE(QFile::link(laps, lapsLink));
     ASSERT_EQ(::link(QFile::encodeName(ini).constData(), QFile::encodeName(iniHardLink).constData()), 0);
     const QString logOtherSpelling = dir.filePath(QStringLiteral("sub/../run.log.txt"));
-    const QByteArray logBytes = test::readAll(log), lapsBytes = test::readAll(laps), iniBytes = test::readAll(ini);
+    const QByteArray logBytes = test::readAll(log), lapsBytes = test::readAll(laps),
+                     iniBytes = test::readAll(ini);
 
     const QString report = QStringLiteral("report");
     const QString o = QStringLiteral("-o");

@@ -61,7 +61,7 @@ void circle(Store& s, double g) {
     s.LapNumber[1] = 7;
     s.LapStart[1] = 1000 + lapSeconds;
     s.LapEnd[1] = 1000 + 2 * lapSeconds;
-    s.LapTimeText[1] = QStringLiteral("0:11.58");
+    s.LapTimeText[1] = QStringLiteral("0'11''58");
 }
 
 struct Ticks {
@@ -105,7 +105,7 @@ TEST(SpeedReport, TicksOfTheChosenLapOnlyFiveMillimetresAGOutwards) {
         EXPECT_TRUE(t.allOutwards) << g;
         int lapTime = 0;
         for (const PrnElement& e : doc.Elements())
-            lapTime += e.Text == QStringLiteral("Temps du tour n°7 : 0:11.58") && e.X == 20 && e.Y == 145;
+            lapTime += e.Text == QStringLiteral("Temps du tour n°7 : 0'11\"58") && e.X == 20 && e.Y == 145;
         EXPECT_EQ(lapTime, 1);
     }
 }

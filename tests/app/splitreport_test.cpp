@@ -1,6 +1,10 @@
-// The split times report on its element list: time texts, the table rows with their grey bands
+// The split times report on its element list: the table rows with their grey bands
 // and green best cells, skipped laps, the second car, and what goes on following pages.
 
+#include "analysis/splittiming.h"
+#include "commands/chargefichier.h"
+#include "commands/chargefichier2.h"
+#include "commands/splitcommands.h"
 #include "files/numbers.h"
 #include "print/reports.h"
 #include "print/splitreport.h"
@@ -11,18 +15,8 @@
 namespace tarvane {
 namespace {
 
-TEST(SplitReport, TimeTexts) {
-    const struct {
-        double seconds;
-        const char* text;
-    } cases[] = {{83.25, "1'23\"25"}, {62.0625, "1'2\"6"}, {59.75, "0'59\"75"}, {119.5, "1'59\"50"},
-                 {0, "0'0\"0"},       {66.6, "1'6\"60"},   {59.999, "0'59\"99"}};
-    for (const auto& c : cases)
-        EXPECT_EQ(splitTimeText(c.seconds), QString::fromUtf8(c.text)) << c.seconds;
-}
-
 // A small log (the maps need one) and the split tables of `laps` lap rows over `splits` splits:
-// split k of lap n lasts 20 + k + n / 10 s, so lap 2 holds every best time.
+// split k of lap n lasts 20 + k + n / 10 s, so lap 1 holds every best time.
 void fill(Store& s, int splits, int laps, int cars = 1) {
     s.PointCount = 4;
     s.sizeLog1Tables(s.PointCount);
@@ -89,29 +83,29 @@ TEST(SplitReport, RowsBandsAndBestCells) {
     const Doc d(*s);
     EXPECT_EQ(d.texts(QStringLiteral("Voiture #1")).at(0)->Y, 55);
     EXPECT_EQ(d.texts(QStringLiteral("Partiel 2")).at(0)->X, 31.5 + 32);
-    // Lap row n (2 to 6) at 55 + 5n; lap 1 never shows. Lap 3: 21.3 + 22.3 + 23.3 = 66.9 s.
-    const auto lap3 = d.texts(QStringLiteral("1'6\"90"));
+    // Lap row n (1 to 6) at 60 + 5n. Lap 3: 21.3 + 22.3 + 23.3 = 66.9 s.
+    const auto lap3 = d.texts(QStringLiteral("1'06\"90"));
     ASSERT_EQ(lap3.size(), 1u);
     EXPECT_EQ(lap3[0]->X, 6);
-    EXPECT_EQ(lap3[0]->Y, 70);
-    EXPECT_EQ(d.texts(QStringLiteral("150 km/h")).size(), 5u);
-    EXPECT_EQ(d.texts(QStringLiteral("150km/h")).size(), 15u);
-    EXPECT_EQ(d.texts(QStringLiteral("1") + separateur_decimal() + QStringLiteral("0G")).size(), 15u);
-    // Grey bands under the odd splits, on the heads and every row: 2 splits × 6 lines.
-    EXPECT_EQ(d.boxes(prncolour::MidGrey).size(), 12u);
-    // Lap 2 is best in every split: three green cells on its line.
+    EXPECT_EQ(lap3[0]->Y, 75);
+    EXPECT_EQ(d.texts(QStringLiteral("150 km/h")).size(), 6u);
+    EXPECT_EQ(d.texts(QStringLiteral("150km/h")).size(), 18u);
+    EXPECT_EQ(d.texts(QStringLiteral("1") + separateur_decimal() + QStringLiteral("0G")).size(), 18u);
+    // Grey bands under the odd splits, on the heads and every row: 2 splits × 7 lines.
+    EXPECT_EQ(d.boxes(prncolour::MidGrey).size(), 14u);
+    // Lap 1 is best in every split: three green cells on its line.
     const auto green = d.boxes(prncolour::Green);
     ASSERT_EQ(green.size(), 3u);
     for (const PrnElement* cell : green)
         EXPECT_EQ(cell->Y, 65);
     // The best split times under the last row, the theoretical lap under them.
-    const auto best1 = d.texts(QStringLiteral("0'21\"20"));
-    ASSERT_EQ(best1.size(), 2u); // lap 2's cell and the best row
-    EXPECT_EQ(best1[1]->Y, 90);
-    const auto theoretical = d.texts(QStringLiteral("Meilleur temps théorique : 1'6\"60"));
+    const auto best1 = d.texts(QStringLiteral("0'21\"10"));
+    ASSERT_EQ(best1.size(), 2u); // lap 1's cell and the best row
+    EXPECT_EQ(best1[1]->Y, 95);
+    const auto theoretical = d.texts(QStringLiteral("Meilleur temps théorique : 1'06\"30"));
     ASSERT_EQ(theoretical.size(), 1u);
     EXPECT_EQ(theoretical[0]->X, 31.5);
-    EXPECT_EQ(theoretical[0]->Y, 95);
+    EXPECT_EQ(theoretical[0]->Y, 100);
 }
 
 TEST(SplitReport, ALapWithAMissingSplitIsSkippedAndLaterRowsMoveUp) {
@@ -119,11 +113,11 @@ TEST(SplitReport, ALapWithAMissingSplitIsSkippedAndLaterRowsMoveUp) {
     fill(*s, 5, 6);
     s->SplitTime(1, 3, 3) = 0;
     const Doc d(*s);
-    EXPECT_TRUE(d.texts(QStringLiteral("1'55\"50")).empty()); // lap 3's total
+    EXPECT_TRUE(d.texts(QStringLiteral("1'56\"50")).empty()); // lap 3's total
     // Lap 4 (21.4 + 22.4 + ... + 25.4 = 117 s) on lap 3's line.
-    const auto lap4 = d.texts(QStringLiteral("1'57\"0"));
+    const auto lap4 = d.texts(QStringLiteral("1'57\"00"));
     ASSERT_EQ(lap4.size(), 1u);
-    EXPECT_EQ(lap4[0]->Y, 70);
+    EXPECT_EQ(lap4[0]->Y, 75);
 }
 
 TEST(SplitReport, SecondCarUnderTheFirstAndTheGlobalBest) {
@@ -133,10 +127,10 @@ TEST(SplitReport, SecondCarUnderTheFirstAndTheGlobalBest) {
     const Doc d(*s);
     const auto car2 = d.texts(QStringLiteral("Voiture #2"));
     ASSERT_EQ(car2.size(), 1u);
-    // Car 1: rows 65, 70, 75; best row 80; theoretical 85; car 2's heads 15 mm lower.
-    EXPECT_EQ(car2[0]->Y, 100);
-    // Global: 19.0 (car 2, split 1) + 22.2 (car 2 on equal times, split 2).
-    const auto global = d.texts(QStringLiteral("Meilleur temps théorique global : 0'41\"20"));
+    // Car 1: rows 65 to 80; best row 85; theoretical 90; car 2's heads 15 mm lower.
+    EXPECT_EQ(car2[0]->Y, 105);
+    // Global: 19.0 (car 2, split 1) + 22.1 (car 2 on equal times, split 2).
+    const auto global = d.texts(QStringLiteral("Meilleur temps théorique global : 0'41\"10"));
     ASSERT_EQ(global.size(), 1u);
     EXPECT_TRUE(global[0]->Bold);
     EXPECT_EQ(global[0]->X, 15);
@@ -156,9 +150,9 @@ TEST(SplitReport, NothingFallsOffThePage) {
     ASSERT_FALSE(d.texts(QStringLiteral("Partiel 6")).empty());
     EXPECT_EQ(d.texts(QStringLiteral("Partiel 6")).at(0)->X, 32);
     EXPECT_EQ(d.texts(QStringLiteral("Partiel 12")).at(0)->X, 31.5 + 32);
-    // Every lap row 2 to 50 of each car on some page of each group of splits: 49 rows × 2 cars
+    // Every lap row 1 to 50 of each car on some page of each group of splits: 50 rows × 2 cars
     // × 3 groups.
-    EXPECT_EQ(d.texts(QStringLiteral("150 km/h")).size(), 49u * 2 * 3);
+    EXPECT_EQ(d.texts(QStringLiteral("150 km/h")).size(), 50u * 2 * 3);
 }
 
 TEST(SplitReport, SuivantShowsTheNextFiftyLapsFromLap51) {
@@ -167,11 +161,31 @@ TEST(SplitReport, SuivantShowsTheNextFiftyLapsFromLap51) {
     const Doc first(*s, 0);
     const Doc next(*s, 50);
     // Lap 51: 21 + 5.1 s; lap 50: 26 s.
-    EXPECT_EQ(first.texts(QStringLiteral("0'26\"0")).size(), 2u); // lap 50: lap and split time
+    EXPECT_EQ(first.texts(QStringLiteral("0'26\"00")).size(), 2u); // lap 50: lap and split time
     EXPECT_TRUE(first.texts(QStringLiteral("0'26\"10")).empty());
     const auto lap51 = next.texts(QStringLiteral("0'26\"10"));
     ASSERT_EQ(lap51.size(), 2u); // the lap time and its split time
     EXPECT_EQ(lap51[0]->Y, 65);  // under the heads, not over them
+}
+
+// One lap per log, each lap row 1: its splits count, so each car's theoretical best is its lap
+// and the global best takes the better car in each split.
+TEST(SplitReport, OneLapPerLogGivesTheLapTimeAsTheoreticalBest) {
+    test::Bench b;
+    Context c = b.context();
+    ASSERT_EQ(loadLog(c, test::realData(QStringLiteral("tianma1.log.txt"))).outcome, LoadOutcome::Loaded);
+    ASSERT_EQ(loadSecondLog(c, test::realData(QStringLiteral("tianma2.log.txt"))).outcome,
+              LoadOutcome::Loaded);
+    ASSERT_TRUE(loadSplitLines(c, test::realData(QStringLiteral("tianma1.ini"))));
+    calcul_partiels(*b.store, false);
+    const Doc d(*b.store);
+    EXPECT_EQ(d.texts(QStringLiteral("Meilleur temps théorique : 1'16\"32")).size(), 1u);
+    EXPECT_EQ(d.texts(QStringLiteral("Meilleur temps théorique : 1'15\"93")).size(), 1u);
+    EXPECT_EQ(d.texts(QStringLiteral("Meilleur temps théorique global : 1'15\"62")).size(), 1u);
+    // Each lap is listed, its three split cells green.
+    EXPECT_EQ(d.texts(QStringLiteral("1'16\"32")).size(), 1u);
+    EXPECT_EQ(d.texts(QStringLiteral("1'15\"93")).size(), 1u);
+    EXPECT_EQ(d.boxes(prncolour::Green).size(), 6u);
 }
 
 } // namespace
