@@ -4,9 +4,26 @@
 #include "files/lapsfile.h"
 #include "files/lapsfilewriter.h"
 
+#include <memory>
+
 namespace tarvane {
 
 std::optional<QString> genere_resultat(Context& c) {
+    // The log is read into a store of its own: what the window shows, its laps, split lines and
+    // drawing, stay as they are. The dialogs, messages and the information label are the window's.
+    auto own = std::make_unique<Store>();
+    ViewState view = c.view;
+    Scene scene(ScenePools::None);
+    Context tool{*own, view, scene, c.ui};
+    const auto written = genereResultatDans(tool);
+    if (!scene.infoText.isEmpty()) {
+        c.scene.infoText = scene.infoText;
+        c.scene.touch();
+    }
+    return written;
+}
+
+std::optional<QString> genereResultatDans(Context& c) {
     c.store.SkipLapFile = -1;
     const LoadReport load = charge_fichier(c);
     c.store.SkipLapFile = 0;

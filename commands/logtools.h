@@ -30,9 +30,16 @@ inline const QString SubtitleNameTitle = QStringLiteral("Génération fichier sr
 bool concatene_logs(Context& c);
 
 // "Générer un fichier résultat à partir d'un fichier log": loads a log without its laps file,
-// times its laps by the crossings of its start line and writes the laps file beside it.
-// Returns the path written; nullopt when the dialog was cancelled or nothing could be written.
+// times its laps by the crossings of its start line and writes the laps file beside it. The log
+// is read apart: the loaded log, its laps, split lines and drawing are left as they are; only the
+// information label says what was written. Returns the path written; nullopt when the dialog
+// was cancelled or nothing could be written.
 std::optional<QString> genere_resultat(Context& c);
+
+// The same work done in `c` itself: the log chosen replaces the points of c.store (its lap
+// detection fills the store's split tables as timing does), and the label of c.scene says what
+// was written.
+std::optional<QString> genereResultatDans(Context& c);
 
 // "srt": asks for the circuit name and writes CIRCUITNAME.srt in the current folder.
 // Returns the path written, nullopt otherwise.

@@ -145,10 +145,11 @@ QByteArray expectedLapsFile(const Store& s, bool obd) {
 }
 
 // Runs the command on `logPath` as chosen in its dialog.
+// The generation done in the bench's own store, so that what it read and timed can be looked at.
 std::optional<QString> generate(Bench& b, const QString& logPath) {
     b.ui.openAnswers.push_back(logPath);
     Context c = b.context();
-    return genere_resultat(c);
+    return genereResultatDans(c);
 }
 
 QStringList lapRows(const QString& lapsPath) {
@@ -342,6 +343,47 @@ TEST_P(LapTableLimit, NothingIsWrittenBeyondThe500LapRows) {
     EXPECT_EQ(b.ui.messages.size(), crossings > 500 ? 1 : 0) << b.ui.messages.join('\n').toStdString();
 }
 INSTANTIATE_TEST_SUITE_P(Crossings, LapTableLimit, ::testing::Values(500, 501, 502, 520));
+
+// The button reads the log apart: the log on screen, its laps, split lines, drawing and lap
+// selectors stay as they were, and the label says what was written.
+TEST(LapsGeneration, TheButtonLeavesTheShownLogAsItIs) {
+    QTemporaryDir dir;
+    const QString shown = dir.filePath(QStringLiteral("roadamerica.log.txt"));
+    const QString other = dir.filePath(QStringLiteral("grattan.log.txt"));
+    for (const QString& name : {QStringLiteral("roadamerica.log.txt"), QStringLiteral("roadamerica.resultat.txt"),
+                                QStringLiteral("grattan.log.txt")})
+        ASSERT_TRUE(QFile::copy(test::realData(name), dir.filePath(name)));
+    Bench b;
+    Context c = b.context();
+    ASSERT_EQ(loadLog(c, shown).outcome, LoadOutcome::Loaded);
+    b.store->SplitCount = 1;
+    b.store->SplitX1[1] = 7;
+    const int points = b.store->PointCount, laps = b.store->LapCount;
+    const double firstX = b.store->PointX[1];
+    const std::size_t segments = b.scene->segments.size();
+    const QStringList selector = b.view.combo1Items;
+
+    b.ui.openAnswers.push_back(other);
+    const auto written = genere_resultat(c);
+    ASSERT_TRUE(written) << b.ui.messages.join('\n').toStdString();
+    EXPECT_EQ(*written, dir.filePath(QStringLiteral("grattan.resultat.txt")));
+    EXPECT_EQ(b.store->PointCount, points);
+    EXPECT_EQ(b.store->PointX[1], firstX);
+    EXPECT_EQ(b.store->LapCount, laps);
+    EXPECT_EQ(b.store->SplitCount, 1);
+    EXPECT_EQ(b.store->SplitX1[1], 7);
+    EXPECT_EQ(b.scene->segments.size(), segments);
+    EXPECT_EQ(b.view.combo1Items, selector);
+    EXPECT_EQ(b.view.lastLogPath, shown);
+    EXPECT_EQ(b.scene->infoText, QStringLiteral("Fichier des tours écrit : ") + *written);
+    // The file is the one the work in a store of its own writes.
+    Bench apart;
+    QTemporaryDir again;
+    const QString copy = again.filePath(QStringLiteral("grattan.log.txt"));
+    ASSERT_TRUE(QFile::copy(other, copy));
+    ASSERT_TRUE(generate(apart, copy));
+    EXPECT_EQ(test::readAll(*written), test::readAll(again.filePath(QStringLiteral("grattan.resultat.txt"))));
+}
 
 TEST(LapsGeneration, ACancelledDialogWritesNothing) {
     Bench b;
