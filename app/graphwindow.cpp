@@ -57,7 +57,10 @@ void GraphWindow::open() {
     // Opened anew, as a fresh window: empty boxes.
     combo1_->setEditText(QString());
     combo2_->setEditText(QString());
-    runOnState([](Context& c, GraphState& g) { ouvre_graphique(c, g); });
+    bool opened = false;
+    runOnState([&opened](Context& c, GraphState& g) { opened = ouvre_graphique(c, g); });
+    if (!opened)
+        return;
     show();
     raise();
     activateWindow();

@@ -112,6 +112,9 @@ LoadReport loadLog(Context& c, const QString& path) {
     }
     c.view.combo1Text.clear();
     c.view.combo2Text.clear();
+    // What was shown of the old log goes with it: the "Go!" choice and the replay's dots.
+    c.view.goLaps.reset();
+    c.scene.car1Dot.visible = c.scene.car2Dot.visible = false;
 
     odb_sans_voie(c);
     trace_circuit(c);

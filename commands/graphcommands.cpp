@@ -23,9 +23,14 @@ void prepare_courbes(Context& c) {
     calcul_courbes(c.store, c.view.obdSpeed, reference);
 }
 
-void ouvre_graphique(Context& c, GraphState& graph) {
+bool ouvre_graphique(Context& c, GraphState& graph) {
+    if (c.store.PointCount == 0) {
+        c.ui.message(NoLogForGraphMessage);
+        return false;
+    }
     prepare_courbes(c);
     affiche_tout(c.store, graph);
+    return true;
 }
 
 void affiche_tout(const Store& store, GraphState& graph) {

@@ -25,8 +25,12 @@ struct GraphState {
 // line, any other answer split line 1.
 void prepare_courbes(Context& c);
 
-// Opening a graph window: prepare_courbes, then affiche_tout.
-void ouvre_graphique(Context& c, GraphState& graph);
+inline const QString NoLogForGraphMessage =
+    QStringLiteral("Aucun log n'est chargé : chargez un log (« Charge ») avant d'ouvrir un graphique.");
+
+// Opening a graph window: prepare_courbes, then affiche_tout. With no log loaded, says so and
+// returns false: the window does not open.
+bool ouvre_graphique(Context& c, GraphState& graph);
 
 // "Affiche tout": every lap of both cars, and both lap lists refilled with their codes.
 void affiche_tout(const Store& store, GraphState& graph);

@@ -64,6 +64,7 @@ void affiche_tours(Context& c) {
         return;
     }
     filtre_marqueurs(s, c.view.orientation, *lap1, *lap2, true, c.scene);
+    c.view.goLaps = std::pair(*lap1, *lap2);
 }
 
 } // namespace tarvane

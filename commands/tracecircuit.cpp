@@ -1,6 +1,7 @@
 #include "commands/tracecircuit.h"
 
 #include "commands/chargefichier.h"
+#include "commands/markercommands.h"
 #include "track/trackview.h"
 
 namespace tarvane {
@@ -11,6 +12,8 @@ void trace_circuit(Context& c) {
     if (c.store.PointCount <= 1)
         return;
     redessine_vue(c.store, c.view.orientation, c.view.obdSpeed, c.scene);
+    if (c.view.goLaps)
+        filtre_marqueurs(c.store, c.view.orientation, c.view.goLaps->first, c.view.goLaps->second, true, c.scene);
 }
 
 bool odb_sans_voie(Context& c) {

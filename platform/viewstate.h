@@ -6,6 +6,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+#include <utility>
+
 namespace tarvane {
 
 enum class Orientation { Deg0, Deg180, Deg90, DegMinus90 };
@@ -21,6 +24,10 @@ struct ViewState {
 
     // Full path of the file last chosen in the log dialog (read by the laps-file generation).
     QString lastLogPath;
+
+    // The two laps whose markers "Go!" keeps, until another log is loaded: a redrawing of the
+    // track (another orientation) keeps the choice.
+    std::optional<std::pair<int, int>> goLaps;
 };
 
 } // namespace tarvane

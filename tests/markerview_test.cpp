@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 #include <cmath>
 #include <tuple>
 
@@ -400,4 +401,35 @@ TEST(MarkerRedraw, FindsTheMarkersAgainOnlyWhenTheirInputsChange) {
         ASSERT_TRUE(redessine_vue(s, Orientation::Deg0, true, *b.scene));
         EXPECT_NE(*mark, -1);
     }
+}
+
+// "Go!" keeps its two laps while the track is turned or redrawn; loading another log drops the
+// choice and the replay's dots with the old log.
+TEST(LapDisplayOnARecording, TheGoChoiceOutlivesARedrawingAndNotALoad) {
+    test::Bench b;
+    Context c = b.context();
+    ASSERT_EQ(loadLog(c, test::realData(QStringLiteral("grattan.log.txt"))).outcome, LoadOutcome::Loaded);
+    const auto shownLaps = [&] {
+        std::set<int> laps;
+        for (int n = 1; n < b.store->BrakeCount; ++n)
+            if (b.scene->brake[std::size_t(n)].visible)
+                laps.insert(b.store->BrakeLap[std::size_t(n)]);
+        return laps;
+    };
+    ASSERT_GT(shownLaps().size(), 2u);
+    b.view.combo1Text = QStringLiteral("2");
+    b.view.combo2Text = QStringLiteral("4");
+    affiche_tours(c);
+    EXPECT_EQ(shownLaps(), (std::set<int>{2, 4}));
+    for (const Orientation o : {Orientation::Deg180, Orientation::Deg90, Orientation::Deg0}) {
+        b.view.orientation = o;
+        trace_circuit(c);
+        EXPECT_EQ(shownLaps(), (std::set<int>{2, 4})) << int(o);
+    }
+    b.scene->car1Dot.visible = b.scene->car2Dot.visible = true; // a replay left them
+    ASSERT_EQ(loadLog(c, test::realData(QStringLiteral("grattan.log.txt"))).outcome, LoadOutcome::Loaded);
+    EXPECT_GT(shownLaps().size(), 2u);
+    EXPECT_FALSE(b.view.goLaps.has_value());
+    EXPECT_FALSE(b.scene->car1Dot.visible);
+    EXPECT_FALSE(b.scene->car2Dot.visible);
 }

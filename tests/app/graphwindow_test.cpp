@@ -7,6 +7,7 @@
 #include "app/mainwindow.h"
 #include "app/sceneexport.h"
 #include "commands/chargefichier.h"
+#include "commands/graphcommands.h"
 #include "commands/splitcommands.h"
 #include "tests/testsupport.h"
 
@@ -111,6 +112,13 @@ TEST(GraphWindow, OpeningAsksForTheReferenceLineOnceAndShowingAgainOnlyBringsItT
     EXPECT_EQ(l->ui.questions.size(), 2);
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(w->combo1()->currentText(), QString());
+}
+
+TEST(GraphWindow, AskedForWithNoLogItSaysSoAndDoesNotOpen) {
+    Loaded l;
+    GraphWindow* w = l.window.showSpeedGraph();
+    EXPECT_EQ(l.ui.messages, QStringList{NoLogForGraphMessage});
+    EXPECT_TRUE(w == nullptr || !w->isVisible());
 }
 
 TEST(GraphWindow, TheButtonsDrawAllLapsOrTheChosenOnes) {

@@ -5,6 +5,7 @@
 #include "app/scenepainter.h"
 #include "app/trackcanvas.h"
 #include "commands/chargefichier.h"
+#include "commands/graphcommands.h"
 #include "tests/testsupport.h"
 
 #include <QApplication>
@@ -315,13 +316,15 @@ TEST(MainWindow, ControlsAreCopiedIntoTheViewStateBeforeACommand) {
     EXPECT_TRUE(control<QRadioButton>(window, "Option3").isChecked());
 }
 
-// The graph and log-tools windows open without a question when no log is loaded.
+// With no log loaded, the log-tools window opens without a question, and each graph window says
+// that a log is needed instead of opening empty.
 TEST(MainWindow, WindowButtonsAskNothingWithoutALog) {
     ScriptedUserInterface ui;
     MainWindow window(&ui);
     for (const char* name : {"Command11", "Command12", "Command13"})
         control<QPushButton>(window, name).click();
-    EXPECT_TRUE(ui.transcript.isEmpty()) << ui.transcript.join('\n').toStdString();
+    const QString said = QStringLiteral("message: ") + NoLogForGraphMessage;
+    EXPECT_EQ(ui.transcript, (QStringList{said, said})) << ui.transcript.join('\n').toStdString();
     EXPECT_EQ(window.store().PointCount, 0);
 }
 
