@@ -119,11 +119,17 @@ void drawEverything(Context& c) {
                 height = landscape ? PrnMachine::A4Width : PrnMachine::A4Height;
             }
             fuzz::require(finite(e.X) && finite(e.Y) && finite(e.W) && finite(e.H), "a page element at nan or inf");
-            const bool onPaper = e.X >= 0 && e.X <= width && e.Y >= 0 && e.Y <= height;
+            // Within a millionth of a millimetre: a line clipped at the paper's edge ends on it.
+            constexpr double Slack = 1e-6;
+            const auto on = [&](double x, double y) {
+                return x >= -Slack && x <= width + Slack && y >= -Slack && y <= height + Slack;
+            };
+            const bool onPaper = on(e.X, e.Y);
+            if (e.Kind == PrnKind::Line && !(onPaper && on(e.X + e.W, e.Y + e.H)))
+                std::fprintf(stderr, "report %d: line colour %u at %g, %g by %g, %g\n", int(kind), e.ForeColor, e.X,
+                             e.Y, e.W, e.H);
             if (e.Kind == PrnKind::Line)
-                fuzz::require(onPaper && e.X + e.W >= 0 && e.X + e.W <= width && e.Y + e.H >= 0 &&
-                                  e.Y + e.H <= height,
-                              "a line off the paper");
+                fuzz::require(onPaper && on(e.X + e.W, e.Y + e.H), "a line off the paper");
             if (e.Kind == PrnKind::Text && !onPaper)
                 std::fprintf(stderr, "report %d: « %s » at %g, %g\n", int(kind), qPrintable(e.Text), e.X, e.Y);
             if (e.Kind == PrnKind::Text)
