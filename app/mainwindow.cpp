@@ -55,7 +55,7 @@ MainWindow::MainWindow(UserInterface* ui, QWidget* parent)
     dials_ = new CompteurWindow(this);
     replay_ = new ReplayDriver(*scene_, *dials_, this);
     connect(replay_, &ReplayDriver::stepped, this, [this] {
-        controls_.info->setText(scene_->infoText);
+        showInfoText(*controls_.info, scene_->infoText);
         controls_.canvas->setSplitEditing(store_->SplitEditing);
         controls_.canvas->sceneChanged();
     });
@@ -201,8 +201,7 @@ void MainWindow::showState() {
     controls_.compteur->setChecked(view_.dials);
     showCombo(*controls_.combo1, view_.combo1Items, view_.combo1Text);
     showCombo(*controls_.combo2, view_.combo2Items, view_.combo2Text);
-    if (controls_.info->text() != scene_->infoText)
-        controls_.info->setText(scene_->infoText);
+    showInfoText(*controls_.info, scene_->infoText);
     controls_.canvas->sceneChanged();
 }
 

@@ -19,6 +19,8 @@ namespace tarvane {
 
 namespace {
 
+constexpr int InfoLeftTwips = 5055;
+
 const QColor WindowColour(128, 255, 128);
 
 int twips(int value) {
@@ -109,6 +111,26 @@ QLabel* titleLabel(QWidget* parent) {
 
 } // namespace
 
+void showInfoText(QLabel& label, const QString& text) {
+    const QFontMetrics metrics = label.fontMetrics();
+    const int room = label.contentsRect().width() - 2 * label.margin() - 2;
+    QString shown = text;
+    if (metrics.horizontalAdvance(text) > room) {
+        // The folder is cut in the middle; the file's name after the last separator stays whole.
+        const qsizetype slash = text.lastIndexOf(QLatin1Char('/'));
+        const QString name = slash >= 0 ? text.mid(slash) : QString();
+        const QString head = slash >= 0 ? text.left(slash) : text;
+        const int headRoom = room - metrics.horizontalAdvance(name);
+        shown = headRoom > metrics.horizontalAdvance(QStringLiteral("……"))
+                    ? metrics.elidedText(head, Qt::ElideMiddle, headRoom) + name
+                    : metrics.elidedText(text, Qt::ElideMiddle, room);
+    }
+    if (label.text() != shown)
+        label.setText(shown);
+    label.setToolTip(shown == text ? QString() : text);
+}
+
+
 MainWindowControls buildMainWindowControls(QWidget& window, const Scene& scene) {
     setWindowLook(window);
     QWidget* w = &window;
@@ -171,7 +193,9 @@ MainWindowControls buildMainWindowControls(QWidget& window, const Scene& scene) 
                        twipsToPixels(9360, 7440, 1935, 375));
     c.compteur->setChecked(true);
 
-    c.info = label(w, "Label3", QString(), twipsToPixels(7560, 0, 1695, 255));
+    // The information line ends where it was designed to end and reaches further left, over the
+    // strip above the track, so that a file's path or both replay speeds fit.
+    c.info = label(w, "Label3", QString(), twipsToPixels(InfoLeftTwips, 0, 7560 + 1695 - InfoLeftTwips, 255));
     QPalette yellow = c.info->palette();
     yellow.setColor(QPalette::Window, QColor(255, 255, 0));
     c.info->setPalette(yellow);

@@ -45,8 +45,12 @@ struct MainWindowControls {
     QCheckBox* compteur = nullptr; // compteurchk
     QComboBox* combo1 = nullptr;
     QComboBox* combo2 = nullptr;
-    QLabel* info = nullptr; // Label3
+    QLabel* info = nullptr; // Label3; its text through showInfoText
 };
+
+// Shows `text` in the information line: where it is too long for the line, cut in the middle
+// with "…" (the name of the file it ends with stays whole), the whole text then as a tooltip.
+void showInfoText(QLabel& label, const QString& text);
 
 // Builds every control of the main window as a child of `window`, the drawing canvas behind
 // them all, and sets the window's size, colours and fonts.

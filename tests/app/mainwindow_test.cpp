@@ -6,6 +6,7 @@
 #include "app/trackcanvas.h"
 #include "commands/chargefichier.h"
 #include "commands/graphcommands.h"
+#include "app/mainwindowlayout.h"
 #include "tests/testsupport.h"
 
 #include <QApplication>
@@ -65,7 +66,7 @@ const DesignedControl Controls[] = {
     {"Shape1", 10800, 6480, 135, 135, nullptr},
     {"Command5", 10920, 6240, 735, 255, "Course"},
     {"compteurchk", 9360, 7440, 1935, 375, "Compteur"},
-    {"Label3", 7560, 0, 1695, 255, ""},
+    {"Label3", 5055, 0, 4200, 255, ""},
 };
 
 QString captionOf(const QWidget& widget) {
@@ -352,6 +353,29 @@ TEST(MainWindow, HoveringAMarkerWritesItsTextInTheInformationLine) {
     const QString text = control<QLabel>(window, "Label3").text();
     EXPECT_EQ(text, window.scene().infoText);
     EXPECT_TRUE(text.contains(QStringLiteral("km/h tour 3"))) << text.toStdString();
+}
+
+// The information line keeps what it says readable: a long path is cut in the middle of its
+// folders, the file's name whole, with the whole text as a tooltip; the replay's speeds fit.
+TEST(MainWindow, TheInformationLineCutsLongTextsInTheMiddleAndKeepsTheFileName) {
+    ScriptedUserInterface ui;
+    MainWindow window(&ui);
+    auto& label = control<QLabel>(window, "Label3");
+    const QString path = QStringLiteral("Fichier des tours écrit : /home/pilote/Documents/Circuits/"
+                                        "Saison 2026/Road America/juillet/roadamerica.resultat.txt");
+    showInfoText(label, path);
+    EXPECT_NE(label.text(), path);
+    EXPECT_TRUE(label.text().startsWith(QStringLiteral("Fichier des"))) << label.text().toStdString();
+    EXPECT_TRUE(label.text().endsWith(QStringLiteral("/roadamerica.resultat.txt"))) << label.text().toStdString();
+    EXPECT_TRUE(label.text().contains(QChar(0x2026)));
+    EXPECT_LE(label.fontMetrics().horizontalAdvance(label.text()), label.contentsRect().width());
+    EXPECT_EQ(label.toolTip(), path);
+
+    for (const QString& text : {QStringLiteral("V1=126km/h V2=113km/h"), QStringLiteral("V1=326km/h V2=313km/h")}) {
+        showInfoText(label, text);
+        EXPECT_EQ(label.text(), text);
+        EXPECT_TRUE(label.toolTip().isEmpty());
+    }
 }
 
 TEST(MainWindow, ClosingItEndsTheApplication) {
