@@ -88,6 +88,8 @@ bool sauve_rapport_pdf(Context& c, ReportKind kind, const ReportAnswers& answers
         c.ui.message(*error);
         return false;
     }
+    c.scene.infoText = QStringLiteral("Page enregistrée en PDF : %1").arg(*path);
+    c.scene.touch();
     return true;
 }
 

@@ -24,7 +24,8 @@ ReportAnswers answersFromView(const Context& c);
 bool genere_rapport(Context& c, ReportKind kind, const ReportAnswers& answers, PrnMachine& doc);
 
 // With no printer: asks where to save the page as a PDF (default name: the circuit name and the
-// report's name) and writes it whole. False when cancelled or not written (a message says why).
+// report's name) and writes it whole; the information line then says where. False when cancelled
+// or not written (a message says why).
 bool sauve_rapport_pdf(Context& c, ReportKind kind, const ReportAnswers& answers, const PrnMachine& doc);
 
 // The lap typed for the lap speed report: empty, or not a whole number from 0 to LapCount,

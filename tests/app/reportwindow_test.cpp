@@ -76,6 +76,7 @@ TEST(ReportWindow, WithoutPrinterImprimerSavesThePageAsPdf) {
     ASSERT_EQ(o.ui.saveDialogs.size(), 1u);
     EXPECT_EQ(o.ui.saveDialogs.front().defaultName, QStringLiteral("Grattan temps.pdf"));
     EXPECT_TRUE(test::readAll(path).startsWith("%PDF"));
+    EXPECT_EQ(o.window->scene().infoText, QStringLiteral("Page enregistrée en PDF : ") + path);
     // Nothing asked again.
     EXPECT_EQ(o.window->store().CircuitName, QStringLiteral("Grattan"));
     report->close();
