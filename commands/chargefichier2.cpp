@@ -4,6 +4,7 @@
 #include "files/logreader.h"
 #include "track/markerdetection.h"
 #include "track/markerplacement.h"
+#include "track/trackdrawing.h"
 
 #include <memory>
 #include <utility>
@@ -100,7 +101,7 @@ LoadReport loadSecondLog(Context& c, const QString& path) {
     c.view.combo2Text.clear();
 
     place_freins_accels(s, c.view.orientation, c.scene);
-    c.scene.touch();
+    partiels_devant(c.scene);
     return report;
 }
 

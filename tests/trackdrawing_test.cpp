@@ -2,6 +2,7 @@
 // the four orientations, shades, hidden gaps, the start and finish lines, and the guards.
 
 #include "commands/chargefichier.h"
+#include "commands/chargefichier2.h"
 #include "commands/splitcommands.h"
 #include "commands/tracecircuit.h"
 #include "testsupport.h"
@@ -291,6 +292,43 @@ TEST(TrackDrawing, LoadedSplitLinesShowAtOnceAndTheLabelSaysWhatWasRead) {
     EXPECT_TRUE(b.scene->splitLines[1].visible);
     EXPECT_FLOAT_EQ(b.scene->splitLines[1].x2, 10100);
     EXPECT_EQ(b.scene->infoText, QStringLiteral("1 partiel(s) lu(s) : ") + ini);
+}
+
+// Split lines stand in front of the markers, in every orientation and after "Charge2", three
+// pixels wide, each numbered beside its first end.
+TEST(TrackDrawing, SplitLinesAreNumberedAndDrawnInFrontOfTheMarkers) {
+    test::Bench b;
+    Context c = b.context();
+    ASSERT_EQ(loadLog(c, test::realData(QStringLiteral("grattan.log.txt"))).outcome, LoadOutcome::Loaded);
+    ASSERT_TRUE(loadSplitLines(c, test::realData(QStringLiteral("grattan.ini"))));
+    const auto check = [&](const char* when) {
+        SCOPED_TRACE(when);
+        const Scene& scene = *b.scene;
+        std::uint32_t markers = 0;
+        for (const auto* pool : {&scene.brake, &scene.accel, &scene.glat})
+            for (const ScenePicture& p : *pool)
+                if (p.visible)
+                    markers = std::max(markers, p.order);
+        ASSERT_GT(markers, 0u);
+        ASSERT_EQ(scene.texts.size(), std::size_t(b.store->SplitCount));
+        for (int k = 1; k <= b.store->SplitCount; ++k) {
+            const SceneLine& line = scene.splitLines[std::size_t(k)];
+            EXPECT_TRUE(line.visible);
+            EXPECT_EQ(line.widthPixels, 3);
+            EXPECT_GT(line.order, markers);
+            const SceneText& number = scene.texts[std::size_t(k - 1)];
+            EXPECT_EQ(number.text, QString::number(k));
+            EXPECT_NEAR(number.x, line.x1 + SplitNumberOffsetUnitsX, 0.01);
+            EXPECT_NEAR(number.y, line.y1 - SplitNumberOffsetUnitsY, 0.01);
+            EXPECT_GT(number.order, markers);
+        }
+    };
+    check("loaded");
+    b.view.orientation = Orientation::Deg90;
+    trace_circuit(c);
+    check("turned");
+    ASSERT_EQ(loadSecondLog(c, test::realData(QStringLiteral("grattan.log.txt"))).outcome, LoadOutcome::Loaded);
+    check("second log");
 }
 
 TEST(TrackDrawing, LeavesEverythingAsItWasWhenTheScaleCannotBeComputed) {

@@ -145,9 +145,20 @@ void dessine_piste(const Store& s, Orientation orientation, Scene& scene) {
     affiche_partiels(s, orientation, scene);
 }
 
+void partiels_devant(Scene& scene) {
+    for (std::size_t k = 1; k < scene.splitLines.size(); ++k)
+        if (scene.splitLines[k].visible)
+            scene.splitLines[k].order = scene.bringToFront();
+    for (SceneText& number : scene.texts)
+        number.order = scene.bringToFront();
+    scene.touch();
+}
+
 void affiche_partiels(const Store& s, Orientation orientation, Scene& scene) {
     const bool drawn = s.PointCount > 1 && s.Scale > 0;
     const DrawingFrame frame = DrawingFrame::fromStore(s);
+    // The main window's free texts are the split lines' numbers.
+    scene.texts.clear();
     for (std::size_t k = 1; k < scene.splitLines.size(); ++k) {
         SceneLine& line = scene.splitLines[k];
         const int split = int(k);
@@ -159,9 +170,16 @@ void affiche_partiels(const Store& s, Orientation orientation, Scene& scene) {
         placeLine(line, position_ecran(frame, orientation, s.SplitX1[k], s.SplitY1[k]),
                   position_ecran(frame, orientation, s.SplitX2[k], s.SplitY2[k]));
         line.colour = StoredSplitLineGreen;
-        line.widthPixels = 2;
+        line.widthPixels = SplitLinePixels;
+        // Its number beside its first end, up and to the right.
+        SceneText number;
+        number.text = QString::number(split);
+        number.colour = StoredSplitLineGreen;
+        number.x = float(line.x1 + SplitNumberOffsetUnitsX);
+        number.y = float(line.y1 - SplitNumberOffsetUnitsY);
+        scene.texts.push_back(std::move(number));
     }
-    scene.touch();
+    partiels_devant(scene);
 }
 
 } // namespace tarvane

@@ -37,10 +37,19 @@ void enregistre_valeurs_dessin(Store& s, const DrawingValues& v);
 Rgb teinte_segment(double field3, double field3Min, double field3Max);
 inline constexpr Rgb FlatTrackGrey = rgb(128, 128, 128);
 
-// Shows split lines 1..SplitCount on the drawn track in green (the one being drawn with the
-// mouse excepted), and hides the others. Nothing shows before a track is drawn.
+// Shows split lines 1..SplitCount on the drawn track in green, 3 pixels wide, each with its
+// number beside its first end, in front of the markers (the one being drawn with the mouse
+// excepted), and hides the others. Nothing shows before a track is drawn.
 void affiche_partiels(const Store& s, Orientation orientation, Scene& scene);
 inline constexpr Rgb StoredSplitLineGreen = rgb(0, 160, 0);
+inline constexpr int SplitLinePixels = 3;
+// Where a split line's number stands from its first end, window units (4 pixels right, 15 up).
+inline constexpr double SplitNumberOffsetUnitsX = 4 * TwipsPerPixel / TwipsPerUnitX;
+inline constexpr double SplitNumberOffsetUnitsY = 15 * TwipsPerPixel / TwipsPerUnitY;
+
+// Brings the shown split lines and their numbers in front of everything drawn so far (the
+// markers, which are placed after the track).
+void partiels_devant(Scene& scene);
 
 // A segment is hidden across a gap of more than this in the recording.
 inline constexpr double SegmentGapSeconds = 1.0;

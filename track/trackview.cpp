@@ -77,6 +77,7 @@ bool redessine_vue(Store& s, Orientation orientation, bool obdSpeed, Scene& scen
         s.MarkerInputs = markerInputs(s, obdSpeed);
     }
     place_marqueurs(s, orientation, scene);
+    partiels_devant(scene);
     scene.infoOrder = scene.bringToFront();
     scene.touch();
     return true;
