@@ -11,7 +11,7 @@
 namespace tarvane {
 
 LoadReport charge_fichier(Context& c) {
-    const auto path = chooseFile(c.ui, FileDialogKind::Open, LogFileFilter, QStringLiteral("log.txt"));
+    const auto path = chooseFile(c, FileDialogKind::Open, LogFileFilter, QStringLiteral("log.txt"));
     if (!path)
         return {};
     return loadLog(c, *path);
@@ -86,6 +86,7 @@ LoadReport loadLog(Context& c, const QString& path) {
     if (!withLaps) {
         adoptFirstLog(c.store, f, false);
         report.pointsTaken = true;
+        noteFolder(c.view, path);
         odb_sans_voie(c);
         return report;
     }
@@ -99,6 +100,7 @@ LoadReport loadLog(Context& c, const QString& path) {
         return fail(*error);
     adoptFirstLog(c.store, f, true);
     report.pointsTaken = true;
+    noteFolder(c.view, path);
     fresh.reset();
     c.scene.infoText.clear(); // a new log: the information line of the old one goes
     c.scene.touch();

@@ -16,7 +16,7 @@ constexpr int SecondLogLapOffset = 100;
 } // namespace
 
 LoadReport charge_fichier2(Context& c) {
-    const auto path = chooseFile(c.ui, FileDialogKind::Open, LogFileFilter, QStringLiteral("log.txt"));
+    const auto path = chooseFile(c, FileDialogKind::Open, LogFileFilter, QStringLiteral("log.txt"));
     if (!path)
         return {};
     return loadSecondLog(c, *path);
@@ -94,6 +94,7 @@ LoadReport loadSecondLog(Context& c, const QString& path) {
                         .arg(path));
 
     swapSecondLog(s, f);
+    noteFolder(c.view, path);
     ajoute_marqueurs_log2(s);
     c.view.combo2Items.clear();
     for (int k = 1; k <= s.LapCount; ++k)

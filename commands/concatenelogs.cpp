@@ -8,7 +8,7 @@ namespace tarvane {
 
 namespace {
 std::optional<QString> chooseLog(Context& c, bool save, const QString& title) {
-    return chooseFile(c.ui, save ? FileDialogKind::Save : FileDialogKind::Open, LogFileFilter,
+    return chooseFile(c, save ? FileDialogKind::Save : FileDialogKind::Open, LogFileFilter,
                       QStringLiteral("log.txt"), title);
 }
 
@@ -49,7 +49,7 @@ bool concatene_logs(Context& c) {
     switch (*choice) {
     case StartFromIni: {
         const auto iniPath =
-            chooseFile(c.ui, FileDialogKind::Open, ConcatenationIniFilter, QStringLiteral("ini"),
+            chooseFile(c, FileDialogKind::Open, ConcatenationIniFilter, QStringLiteral("ini"),
                        QStringLiteral("Fichier ini de la ligne de départ"));
         if (!iniPath)
             return false;

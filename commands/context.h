@@ -30,10 +30,20 @@ QString programFolder();
 
 enum class FileDialogKind { Open, Save };
 
-// Shows the open or save dialog with an empty name, starting in the program's folder.
-// nullopt when the user cancels or chooses no name.
+// Where the file dialogs start: the folder of the last file read or written, else the program's.
+QString dialogFolder(const ViewState& view);
+// Notes the folder of a file just read or written: the next dialog starts there.
+void noteFolder(ViewState& view, const QString& path);
+// Where a file named by typing a name (split lines, gearbox, subtitles) is written: beside the
+// loaded log, else where the file dialogs start.
+QString typedNameFolder(const Context& c);
+// The question that asks for such a name, saying where the file will be written.
+QString promptWithFolder(const QString& prompt, const QString& folder);
+
+// Shows the open or save dialog with an empty name, starting in dialogFolder(c.view), and notes
+// the chosen file's folder. nullopt when the user cancels or chooses no name.
 // `title` says which file the dialog asks for, where a command asks for several.
-std::optional<QString> chooseFile(UserInterface& ui, FileDialogKind kind, const QString& filter,
+std::optional<QString> chooseFile(Context& c, FileDialogKind kind, const QString& filter,
                                   const QString& defaultExtension, const QString& title = QString());
 
 } // namespace tarvane

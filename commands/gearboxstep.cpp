@@ -29,16 +29,17 @@ float boxSpeedKmh(const QString& text, char separator) {
     return float(*value);
 }
 
-// Saves the table under the name the user gives, in the current folder.
+// Saves the table under the name the user gives, beside the loaded log.
 void offerToSave(Context& c) {
     if (c.ui.askYesNo(GearboxSaveQuestion) != Answer::Yes)
         return;
-    const auto answer = c.ui.input(GearboxModelPrompt, GearboxModelTitle, QString());
+    const QString folder = typedNameFolder(c);
+    const auto answer = c.ui.input(promptWithFolder(GearboxModelPrompt, folder), GearboxModelTitle, QString());
     // An empty answer is how an input box is cancelled: nothing is written.
     if (!answer || answer->trimmed().isEmpty())
         return;
     const QString& model = *answer;
-    // The name names a file in the current folder and nothing else.
+    // The name names a file in that folder and nothing else.
     if (model.contains(QLatin1Char('/')) || model.contains(QLatin1Char('\\'))) {
         c.ui.message(
             QStringLiteral("Le nom « %1 » contient un séparateur de dossier (« / » ou « \\ ») : les rapports "
@@ -49,9 +50,11 @@ void offerToSave(Context& c) {
     GearSpeedsKmh speeds;
     for (int g = 1; g <= capacity::Gears; ++g)
         speeds[std::size_t(g - 1)] = c.store.GearSpeed[g];
-    const QString path = QDir::current().filePath(model + QLatin1Char('.') + GearboxFileExtension);
+    const QString path = QDir(folder).filePath(model + QLatin1Char('.') + GearboxFileExtension);
     if (const auto error = writeGearboxFile(path, speeds))
         c.ui.message(QStringLiteral("Les rapports de boîte ne sont pas sauvegardés : %1").arg(*error));
+    else
+        noteFolder(c.view, path);
 }
 
 } // namespace
@@ -65,7 +68,7 @@ void valide_rapports(Context& c, const std::array<QString, 6>& boxTexts) {
 
 GearboxStepOutcome etape_boite(Context& c, bool obdSpeedSeen) {
     if (c.ui.askYesNo(GearboxFileQuestion) == Answer::Yes) {
-        const auto path = chooseFile(c.ui, FileDialogKind::Open, GearboxFileFilter, GearboxFileExtension);
+        const auto path = chooseFile(c, FileDialogKind::Open, GearboxFileFilter, GearboxFileExtension);
         if (!path)
             return GearboxStepOutcome::Cancelled;
         const GearboxFileResult file = readGearboxFile(*path);

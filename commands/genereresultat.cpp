@@ -16,6 +16,7 @@ std::optional<QString> genere_resultat(Context& c) {
     Scene scene(ScenePools::None);
     Context tool{*own, view, scene, c.ui};
     const auto written = genereResultatDans(tool);
+    c.view.lastFolder = view.lastFolder;
     if (!scene.infoText.isEmpty()) {
         c.scene.infoText = scene.infoText;
         c.scene.touch();

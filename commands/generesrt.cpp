@@ -7,9 +7,11 @@ namespace tarvane {
 
 std::optional<QString> genere_srt(Context& c) {
     // A cancelled answer is an empty name, as an empty answer is.
-    c.store.CircuitName =
-        c.ui.input(SubtitleNamePrompt, SubtitleNameTitle, c.store.CircuitName).value_or(QString());
-    return exportSpeedSubtitles(c, QDir::currentPath());
+    const QString folder = typedNameFolder(c);
+    c.store.CircuitName = c.ui.input(promptWithFolder(SubtitleNamePrompt, folder), SubtitleNameTitle,
+                                     c.store.CircuitName)
+                              .value_or(QString());
+    return exportSpeedSubtitles(c, folder);
 }
 
 std::optional<QString> exportSpeedSubtitles(Context& c, const QString& folder) {
@@ -22,6 +24,7 @@ std::optional<QString> exportSpeedSubtitles(Context& c, const QString& folder) {
         return std::nullopt;
     }
     const QString path = QDir(folder).filePath(c.store.CircuitName + QStringLiteral(".srt"));
+    noteFolder(c.view, path);
     c.scene.infoText = QStringLiteral("Sous-titres écrits : %1").arg(path);
     c.scene.touch();
     return path;

@@ -71,7 +71,7 @@ bool sauve_rapport_pdf(Context& c, ReportKind kind, const ReportAnswers& answers
     options.title = QStringLiteral("Aucune imprimante : enregistrer la page en PDF");
     options.filter = QStringLiteral("Document PDF (*.pdf)|*.pdf");
     options.defaultExtension = QStringLiteral("pdf");
-    options.initialFolder = programFolder();
+    options.initialFolder = dialogFolder(c.view);
     QString name = answers.circuitName.trimmed();
     name.replace(QRegularExpression(QStringLiteral("[/\\\\:*?\"<>|]")), QStringLiteral("_"));
     options.defaultName = (name.isEmpty() ? QString() : name + QLatin1Char(' ')) + reportFileName(kind) +
@@ -88,6 +88,7 @@ bool sauve_rapport_pdf(Context& c, ReportKind kind, const ReportAnswers& answers
         c.ui.message(*error);
         return false;
     }
+    noteFolder(c.view, *path);
     c.scene.infoText = QStringLiteral("Page enregistrée en PDF : %1").arg(*path);
     c.scene.touch();
     return true;

@@ -23,23 +23,25 @@ void partiel_souris_deplace(Context& c, double x, double y) {
 }
 
 void sauve_partiel(Context& c) {
-    const auto answer =
-        c.ui.input(QStringLiteral("Nom du circuit"), QStringLiteral("Impression"), c.store.CircuitName);
+    const QString folder = typedNameFolder(c);
+    const auto answer = c.ui.input(promptWithFolder(QStringLiteral("Nom du circuit"), folder),
+                                   QStringLiteral("Impression"), c.store.CircuitName);
     c.store.CircuitName = answer.value_or(QString());
     const QString& name = c.store.CircuitName;
     if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\'))) {
         c.ui.message(
             QStringLiteral("Le nom du circuit « %1 » contient un séparateur de dossier (/ ou \\) : les "
-                           "partiels sont enregistrés dans le dossier courant sous le nom du circuit. "
+                           "partiels sont enregistrés à côté du log chargé sous le nom du circuit. "
                            "Rien n'a été enregistré.")
                 .arg(name));
         return;
     }
-    const QString path = QDir::current().filePath(name + QStringLiteral(".ini"));
+    const QString path = QDir(folder).filePath(name + QStringLiteral(".ini"));
     if (const auto error = writeSplitLineFile(path, c.store)) {
         c.ui.message(QStringLiteral("Les partiels n'ont pas été enregistrés : %1").arg(*error));
         return;
     }
+    noteFolder(c.view, path);
     c.scene.infoText = QStringLiteral("Partiels enregistrés : %1").arg(path);
     c.scene.touch();
 }
@@ -65,13 +67,14 @@ bool loadSplitLines(Context& c, const QString& path) {
         if (!tableFull)
             return false; // a full table goes on with its first 20 lines, as the message says
     }
+    noteFolder(c.view, path);
     c.scene.infoText = QStringLiteral("%1 partiel(s) lu(s) : %2").arg(c.store.SplitCount).arg(path);
     c.scene.touch();
     return true;
 }
 
 void charge_partiel(Context& c) {
-    const auto path = chooseFile(c.ui, FileDialogKind::Open, SplitLineFileFilter, QStringLiteral("ini"));
+    const auto path = chooseFile(c, FileDialogKind::Open, SplitLineFileFilter, QStringLiteral("ini"));
     if (!path)
         return;
     loadSplitLines(c, *path);

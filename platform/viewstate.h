@@ -24,6 +24,8 @@ struct ViewState {
 
     // Full path of the file last chosen in the log dialog (read by the laps-file generation).
     QString lastLogPath;
+    // The folder of the last file read or written, where the file dialogs start.
+    QString lastFolder;
 
     // The two laps whose markers "Go!" keeps, until another log is loaded: a redrawing of the
     // track (another orientation) keeps the choice.

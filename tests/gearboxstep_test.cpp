@@ -3,6 +3,7 @@
 #include "testsupport.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -73,7 +74,8 @@ TEST(GearboxStep, AsksForAFileAndInfersTheGearsWithTheOBDSpeed) {
     ASSERT_EQ(b.ui.openDialogs.size(), 1u);
     EXPECT_EQ(b.ui.openDialogs[0].filter, QStringLiteral("Rapport de boîte (*.bvini)|*.bvini"));
     EXPECT_EQ(b.ui.openDialogs[0].defaultExtension, QStringLiteral("bvini"));
-    EXPECT_EQ(b.ui.openDialogs[0].initialFolder, programFolder());
+    // The dialog starts beside the log just read.
+    EXPECT_EQ(b.ui.openDialogs[0].initialFolder, QFileInfo(folder.log).absolutePath());
     EXPECT_EQ(b.store->GearSpeed, Spaced);
     // The OBD speed is used for every point, 0 where a line did not carry it.
     EXPECT_EQ(gears(*b.store), (std::vector<int>{4, 4, 0}));
@@ -190,13 +192,15 @@ TEST(GearboxStep, AWindowClosedWithoutOKKeepsTheTable) {
 struct GearboxSaveCase {
     const char* name;
     std::optional<QString> model;  // the answer to "Modéle de voiture"; nullopt: cancelled
-    const char* expectedFile;      // in the current folder; nullptr: no file is written
+    const char* expectedFile;      // in the test's folder; nullptr: no file is written
     const char* expectedInMessage; // nullptr: no message
 };
 
 class GearboxSave : public ::testing::TestWithParam<GearboxSaveCase> {};
 
-TEST_P(GearboxSave, WritesModelDotBviniInTheCurrentFolderOrSaysWhyNot) {
+// With no log loaded, the file goes where the dialogs start: the folder of the last file read or
+// written (here the test's own), and the question says so.
+TEST_P(GearboxSave, WritesModelDotBviniWhereItSaysOrSaysWhyNot) {
     const GearboxSaveCase& c = GetParam();
     test::ScopedLocale french("fr_FR.UTF-8");
     InFolder cwd;
@@ -206,14 +210,17 @@ TEST_P(GearboxSave, WritesModelDotBviniInTheCurrentFolderOrSaysWhyNot) {
         QDir(cwd.dir.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
 
     test::Bench b;
+    b.view.lastFolder = cwd.dir.path();
     b.ui.yesNoAnswers = {Answer::Yes};
     b.ui.inputAnswers.push_back(c.model);
     Context context = b.context();
     valide_rapports(context, {QStringLiteral("16,29"), QStringLiteral("20,71"), QStringLiteral("0"),
                               QStringLiteral("26,64"), QStringLiteral("30,1"), QStringLiteral("34,2")});
 
-    EXPECT_EQ(b.ui.transcript.value(1), QStringLiteral("input: Modéle de voiture | Sauvegare configuration "
-                                                       "boîte de vitesse | "));
+    EXPECT_EQ(b.ui.transcript.value(1),
+              QStringLiteral("input: Modéle de voiture\n(le fichier sera écrit dans « %1 ») | Sauvegare "
+                             "configuration boîte de vitesse | ")
+                  .arg(cwd.dir.path()));
     if (c.expectedFile) {
         EXPECT_EQ(test::readAll(cwd.dir.filePath(QString::fromUtf8(c.expectedFile))),
                   QByteArray("16.29\r\n20.71\r\n1000\r\n26.64\r\n30.1\r\n34.2\r\n"));

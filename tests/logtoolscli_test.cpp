@@ -108,14 +108,13 @@ TEST(LogToolsCli, SrtWritesTheSameFileAsTheWindowInTheFolderGiven) {
     Bench b;
     b.store->SkipLapFile = -1;
     Context context = b.context();
-    ASSERT_EQ(loadLog(context, test::realData(QStringLiteral("tianma1.log.txt"))).outcome,
+    // The window writes the subtitles beside the loaded log.
+    ASSERT_EQ(loadLog(context, copyInto(windowDir, QStringLiteral("tianma1.log.txt"))).outcome,
               LoadOutcome::Loaded);
     b.ui.inputAnswers = {QStringLiteral("Tianma")};
-    const QString previous = QDir::currentPath();
-    QDir::setCurrent(windowDir.path());
     const auto written = genere_srt(context);
-    QDir::setCurrent(previous);
     ASSERT_TRUE(written);
+    EXPECT_EQ(*written, windowDir.filePath(QStringLiteral("Tianma.srt")));
 
     const CliRun run =
         runCli({QStringLiteral("srt"), test::realData(QStringLiteral("tianma1.log.txt")),
@@ -160,11 +159,9 @@ TEST(LogTools, TheLabelSaysWhatWasWrittenAndWhere) {
     EXPECT_EQ(b.scene->infoText,
               QStringLiteral("Sous-titres écrits : ") + dir.filePath(QStringLiteral("Tianma.srt")));
 
-    const QString previous = QDir::currentPath();
-    QDir::setCurrent(dir.path());
+    // No log shown (the tools read theirs apart): the split lines go where the last file went.
     b.ui.inputAnswers = {QStringLiteral("Essai")};
     sauve_partiel(context);
-    QDir::setCurrent(previous);
     EXPECT_EQ(b.scene->infoText, QStringLiteral("Partiels enregistrés : ") +
                                      QDir(dir.path()).filePath(QStringLiteral("Essai.ini")));
 }

@@ -1,3 +1,4 @@
+#include "commands/chargefichier.h"
 #include "commands/splitcommands.h"
 #include "files/splitlinefile.h"
 #include "testsupport.h"
@@ -21,7 +22,8 @@ QByteArray readAll(const QString& path) {
     return file.readAll();
 }
 
-// Runs a test body with the process's current folder set to a fresh temporary folder.
+// Runs a test body with the process's current folder set to a fresh temporary folder (where a
+// file named by typing a name must not go unless the folder is given).
 class InTemporaryFolder {
   public:
     InTemporaryFolder() : previous_(QDir::currentPath()) { QDir::setCurrent(dir.path()); }
@@ -56,6 +58,7 @@ TEST_P(SplitLineFileRoundTrip, SaveThenLoadGivesTheSameLinesAndName) {
     test::ScopedLocale locale(GetParam());
     InTemporaryFolder folder;
     test::Bench b;
+    b.view.lastFolder = folder.dir.path(); // no log loaded: the file goes where dialogs start
     Context c = b.context();
     setLines(*b.store, {{-1234.56789012345, 0.1 + 0.2, 98.17, -0.5},
                         {123456.789, 1e-7, -7, 42},
@@ -63,7 +66,9 @@ TEST_P(SplitLineFileRoundTrip, SaveThenLoadGivesTheSameLinesAndName) {
     b.ui.inputAnswers.push_back(QStringLiteral("Grattan été"));
     sauve_partiel(c);
 
-    EXPECT_EQ(b.ui.transcript.value(0), QStringLiteral("input: Nom du circuit | Impression | "));
+    EXPECT_EQ(b.ui.transcript.value(0),
+              QStringLiteral("input: Nom du circuit\n(le fichier sera écrit dans « %1 ») | Impression | ")
+                  .arg(folder.dir.path()));
     EXPECT_TRUE(b.ui.messages.isEmpty()) << b.ui.messages.join('\n').toStdString();
     const QByteArray expected = "Grattan \xE9t\xE9\r\n"
                                 "-1234.56789012345\r\n0.3\r\n98.17\r\n-0.5\r\n"
@@ -98,13 +103,16 @@ INSTANTIATE_TEST_SUITE_P(Locales, SplitLineFileRoundTrip, ::testing::Values("fr_
 TEST(SauvePartiel, EmptyOrCancelledNameWritesDotIniAndNoLineGivesTheNameAlone) {
     InTemporaryFolder folder;
     test::Bench b;
+    b.view.lastFolder = folder.dir.path(); // no log loaded: the file goes where dialogs start
     Context c = b.context();
     b.store->CircuitName = QStringLiteral("Ancien");
     b.ui.inputAnswers.push_back(std::nullopt); // cancelled
     sauve_partiel(c);
     EXPECT_EQ(b.store->CircuitName, QString());
     EXPECT_EQ(readAll(folder.path(QStringLiteral(".ini"))), QByteArray("\r\n"));
-    EXPECT_EQ(b.ui.transcript.value(0), QStringLiteral("input: Nom du circuit | Impression | Ancien"));
+    EXPECT_EQ(b.ui.transcript.value(0),
+              QStringLiteral("input: Nom du circuit\n(le fichier sera écrit dans « %1 ») | Impression | Ancien")
+                  .arg(folder.dir.path()));
 
     test::Bench other;
     other.store->SplitCount = 5;
@@ -118,6 +126,7 @@ TEST(SauvePartiel, ReplacesAnExistingFileWhole) {
     InTemporaryFolder folder;
     const QString path = test::writeFile(folder.dir, QStringLiteral("Spa.ini"), QByteArray(5000, 'x'));
     test::Bench b;
+    b.view.lastFolder = folder.dir.path(); // no log loaded: the file goes where dialogs start
     Context c = b.context();
     setLines(*b.store, {{1, 2, 3, 4}});
     b.ui.inputAnswers.push_back(QStringLiteral("Spa"));
@@ -136,6 +145,7 @@ TEST_P(SauvePartielRefuses, ExplainsInFrenchAndWritesNothing) {
     InTemporaryFolder folder;
     QDir(folder.dir.path()).mkdir(QStringLiteral("Dossier.ini")); // a folder where the file would go
     test::Bench b;
+    b.view.lastFolder = folder.dir.path(); // no log loaded: the file goes where dialogs start
     Context c = b.context();
     setLines(*b.store, {{1, 2, 3, 4}});
     b.ui.inputAnswers.push_back(QString::fromUtf8(GetParam().name));
@@ -362,4 +372,29 @@ TEST(ChargePartiel, MissingOrEmptyFileIsAnError) {
         EXPECT_TRUE(m.startsWith(QStringLiteral("Erreur dans charge_fichier : "))) << m.toStdString();
     EXPECT_EQ(b.store->SplitCount, 3);
     EXPECT_EQ(b.store->CircuitName, QStringLiteral("Avant"));
+}
+
+// With a log loaded, a file named by typing a name goes beside the log, whatever the current
+// folder, and the next dialog starts there; the question says where.
+TEST(SauvePartiel, WithALogLoadedTheFileGoesBesideTheLogAndTheNextDialogStartsThere) {
+    InTemporaryFolder current;
+    QTemporaryDir logFolder;
+    const QString log = logFolder.filePath(QStringLiteral("grattan.log.txt"));
+    ASSERT_TRUE(QFile::copy(test::realData(QStringLiteral("grattan.log.txt")), log));
+    ASSERT_TRUE(QFile::copy(test::realData(QStringLiteral("grattan.resultat.txt")),
+                            logFolder.filePath(QStringLiteral("grattan.resultat.txt"))));
+    test::Bench b;
+    Context c = b.context();
+    ASSERT_EQ(loadLog(c, log).outcome, LoadOutcome::Loaded);
+    b.view.lastFolder = current.dir.path(); // a dialog was used elsewhere since
+    setLines(*b.store, {{1, 2, 3, 4}});
+    b.ui.inputAnswers.push_back(QStringLiteral("Grattan"));
+    sauve_partiel(c);
+    EXPECT_TRUE(b.ui.transcript.value(0).contains(logFolder.path())) << b.ui.transcript.value(0).toStdString();
+    EXPECT_TRUE(QFile::exists(logFolder.filePath(QStringLiteral("Grattan.ini"))));
+    EXPECT_TRUE(QDir(current.dir.path()).entryList(QDir::Files).isEmpty());
+    b.ui.openAnswers.push_back(std::nullopt);
+    charge_partiel(c);
+    ASSERT_EQ(b.ui.openDialogs.size(), 1u);
+    EXPECT_EQ(b.ui.openDialogs[0].initialFolder, logFolder.path());
 }

@@ -29,15 +29,13 @@ void fillPoints(Store& s, int count, double stepS, double firstSpeed = 100) {
     }
 }
 
-// Runs "srt" in `folder` (the current folder while it runs) with `answer` to the name question.
+// Runs "srt" with `answer` to the name question, the points in the store read from no file: the
+// subtitles go to `folder`, where the dialogs start.
 std::optional<QString> runSrt(Bench& b, const QString& folder, std::optional<QString> answer) {
-    const QString previous = QDir::currentPath();
-    QDir::setCurrent(folder);
+    b.view.lastFolder = folder;
     b.ui.inputAnswers.push_back(std::move(answer));
     Context c = b.context();
-    const auto written = genere_srt(c);
-    QDir::setCurrent(previous);
-    return written;
+    return genere_srt(c);
 }
 
 // The cues computed here for comparison: the first fix of each whole second counted from the
@@ -64,7 +62,7 @@ QByteArray expectedCues(const Store& s) {
 
 } // namespace
 
-TEST(Subtitles, AsksForTheCircuitNameAndWritesNameDotSrtInTheCurrentFolder) {
+TEST(Subtitles, AsksForTheCircuitNameAndWritesNameDotSrtWhereItSays) {
     QTemporaryDir dir;
     Bench b;
     b.store->CircuitName = QStringLiteral("Ancien");
@@ -76,7 +74,9 @@ TEST(Subtitles, AsksForTheCircuitNameAndWritesNameDotSrtInTheCurrentFolder) {
     ASSERT_TRUE(written) << b.ui.messages.join('\n').toStdString();
     EXPECT_EQ(*written, dir.filePath(QStringLiteral("Grattan.srt")));
     EXPECT_EQ(b.ui.transcript.first(),
-              QStringLiteral("input: Nom du circuit | Génération fichier srt | Ancien"));
+              QStringLiteral("input: Nom du circuit\n(le fichier sera écrit dans « %1 ») | Génération fichier srt | "
+                             "Ancien")
+                  .arg(dir.path()));
     EXPECT_EQ(b.store->CircuitName, QStringLiteral("Grattan"));
     EXPECT_EQ(test::readAll(*written).toStdString(), "1\r\n00:00:00,00 --> 00:00:01,00\r\n142km/h\r\n\r\n"
                                                      "2\r\n00:00:01,00 --> 00:00:02,00\r\n144km/h\r\n\r\n"
@@ -185,11 +185,13 @@ TEST(Subtitles, RealRecordingsFilesAreReadByASubtitleReaderWithOneCueASecond) {
         Bench b;
         b.store->SkipLapFile = -1;
         Context context = b.context();
-        ASSERT_EQ(
-            loadLog(context, test::realData(QString::fromLatin1(name) + QStringLiteral(".log.txt"))).outcome,
-            LoadOutcome::Loaded);
-        const auto written = runSrt(b, dir.path(), QStringLiteral("run"));
+        // The subtitles go beside the loaded log: a copy of it in the test's folder.
+        const QString log = dir.filePath(QString::fromLatin1(name) + QStringLiteral(".log.txt"));
+        ASSERT_TRUE(QFile::copy(test::realData(QString::fromLatin1(name) + QStringLiteral(".log.txt")), log));
+        ASSERT_EQ(loadLog(context, log).outcome, LoadOutcome::Loaded);
+        const auto written = runSrt(b, QString(), QStringLiteral("run"));
         ASSERT_TRUE(written);
+        EXPECT_EQ(*written, dir.filePath(QStringLiteral("run.srt")));
         EXPECT_EQ(test::readAll(*written).toStdString(), expectedCues(*b.store).toStdString());
 
         QProcess python;

@@ -34,8 +34,8 @@ Answer ask(QWidget* parent, const QString& text, bool withCancel) {
     return withCancel ? Answer::Cancel : Answer::No;
 }
 
-// `lastFolder`: the folder of the file chosen last in this session, where the dialog starts in
-// place of the initial folder; updated with each choice.
+// `lastFolder`: the folder of the file chosen last in this session, where the dialog starts when
+// the command gives no initial folder; updated with each choice.
 std::optional<QString> chooseFile(QWidget* parent, const FileDialogOptions& options, bool save,
                                   QString& lastFolder) {
     QFileDialog dialog(parent, options.title);
@@ -44,10 +44,10 @@ std::optional<QString> chooseFile(QWidget* parent, const FileDialogOptions& opti
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilters(qtNameFilters(options.filter));
     dialog.setDefaultSuffix(options.defaultExtension);
-    QString folder = lastFolder;
+    // The command says where to start; without it, where the last choice was made.
+    QString folder = options.initialFolder;
     if (folder.isEmpty())
-        folder =
-            options.initialFolder.isEmpty() ? QCoreApplication::applicationDirPath() : options.initialFolder;
+        folder = lastFolder.isEmpty() ? QCoreApplication::applicationDirPath() : lastFolder;
     dialog.setDirectory(folder);
     dialog.selectFile(options.defaultName);
     if (dialog.exec() != QDialog::Accepted)

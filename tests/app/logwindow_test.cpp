@@ -68,14 +68,12 @@ TEST(LogWindow, EachButtonRunsItsCommandThroughTheOwner) {
     EXPECT_EQ(w.bench.store->SkipLapFile, 0);
 
     QTemporaryDir dir;
-    const QString previous = QDir::currentPath();
-    QDir::setCurrent(dir.path());
+    w.bench.view.lastFolder = dir.path(); // no log loaded: where the dialogs start
     w.bench.ui.inputAnswers = {QStringLiteral("Circuit")};
     w.window.subtitleButton()->click();
-    QDir::setCurrent(previous);
     EXPECT_EQ(w.runs, 3);
-    EXPECT_TRUE(w.bench.ui.transcript.last().startsWith(
-        QStringLiteral("input: Nom du circuit | Génération fichier srt")));
+    EXPECT_TRUE(w.bench.ui.transcript.last().startsWith(QStringLiteral("input: Nom du circuit\n")));
+    EXPECT_TRUE(w.bench.ui.transcript.last().contains(QStringLiteral("| Génération fichier srt")));
     EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("Circuit.srt"))));
 }
 
@@ -101,14 +99,12 @@ TEST(LogWindow, FichierLogOnTheMainWindowShowsItNotModalAndOwnedOnceAndForAll) {
 
     // Its commands run over the main window's store: "srt" writes the speed of the loaded log.
     QTemporaryDir dir;
-    const QString previous = QDir::currentPath();
-    QDir::setCurrent(dir.path());
+    main.view().lastFolder = dir.path(); // points read from no file: where the dialogs start
     main.store().PointCount = 1;
     main.store().sizeLog1Tables(main.store().PointCount);
     main.store().PointSpeed[1] = 99.5;
     ui.inputAnswers = {QStringLiteral("Main")};
     log->subtitleButton()->click();
-    QDir::setCurrent(previous);
     QFile srt(dir.filePath(QStringLiteral("Main.srt")));
     ASSERT_TRUE(srt.open(QIODevice::ReadOnly));
     EXPECT_EQ(srt.readAll(), QByteArray("1\r\n00:00:00,00 --> 00:00:01,00\r\n100km/h\r\n\r\n"));

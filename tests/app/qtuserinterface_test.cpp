@@ -170,7 +170,9 @@ TEST(QtUserInterface, FileDialogStartsInTheFolderWithTheFilterAndAddsTheExtensio
     EXPECT_EQ(ui.openFile(options), std::nullopt);
 }
 
-TEST(QtUserInterface, FileDialogsStartInTheFolderOfTheFileChosenLast) {
+// The commands say where a dialog starts (the folder of the last file read or written); a dialog
+// asked for without a folder starts where the last choice was made.
+TEST(QtUserInterface, FileDialogsStartInTheFolderAskedElseOfTheFileChosenLast) {
     QTemporaryDir first, second;
     FileDialogOptions options;
     options.filter = QStringLiteral("Log Tarvane files (*.log.txt)|*.log.txt");
@@ -195,7 +197,11 @@ TEST(QtUserInterface, FileDialogsStartInTheFolderOfTheFileChosenLast) {
     const QString chosen = QDir(second.path()).filePath(QStringLiteral("course.log.txt"));
     startsIn(first.path(), chosen);
     EXPECT_EQ(ui.openFile(options), QDir::toNativeSeparators(chosen));
-    // From then on, open and save dialogs start where that file was, whatever folder is asked.
+    // The folder asked comes first.
+    startsIn(first.path(), QString());
+    EXPECT_EQ(ui.openFile(options), std::nullopt);
+    // Without one, open and save dialogs start where that file was.
+    options.initialFolder.clear();
     startsIn(second.path(), QString());
     EXPECT_EQ(ui.openFile(options), std::nullopt);
     options.defaultExtension = QStringLiteral("ini");
