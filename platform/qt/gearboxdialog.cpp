@@ -48,11 +48,12 @@ GearboxDialog::GearboxDialog(QWidget* parent) : QDialog(parent) {
     // A sizable tool window: a close button only, and no entry in the task bar.
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setModal(true);
-    resize(twips(0, 0, 2430, 2850).size());
+    // Wide enough for its title beside the close button.
+    resize(twips(0, 0, 3600, 2850).size());
     // The window was designed for an 8-point sans-serif face, like the main window.
     setFont(designedControlFont());
 
-    addLabel(this, "Label1", QStringLiteral("Vitesse à 1000 tr/min"), twips(240, 120, 1815, 255));
+    addLabel(this, "Label1", QStringLiteral("Vitesse en km/h à 1000 tr/min"), twips(240, 120, 3120, 255));
     auto* filter = new GearboxKeyFilter(this);
     auto* selectOnFocus = new SelectOnFocus(this);
     for (int g = 0; g < 6; ++g) {
@@ -75,6 +76,11 @@ GearboxDialog::GearboxDialog(QWidget* parent) : QDialog(parent) {
     ok->setObjectName(QStringLiteral("Command1"));
     ok->setGeometry(twips(360, 2280, 1455, 375));
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    // As closing the window: the log stays loaded, the gears follow the table as it was.
+    auto* cancel = new QPushButton(QStringLiteral("Annuler"), this);
+    cancel->setObjectName(QStringLiteral("Annuler"));
+    cancel->setGeometry(twips(1935, 2280, 1455, 375));
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 UserInterface::GearboxTexts GearboxDialog::texts() const {

@@ -19,8 +19,7 @@ QLineEdit* box(const QDialog& dialog, int gear) {
     return dialog.findChild<QLineEdit*>(QStringLiteral("BV%1").arg(gear));
 }
 
-// Puts the cursor at the start of a box and deletes its "0" as a user would (Backspace does not
-// work in these boxes; Delete does).
+// Puts the cursor at the start of a box and deletes its "0" with Delete.
 void clear(QLineEdit* edit) {
     QTest::keyClick(edit, Qt::Key_End);
     QTest::keyClick(edit, Qt::Key_Home);
@@ -50,12 +49,13 @@ TEST(GearboxDialog, HasTheLayoutOfTheGearboxWindow) {
     EXPECT_TRUE(dialog.windowFlags().testFlag(Qt::Tool));
     EXPECT_FALSE(dialog.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
     EXPECT_FALSE(dialog.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
-    EXPECT_EQ(dialog.size(), QSize(162, 190)); // 2430 x 2850 twips
+    EXPECT_EQ(dialog.size(), QSize(240, 190)); // 3600 x 2850 twips: room for the title
 
     const auto* title = dialog.findChild<QLabel*>(QStringLiteral("Label1"));
     ASSERT_NE(title, nullptr);
-    EXPECT_EQ(title->text(), QStringLiteral("Vitesse à 1000 tr/min"));
-    EXPECT_EQ(title->geometry(), QRect(16, 8, 121, 17));
+    EXPECT_EQ(title->text(), QStringLiteral("Vitesse en km/h à 1000 tr/min"));
+    EXPECT_EQ(title->geometry(), QRect(16, 8, 208, 17));
+    EXPECT_LE(title->fontMetrics().horizontalAdvance(title->text()), title->width());
     for (int gear = 1; gear <= 6; ++gear) {
         const auto* label = dialog.findChild<QLabel*>(QStringLiteral("Label%1").arg(gear + 1));
         ASSERT_NE(label, nullptr) << gear;
@@ -73,6 +73,10 @@ TEST(GearboxDialog, HasTheLayoutOfTheGearboxWindow) {
     ASSERT_NE(ok, nullptr);
     EXPECT_EQ(ok->text(), QStringLiteral("OK"));
     EXPECT_EQ(ok->geometry(), QRect(24, 152, 97, 25));
+    const auto* cancel = dialog.findChild<QPushButton*>(QStringLiteral("Annuler"));
+    ASSERT_NE(cancel, nullptr);
+    EXPECT_EQ(cancel->text(), QStringLiteral("Annuler"));
+    EXPECT_EQ(cancel->geometry(), QRect(129, 152, 97, 25));
 }
 
 TEST(GearboxDialog, TypingUnderACommaLocaleKeepsDigitsAndOneComma) {
@@ -85,9 +89,9 @@ TEST(GearboxDialog, TypingUnderACommaLocaleKeepsDigitsAndOneComma) {
     EXPECT_EQ(first->text(), QStringLiteral("7,5"));
     QTest::keyClicks(first, QStringLiteral(",2")); // a second separator is refused
     EXPECT_EQ(first->text(), QStringLiteral("7,52"));
-    QTest::keyClick(first, Qt::Key_Backspace); // discarded
-    EXPECT_EQ(first->text(), QStringLiteral("7,52"));
-    QTest::keyClicks(first, QStringLiteral(".a-e+ 1")); // a point is no separator here; letters and signs go
+    QTest::keyClick(first, Qt::Key_Backspace); // deletes the 2
+    EXPECT_EQ(first->text(), QStringLiteral("7,5"));
+    QTest::keyClicks(first, QStringLiteral("2.a-e+ 1")); // a point is a second mark too; letters and signs go
     EXPECT_EQ(first->text(), QStringLiteral("7,521"));
     QTest::keyClick(first, Qt::Key_Return);
     QTest::keyClick(first, Qt::Key_Escape);
@@ -102,7 +106,7 @@ TEST(GearboxDialog, TypingUnderACommaLocaleKeepsDigitsAndOneComma) {
     // Each box keeps its own separator.
     QLineEdit* second = box(dialog, 2);
     clear(second);
-    QTest::keyClicks(second, QStringLiteral(",25"));
+    QTest::keyClicks(second, QStringLiteral(".25")); // the point is written as the user's comma
     EXPECT_EQ(second->text(), QStringLiteral(",25"));
 
     QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("Command1")), Qt::LeftButton);
@@ -112,13 +116,13 @@ TEST(GearboxDialog, TypingUnderACommaLocaleKeepsDigitsAndOneComma) {
                                            QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0")}));
 }
 
-TEST(GearboxDialog, UnderAPointLocaleTheCommaIsRefused) {
+TEST(GearboxDialog, UnderAPointLocaleACommaIsWrittenAsThePoint) {
     test::ScopedLocale c("C");
     GearboxDialog dialog;
     QLineEdit* edit = box(dialog, 6);
     clear(edit);
-    QTest::keyClicks(edit, QStringLiteral("34,2.1."));
-    EXPECT_EQ(edit->text(), QStringLiteral("342.1"));
+    QTest::keyClicks(edit, QStringLiteral("8,5.1,"));
+    EXPECT_EQ(edit->text(), QStringLiteral("8.51"));
 }
 
 TEST(GearboxKeyFilter, AcceptsDigitsAndTheSeparatorOnce) {
@@ -128,6 +132,9 @@ TEST(GearboxKeyFilter, AcceptsDigitsAndTheSeparatorOnce) {
     EXPECT_FALSE(GearboxKeyFilter::accepts(QLatin1Char(','), QStringLiteral("1,5"), QLatin1Char(',')));
     EXPECT_FALSE(GearboxKeyFilter::accepts(QLatin1Char('.'), QStringLiteral("15"), QLatin1Char(',')));
     EXPECT_FALSE(GearboxKeyFilter::accepts(QChar(0x0663), QString(), QLatin1Char('.'))); // an Arabic-Indic 3
+    EXPECT_EQ(GearboxKeyFilter::written(QLatin1Char('.'), QLatin1Char(',')), QLatin1Char(','));
+    EXPECT_EQ(GearboxKeyFilter::written(QLatin1Char(','), QLatin1Char('.')), QLatin1Char('.'));
+    EXPECT_EQ(GearboxKeyFilter::written(QLatin1Char('7'), QLatin1Char('.')), QLatin1Char('7'));
 }
 
 TEST(GearboxDialog, AskShowsZerosEachTimeAndReportsHowItClosed) {
@@ -151,6 +158,15 @@ TEST(GearboxDialog, AskShowsZerosEachTimeAndReportsHowItClosed) {
         ASSERT_NE(dialog, nullptr);
         EXPECT_EQ(box(*dialog, 3)->text(), QStringLiteral("0"));
         dialog->close();
+    });
+    EXPECT_FALSE(GearboxDialog::ask(nullptr).has_value());
+
+    // "Annuler" closes it the same way, whatever was typed.
+    QTimer::singleShot(0, [] {
+        auto* dialog = qobject_cast<GearboxDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        QTest::keyClicks(box(*dialog, 1), QStringLiteral("12"));
+        QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("Annuler")), Qt::LeftButton);
     });
     EXPECT_FALSE(GearboxDialog::ask(nullptr).has_value());
 }
