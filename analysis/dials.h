@@ -39,13 +39,27 @@ struct DialsState {
 inline constexpr TwipRect DialCircles[2] = {{360, 120, 975, 900}, {1440, 120, 975, 900}};
 inline constexpr TwipRect SpeedLabels[2] = {{480, 840, 735, 255}, {1560, 840, 735, 255}};
 
-// Twips a bar rises per km/h of change from one sample to the next.
+// Twips a bar rises per km/h of change, up to the designed top of the bars.
 inline constexpr double BarTwipsPerKmh = 300.0 / 9.8;
+inline constexpr double BarBottom = 960;
+inline constexpr double BarTop = 240;
+
+// The dials' scale: graduations every 50 km/h up to 250 km/h, where the needle stops.
+inline constexpr double DialTopKmh = 250;
+inline constexpr double DialGraduationKmh = 50;
+// The graduations of dial 0 or 1: short strokes inside its circle, 0 km/h first.
+std::vector<DialLine> graduations(int dial);
+
+// How many samples of a replay span about one second of the first lap's recording (1 for a log of
+// one fix a second).
+int pas_compteurs(const std::vector<ReplaySample>& samples);
 
 // The dials at sample `index` (0-based) of `samples`, from the state they were left in: the first
 // dial follows the first lap's speed as interpolated, the second the second lap's whole km/h; the
-// speed before the first sample counts as 0. A hidden bar keeps its ends.
+// speed before the first sample counts as 0. The bars show the change from the sample `span`
+// samples before (about one second: pas_compteurs), or from the first sample until then. A
+// hidden bar keeps its ends.
 DialsState etat_compteurs(const std::vector<ReplaySample>& samples, std::size_t index,
-                          const DialsState& previous);
+                          const DialsState& previous, int span = 1);
 
 } // namespace tarvane

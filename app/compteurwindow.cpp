@@ -5,6 +5,7 @@
 
 #include <QLabel>
 #include <QPainter>
+#include <QScreen>
 
 namespace tarvane {
 
@@ -67,6 +68,30 @@ void CompteurWindow::showState(const DialsState& state) {
     update();
 }
 
+void CompteurWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    const QWidget* main = parentWidget();
+    if (main == nullptr || !main->isVisible())
+        return;
+    const QRect beside = main->frameGeometry();
+    const QScreen* screen = main->screen();
+    const QRect room = screen != nullptr ? screen->availableGeometry() : QRect();
+    constexpr int Gap = 8;
+    const QSize size = frameGeometry().size();
+    // To the right, else to the left, else below, where the screen has room; to the right when
+    // it has none.
+    const QPoint places[] = {{beside.right() + Gap, beside.top()},
+                             {beside.left() - Gap - size.width(), beside.top()},
+                             {beside.left(), beside.bottom() + Gap}};
+    QPoint at = places[0];
+    for (const QPoint& place : places)
+        if (!room.isValid() || room.contains(QRect(place, size))) {
+            at = place;
+            break;
+        }
+    move(at);
+}
+
 void CompteurWindow::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing, true);
@@ -74,6 +99,9 @@ void CompteurWindow::paintEvent(QPaintEvent*) {
     painter.setBrush(Qt::NoBrush);
     for (const TwipRect& box : DialCircles)
         painter.drawEllipse(circleIn(box));
+    for (int d = 0; d < 2; ++d)
+        for (const DialLine& tick : graduations(d))
+            painter.drawLine(twipsLine(tick));
     for (const DialFace& face : state_.dials) {
         if (face.brakeBar.visible) {
             painter.setPen(QPen(QColor(255, 0, 0), BarWidthPixels));

@@ -24,6 +24,9 @@ class CompteurWindow : public QWidget {
 
   protected:
     void paintEvent(QPaintEvent* event) override;
+    // Opens beside the main window (to its right, else to its left, else below it, where its
+    // screen has room), so that it covers none of its buttons.
+    void showEvent(QShowEvent* event) override;
 
   private:
     DialsState state_ = DialsState::designed();

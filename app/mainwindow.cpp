@@ -171,6 +171,9 @@ void MainWindow::setReplaying(bool replaying) {
     if (logWindow_ != nullptr)
         logWindow_->setEnabled(!replaying);
     escape_->setEnabled(replaying);
+    // The one command left on says what it does now.
+    c.course->setText(replaying ? QStringLiteral("Arrêter") : QStringLiteral("Course"));
+    c.course->setToolTip(replaying ? QStringLiteral("Arrête la course (ou touche Échap)") : QString());
 }
 
 template <typename Command> void MainWindow::run(Command command) {

@@ -17,6 +17,7 @@ ReplayDriver::ReplayDriver(Scene& scene, CompteurWindow& dials, QObject* parent)
 void ReplayDriver::start(Replay replay) {
     stop();
     replay_ = std::move(replay);
+    dialsSpan_ = pas_compteurs(replay_.samples);
     next_ = 0;
     running_ = true;
     dialsState_ = dials_.state();
@@ -37,7 +38,7 @@ void ReplayDriver::step() {
     const ReplaySample& sample = replay_.samples[next_];
     montre_echantillon(scene_, sample);
     if (replay_.dials) {
-        dialsState_ = etat_compteurs(replay_.samples, next_, dialsState_);
+        dialsState_ = etat_compteurs(replay_.samples, next_, dialsState_, dialsSpan_);
         dials_.showState(dialsState_);
     }
     ++next_;

@@ -41,6 +41,7 @@ class ReplayDriver : public QObject {
     CompteurWindow& dials_;
     Replay replay_;
     DialsState dialsState_;
+    int dialsSpan_ = 1; // samples over which the bars take the change of speed (about a second)
     std::size_t next_ = 0;
     bool running_ = false;
     QTimer timer_;

@@ -117,6 +117,13 @@ PictureKind pictureKindOf(Pool pool) {
                                  : PictureKind::Brake;
 }
 
+// A replay dot: its colour with a dark outline one pixel wide, so that it shows on the markers
+// and on the pale parts of the track alike.
+void paintDot(QPainter& painter, const QRect& place, const QColor& colour) {
+    painter.fillRect(place, QColor(40, 40, 40));
+    painter.fillRect(place.adjusted(1, 1, -1, -1), colour);
+}
+
 Rgb dotColour(Pool pool) {
     return pool == Pool::Car1 ? rgb(0, 255, 255) : rgb(255, 128, 0);
 }
@@ -422,9 +429,9 @@ QRect dotRect(const ScenePicture& dot) {
 
 void paintDots(QPainter& painter, const Scene& scene) {
     if (scene.car1Dot.visible)
-        painter.fillRect(dotRect(scene.car1Dot), colourOf(dotColour(Pool::Car1)));
+        paintDot(painter, dotRect(scene.car1Dot), colourOf(dotColour(Pool::Car1)));
     if (scene.car2Dot.visible)
-        painter.fillRect(dotRect(scene.car2Dot), colourOf(dotColour(Pool::Car2)));
+        paintDot(painter, dotRect(scene.car2Dot), colourOf(dotColour(Pool::Car2)));
 }
 
 std::size_t paintedElementCount(const Scene& scene, bool dotsApart, double devicePixelRatio) {
@@ -553,8 +560,8 @@ void paintScene(QPainter& painter, const Scene& scene, bool dotsApart, SegmentMe
         }
         case BatchKind::Square:
             for (int i = batch.first; i < batch.first + batch.count; ++i)
-                painter.fillRect(QRect(list.places[std::size_t(i)], QSize(ReplayDotPixels, ReplayDotPixels)),
-                                 colourOf(batch.colour));
+                paintDot(painter, QRect(list.places[std::size_t(i)], QSize(ReplayDotPixels, ReplayDotPixels)),
+                         colourOf(batch.colour));
             break;
         case BatchKind::Text: {
             painter.setFont(sceneTextFont());

@@ -328,3 +328,43 @@ TEST(ReplayCommand, DoesNothingWithoutALog) {
     EXPECT_FALSE(course(c).has_value());
     EXPECT_TRUE(b.ui.transcript.isEmpty());
 }
+
+// At 10 samples a second the bars show the speed lost or gained over the last second, not over
+// a tenth of it; the needle stops at the last graduation; the bars stop at their designed top.
+TEST(ReplayDials, BarsSpanAboutOneSecondAndNeedleAndBarsStayOnTheirScale) {
+    std::vector<ReplaySample> samples(30);
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        samples[i].speed1 = samples[i].speed2 = 200 - double(i); // 1 km/h lost each tenth of a second
+        samples[i].waitMs = 50;                                   // half the recorded 0.1 s
+    }
+    const int span = pas_compteurs(samples);
+    EXPECT_EQ(span, 10);
+    DialsState state = DialsState::designed();
+    state = etat_compteurs(samples, 3, state, span);
+    EXPECT_NEAR(state.dials[0].brakeBar.y1 - state.dials[0].brakeBar.y2, 3 * BarTwipsPerKmh, 1e-9);
+    state = etat_compteurs(samples, 25, state, span);
+    EXPECT_NEAR(state.dials[0].brakeBar.y1 - state.dials[0].brakeBar.y2, 10 * BarTwipsPerKmh, 1e-9);
+
+    samples[26].speed1 = 274;
+    samples[27].speed1 = 250;
+    samples[28].speed1 = 0; // a drop far beyond the bar's height
+    state = etat_compteurs(samples, 26, state, span);
+    const DialLine fast = state.dials[0].needle;
+    state = etat_compteurs(samples, 27, state, span);
+    EXPECT_NEAR(fast.x2, state.dials[0].needle.x2, 1e-9);
+    EXPECT_NEAR(fast.y2, state.dials[0].needle.y2, 1e-9);
+    EXPECT_GT(fast.y2, fast.y1); // lower right, not pointing down to the left as if slow
+    state = etat_compteurs(samples, 28, state, span);
+    EXPECT_EQ(state.dials[0].brakeBar.y2, 240);
+
+    // Six graduations on each dial, 0 to 250 km/h, inside its circle; the last where the needle stops.
+    for (int d = 0; d < 2; ++d) {
+        const std::vector<DialLine> ticks = graduations(d);
+        ASSERT_EQ(ticks.size(), 6u);
+        const double cx = DialCircles[d].left + DialCircles[d].height / 2.0;
+        const double cy = DialCircles[d].top + DialCircles[d].height / 2.0;
+        for (const DialLine& t : ticks)
+            EXPECT_LE(std::hypot(t.x2 - cx, t.y2 - cy), DialCircles[d].height / 2.0 + 1e-9);
+    }
+    EXPECT_NEAR(graduations(0).back().x2, fast.x2, 1e-9);
+}

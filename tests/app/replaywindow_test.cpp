@@ -62,6 +62,9 @@ TEST(ReplayWindow, RunsOnATimerWithTheOtherCommandsOffAndEscapeStopsIt) {
     EXPECT_TRUE(control<QLabel>(w.window, "Label3").text().startsWith(QStringLiteral("V1=")));
     EXPECT_TRUE(w.window.scene().car1Dot.visible);
     EXPECT_TRUE(w.window.dialsWindow().isVisible());
+    // Beside the main window, over none of its buttons.
+    EXPECT_FALSE(w.window.dialsWindow().frameGeometry().intersects(w.window.frameGeometry()));
+    EXPECT_EQ(control<QPushButton>(w.window, "Command5").text(), QStringLiteral("Arrêter"));
     for (const char* name : {"Command1", "Command7", "Command2", "Command4", "Command13"})
         EXPECT_FALSE(control<QPushButton>(w.window, name).isEnabled()) << name;
     EXPECT_FALSE(control<QRadioButton>(w.window, "Option2").isEnabled());
@@ -97,6 +100,7 @@ TEST(ReplayWindow, CourseAgainStopsItAndCommandsRunOnceItEnds) {
     control<QPushButton>(w.window, "Command5").click();
     EXPECT_FALSE(w.window.replay().running());
     EXPECT_EQ(w.ui.messages.size(), messages);
+    EXPECT_EQ(control<QPushButton>(w.window, "Command5").text(), QStringLiteral("Course"));
 
     // An empty selector: the message, and no replay.
     control<QComboBox>(w.window, "Combo2").setEditText(QString());

@@ -145,7 +145,9 @@ TEST(ScenePainter, MarkerPicturesAndReplayDots) {
     EXPECT_EQ(image.pixelColor(250, 100), Background);      // transparent round the lateral-G disc
     EXPECT_EQ(image.pixelColor(250, 106), QColor(0, 0, 0)); // ... so the track shows there
     EXPECT_EQ(image.pixelColor(404, 304), QColor(0, 255, 255));
-    EXPECT_EQ(image.pixelColor(408, 308), QColor(0, 255, 255)); // 9 x 9 pixels
+    EXPECT_EQ(image.pixelColor(407, 307), QColor(0, 255, 255));
+    EXPECT_EQ(image.pixelColor(400, 300), QColor(40, 40, 40)); // 9 x 9 pixels with a dark outline
+    EXPECT_EQ(image.pixelColor(408, 308), QColor(40, 40, 40));
     EXPECT_EQ(image.pixelColor(409, 309), Background);
     EXPECT_EQ(image.pixelColor(454, 304), QColor(255, 128, 0));
 }
