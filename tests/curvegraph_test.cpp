@@ -283,6 +283,7 @@ TEST(GraphScene, ValuesThatAreNoNumberOrFarOffStayFiniteInTheScene) {
     for (const GraphKind kind : {GraphKind::Speed, GraphKind::Accel}) {
         Scene scene = graphScene();
         dessine_graphique(s, kind, scene, [](int) { return true; });
+        ASSERT_FALSE(scene.lines.empty()); // the frame at least: the loop below has lines to check
         for (const SceneLine& l : scene.lines)
             EXPECT_TRUE(std::isfinite(l.x1) && std::isfinite(l.y1) && std::isfinite(l.x2) &&
                         std::isfinite(l.y2));

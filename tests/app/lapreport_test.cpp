@@ -157,6 +157,7 @@ TEST(LapReport, NoSplitLinesGreysAndSectorColoursWithThree) {
 }
 
 TEST(LapReport, TwelveLapsInLapOrderAndTheDecelerationLine) {
+    test::ScopedLocale french("fr_FR.UTF-8"); // the user's decimal mark: a comma
     auto s = std::make_unique<Store>();
     fillStore(*s, 12);
     // A one-second braking from 72 to 27.9 km/h (44.1 km/h per s = 1.25 G) in lap 3.
@@ -188,8 +189,7 @@ TEST(LapReport, TwelveLapsInLapOrderAndTheDecelerationLine) {
     ASSERT_GT(decel, 0);
     EXPECT_EQ(c->at(decel).X, 10);
     EXPECT_EQ(c->at(decel).Y, 210);
-    EXPECT_EQ(c->at(decel).Text,
-              QStringLiteral("Décélération maximum : 1") + separateur_decimal() + QStringLiteral("25G"));
+    EXPECT_EQ(c->at(decel).Text, QStringLiteral("Décélération maximum : 1,25G"));
     EXPECT_EQ(c->find(QStringLiteral("Décélération maximum V2"), true), 0);
 }
 
