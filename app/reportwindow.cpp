@@ -11,6 +11,9 @@
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QResizeEvent>
+#include <QWheelEvent>
+#include <QKeyEvent>
 
 #include <cmath>
 
@@ -31,15 +34,17 @@ const char* windowName(ReportKind kind) {
 } // namespace
 
 ReportWindow::ReportWindow(ReportKind kind, CommandRunner run, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint |
-                          Qt::WindowTitleHint),
+    : QWidget(parent, Qt::Window | Qt::WindowCloseButtonHint | Qt::WindowTitleHint |
+                          Qt::WindowMinMaxButtonsHint),
       kind_(kind), run_(std::move(run)) {
     setObjectName(QLatin1String(windowName(kind)));
     setWindowTitle(QStringLiteral("Impression"));
     if (parent != nullptr)
         setWindowIcon(parent->windowIcon());
     setFont(designedControlFont());
-    setFixedSize(twipsToPixels(0, 0, 12450, 9000).size());
+    // Opens at its designed size; as narrow as that at the least, so that the page keeps its width.
+    resize(twipsToPixels(0, 0, 12450, 9000).size());
+    setMinimumSize(twipsToPixels(0, 0, 12450, 3000).size());
 
     preview_ = new ReportPreview(this);
     preview_->move(twipsToPixels(120, 720, 0, 0).topLeft());
@@ -68,6 +73,45 @@ ReportWindow::ReportWindow(ReportKind kind, CommandRunner run, QWidget* parent)
     connect(command1_, &QPushButton::clicked, this, &ReportWindow::print);
 }
 
+void ReportWindow::updateScrollRange() {
+    // At value v the page's top stands at 19.05 - v mm of the window: the last page's end shows
+    // once v reaches the pages' height less what the window shows below 19.05 mm.
+    const double mm = preview_->pixelsPerMm();
+    const double shownMm = mm > 0 ? height() / mm - 19.05 : 0;
+    const int end = int(std::ceil(ReportPreview::PageBoxMm * std::max(1, preview_->pageCount()) - shownMm));
+    scroll_->setRange(0, std::max(0, end));
+    scroll_->setPageStep(std::max(5, int(shownMm) - 10));
+}
+
+void ReportWindow::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    const QRect designed = twipsToPixels(12120, 720, 255, 8175);
+    const int right = twipsToPixels(0, 0, 12450, 9000).width() - designed.left(); // from the right side
+    const int below = twipsToPixels(0, 0, 12450, 9000).height() - (designed.top() + designed.height());
+    scroll_->setGeometry(width() - right, designed.top(), designed.width(),
+                         std::max(designed.width(), height() - below - designed.top()));
+    updateScrollRange();
+}
+
+void ReportWindow::wheelEvent(QWheelEvent* event) {
+    // Three lines of 5 mm a notch, as list views scroll.
+    const int notches = event->angleDelta().y() / 120;
+    scroll_->setValue(scroll_->value() - notches * 3 * scroll_->singleStep());
+    event->accept();
+}
+
+void ReportWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_PageDown)
+        scroll_->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    else if (event->key() == Qt::Key_PageUp)
+        scroll_->triggerAction(QAbstractSlider::SliderPageStepSub);
+    else {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+}
+
 void ReportWindow::placePreview(int scrollValue) {
     // The page's top at 19.05 mm of the window minus the scroll value, in millimetres.
     const double mm = preview_->pixelsPerMm();
@@ -93,9 +137,6 @@ void ReportWindow::open() {
     answers_.reset();
     run_([this](Context& c) { answers_ = ouvre_rapport(c, kind_); });
     genere_rapport();
-    // Every page of the document can be scrolled into view.
-    scroll_->setRange(0,
-                      std::max(297, int(std::ceil(ReportPreview::PageBoxMm * preview_->pageCount() - 6.5))));
     scroll_->setValue(0);
     show();
     raise();
@@ -111,8 +152,10 @@ void ReportWindow::next() {
 
 void ReportWindow::genere_rapport() {
     const std::shared_ptr<PrnMachine> doc = build();
-    if (check1_->isChecked())
+    if (check1_->isChecked()) {
         preview_->setDocument(doc);
+        updateScrollRange();
+    }
     else if (doc && doc->ElementCount() > 0)
         printDocument(*doc);
 }

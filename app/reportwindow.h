@@ -49,6 +49,12 @@ class ReportWindow : public QWidget {
 
   protected:
     void closeEvent(QCloseEvent* event) override;
+    // The window can be resized: the scroll bar follows its right side and its height, and the
+    // pages scroll no further than the end of the last one.
+    void resizeEvent(QResizeEvent* event) override;
+    // The mouse wheel and Page Up / Page Down scroll the pages.
+    void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
   private:
     std::shared_ptr<PrnMachine> build();
@@ -56,6 +62,8 @@ class ReportWindow : public QWidget {
     void genere_rapport();
     void printDocument(const PrnMachine& doc);
     void placePreview(int scrollValue);
+    // The scroll bar's range: from the top of the first page to where the last one's end shows.
+    void updateScrollRange();
 
     ReportKind kind_;
     CommandRunner run_;

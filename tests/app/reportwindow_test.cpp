@@ -10,6 +10,9 @@
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QApplication>
+#include <QWheelEvent>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -105,6 +108,49 @@ TEST(ReportWindow, SplitTimesHaveSuivant) {
     report->nextButton()->click();
     ASSERT_TRUE(report->answers());
     EXPECT_EQ(report->answers()->pageOffset, 50);
+    report->close();
+}
+
+// The preview window can be resized; the wheel and Page Up / Page Down scroll the page, which
+// stops where its end shows.
+TEST(ReportWindow, ResizesAndScrollsWithTheWheelAndThePageKeysToThePagesEnd) {
+    Opened o;
+    o.ui.inputAnswers = {QStringLiteral("Grattan"), QStringLiteral("12 mai")};
+    o.button("Command6").click();
+    auto* report = o.window->findChild<ReportWindow*>(QStringLiteral("imprime"));
+    ASSERT_NE(report, nullptr);
+    const QSize designed = report->size();
+    QScrollBar* bar = report->scrollBar();
+    const double mm = report->preview()->pixelsPerMm();
+    // At the end, the page's lower edge is in the window.
+    const auto endShows = [&] {
+        return (19.05 - bar->maximum() + ReportPreview::PageBoxMm * report->preview()->pageCount()) * mm <=
+               report->height() + mm;
+    };
+    EXPECT_TRUE(endShows());
+    const int gapRight = designed.width() - bar->geometry().right();
+    const int gapBelow = designed.height() - bar->geometry().bottom();
+
+    report->resize(designed.width() + 200, designed.height() + 300);
+    EXPECT_EQ(report->size(), QSize(designed.width() + 200, designed.height() + 300));
+    EXPECT_EQ(report->width() - bar->geometry().right(), gapRight); // the bar follows the sides
+    EXPECT_EQ(report->height() - bar->geometry().bottom(), gapBelow);
+    EXPECT_TRUE(endShows());
+    EXPECT_GT(bar->maximum(), 0);
+
+    QTest::keyClick(report, Qt::Key_PageDown);
+    const int afterPage = bar->value();
+    EXPECT_GT(afterPage, 0);
+    QTest::keyClick(report, Qt::Key_PageUp);
+    EXPECT_EQ(bar->value(), 0);
+    QWheelEvent down(QPointF(100, 100), report->mapToGlobal(QPointF(100, 100)), QPoint(), QPoint(0, -120),
+                     Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(report, &down);
+    EXPECT_EQ(bar->value(), 15);
+    for (int i = 0; i < 100; ++i)
+        QTest::keyClick(report, Qt::Key_PageDown);
+    EXPECT_EQ(bar->value(), bar->maximum()); // no further than the page's end
+    EXPECT_NEAR(report->preview()->y(), (19.05 - bar->maximum()) * mm, 1.0);
     report->close();
 }
 
