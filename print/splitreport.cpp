@@ -15,6 +15,10 @@ namespace tarvane {
 namespace {
 
 constexpr double PageFoot = 285.0; // no row below this
+// The map boxes, mm: the overview from the paper's margin, the sector boxes after it, 21 mm high
+// from y 29; a map keeps 1 mm inside its box.
+constexpr double PaperMargin = 5.0;
+constexpr double BoxRight = 29.0, BoxTop = 29.0, BoxHeight = 21.0, BoxWidth = 29.0, MapInset = 1.0;
 constexpr double FollowingTop = 20.0;
 
 QString tenthsG(double g) {
@@ -46,7 +50,9 @@ struct SplitMaps {
         overview.resize(n);
         north.resize(n);
         const PageMap map = splitOverviewMap(s, orientation);
-        const PageMap up = splitOverviewMap(s, Orientation::Deg0);
+        // A sector's map, north up, in a box whose left side is at 0.
+        const PageMap up = fittedMap(s, Orientation::Deg0, MapInset, BoxTop + MapInset, BoxWidth - 2 * MapInset,
+                                     BoxHeight - 2 * MapInset);
         for (int i = 1; i <= s.PointCount; ++i) {
             const auto p = std::size_t(i);
             overview[p] = map.page(s.PointX[p], s.PointY[p]);
@@ -95,8 +101,9 @@ class SplitPage {
 
     void heading() {
         doc_.AddTextXY(a_.circuitName, 60, 14, 1, 2, 0, true, false, false, 20);
-        doc_.AddTextXY(a_.reportDate, 70, 27, 1, 2, 0, true, false, false, 12);
-        doc_.DrawBox(0, 29, 29, 21, prncolour::Black, prncolour::LightGrey);
+        // The date stands clear of the maps' boxes below it.
+        doc_.AddTextXY(a_.reportDate, 70, 24, 1, 2, 0, true, false, false, 12);
+        doc_.DrawBox(PaperMargin, BoxTop, BoxRight - PaperMargin, BoxHeight, prncolour::Black, prncolour::LightGrey);
     }
 
     void maps(const SplitMaps& m) {
@@ -117,7 +124,7 @@ class SplitPage {
             if (k < first_ || k > last_)
                 continue;
             const double left = 31.5 * (k - first_ + 1);
-            doc_.DrawBox(left, 29, 29, 21, prncolour::Black, prncolour::LightGrey);
+            doc_.DrawBox(left, BoxTop, BoxWidth, BoxHeight, prncolour::Black, prncolour::LightGrey);
             const auto at = [&](int q) {
                 const PagePoint p = m.north[std::size_t(q)];
                 return PagePoint{left + p.x, p.y};
@@ -224,7 +231,8 @@ class SplitPage {
 } // namespace
 
 PageMap splitOverviewMap(const Store& s, Orientation orientation) {
-    return fittedMap(s, orientation, 2, 30, 28, 19);
+    return fittedMap(s, orientation, PaperMargin + MapInset, BoxTop + MapInset, BoxRight - PaperMargin - 2 * MapInset,
+                     BoxHeight - 2 * MapInset);
 }
 
 void composeSplitTimesReport(PrnMachine& doc, const Store& s, const ReportAnswers& answers) {

@@ -21,8 +21,8 @@
 
 namespace tarvane {
 
-// The overview map of the split times report: fitted into 28 × 19 mm at (2, 30), inside its
-// 29 × 21 mm frame at (0, 29).
+// The overview map of the split times report: fitted into 22 × 19 mm at (6, 30), 1 mm inside its
+// 24 × 21 mm frame at (5, 29), which starts at the paper's margin.
 PageMap splitOverviewMap(const Store& s, Orientation orientation);
 
 // Split columns of one page.

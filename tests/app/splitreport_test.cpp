@@ -188,5 +188,47 @@ TEST(SplitReport, OneLapPerLogGivesTheLapTimeAsTheoreticalBest) {
     EXPECT_EQ(d.boxes(prncolour::Green).size(), 6u);
 }
 
+// The map boxes: the overview's starts at the paper's 5 mm margin, every map's track stays inside
+// its box, and the date stands clear above them (real recordings, in every orientation).
+TEST(SplitReport, MapsStayInsideTheirBoxesAndTheDateClearOfThem) {
+    for (const Orientation o : {Orientation::Deg0, Orientation::Deg90, Orientation::Deg180, Orientation::DegMinus90}) {
+        test::Bench b;
+        Context c = b.context();
+        ASSERT_EQ(loadLog(c, test::realData(QStringLiteral("grattan.log.txt"))).outcome, LoadOutcome::Loaded);
+        ASSERT_TRUE(loadSplitLines(c, test::realData(QStringLiteral("grattan.ini"))));
+        calcul_partiels(*b.store, false);
+        ReportAnswers a;
+        a.orientation = o;
+        a.reportDate = QStringLiteral("12 mai 2026");
+        PrnMachine doc;
+        ASSERT_TRUE(composeReport(ReportKind::SplitTimes, doc, *b.store, a));
+        std::vector<QRectF> boxes;
+        const PrnElement* date = nullptr;
+        for (const PrnElement& e : doc.Elements()) {
+            if (e.Kind == PrnKind::Box && e.BackColor == prncolour::LightGrey)
+                boxes.emplace_back(e.X, e.Y, e.W, e.H);
+            if (e.Kind == PrnKind::Text && e.Text == a.reportDate)
+                date = &e;
+        }
+        ASSERT_GE(boxes.size(), 2u);
+        EXPECT_EQ(boxes.front().left(), 5.0);
+        ASSERT_NE(date, nullptr);
+        const double dateBottom = date->Y + doc.GetTextHeight(date->Text, date->Bold, false, false, date->FontSize) / 2;
+        EXPECT_LT(dateBottom, boxes.front().top()) << int(o);
+        for (const PrnElement& e : doc.Elements()) {
+            if (e.Kind != PrnKind::Polyline)
+                continue;
+            const auto inside = [&](const QPointF& p) {
+                for (const QRectF& box : boxes)
+                    if (box.adjusted(-1e-9, -1e-9, 1e-9, 1e-9).contains(p))
+                        return true;
+                return false;
+            };
+            for (const QPointF& p : e.Points)
+                ASSERT_TRUE(inside(p)) << int(o) << ": " << p.x() << ", " << p.y();
+        }
+    }
+}
+
 } // namespace
 } // namespace tarvane
