@@ -170,20 +170,16 @@ void drawTrack(PrnMachine& doc, const Store& s, const PageMap& map, SectorColour
     }
 }
 
-namespace {
-
-// The part of the line from `from` to `to` that lies on the paper, drawn; nothing when none does
-// (a start line far from a piece of a recording that never reaches it).
-void drawOnPaper(PrnMachine& doc, PagePoint from, PagePoint to, std::uint32_t colour) {
+bool clipToBox(PagePoint& from, PagePoint& to, double left, double top, double right, double bottom) {
     double t0 = 0, t1 = 1;
     const double dx = to.x - from.x, dy = to.y - from.y;
-    // Each edge of the paper: the line goes in where p < 0, out where p > 0.
+    // Each side of the box: the line goes in where p < 0, out where p > 0.
     const double p[] = {-dx, dx, -dy, dy};
-    const double q[] = {from.x, doc.PrinterAreaWidth() - from.x, from.y, doc.PrinterAreaHeight() - from.y};
+    const double q[] = {from.x - left, right - from.x, from.y - top, bottom - from.y};
     for (int k = 0; k < 4; ++k) {
         if (p[k] == 0) {
             if (q[k] < 0)
-                return; // parallel to that edge and beyond it
+                return false; // parallel to that side and beyond it
             continue;
         }
         const double r = q[k] / p[k];
@@ -193,8 +189,20 @@ void drawOnPaper(PrnMachine& doc, PagePoint from, PagePoint to, std::uint32_t co
             t1 = std::min(t1, r);
     }
     if (!(t0 <= t1))
-        return;
-    drawPageLine(doc, {from.x + t0 * dx, from.y + t0 * dy}, {from.x + t1 * dx, from.y + t1 * dy}, colour);
+        return false;
+    const PagePoint start{from.x + t0 * dx, from.y + t0 * dy};
+    to = {from.x + t1 * dx, from.y + t1 * dy};
+    from = start;
+    return true;
+}
+
+namespace {
+
+// The part of the line from `from` to `to` that lies on the paper, drawn; nothing when none does
+// (a start line far from a piece of a recording that never reaches it).
+void drawOnPaper(PrnMachine& doc, PagePoint from, PagePoint to, std::uint32_t colour) {
+    if (clipToBox(from, to, 0, 0, doc.PrinterAreaWidth(), doc.PrinterAreaHeight()))
+        drawPageLine(doc, from, to, colour);
 }
 
 } // namespace

@@ -100,4 +100,8 @@ void drawCircuitLines(PrnMachine& doc, const Store& s, const PageMap& map);
 
 void drawPageLine(PrnMachine& doc, PagePoint from, PagePoint to, std::uint32_t colour);
 
+// Cuts the line from `from` to `to` to the part inside the box (sides included); false, and the
+// ends left as they were, when no part lies inside.
+bool clipToBox(PagePoint& from, PagePoint& to, double left, double top, double right, double bottom);
+
 } // namespace tarvane

@@ -27,9 +27,12 @@ class MapTexts {
     struct Box {
         double left = 0, top = 0, right = 0, bottom = 0;
     };
+    // Free when no box taken comes nearer than a small gap, so that two numbers side by side
+    // never read as one ("205196").
     bool isFree(const Box& b) const {
+        constexpr double Gap = 1.0;
         for (const Box& t : taken_)
-            if (b.left < t.right && t.left < b.right && b.top < t.bottom && t.top < b.bottom)
+            if (b.left < t.right + Gap && t.left < b.right + Gap && b.top < t.bottom && t.top < b.bottom)
                 return false;
         return true;
     }
@@ -75,7 +78,7 @@ void speedLabels(PrnMachine& doc, MapTexts& texts, const PageMap& map, int count
         const double line = at.bottom - at.top;
         for (const double shift : {0.0, -line, line}) {
             const MapTexts::Box moved{at.left, at.top + shift, at.right, at.bottom + shift};
-            if (!texts.isFree(moved) || (shift != 0 && !insideFrame(moved)))
+            if (!texts.isFree(moved) || !insideFrame(moved))
                 continue;
             texts.take(moved);
             doc.AddTextXY(text, p.x, p.y + shift, 1, 2, 0, true, false, false, Size);
@@ -169,7 +172,10 @@ void composeLapSpeedReport(PrnMachine& doc, const Store& s, const ReportAnswers&
             u = -u;
             w = -w;
         }
-        doc.DrawLine(here.x, here.y, u, w, c);
+        // Inside the map frame: a tick at its edge is cut there rather than drawn over the title.
+        PagePoint base = here, tip{here.x + u, here.y + w};
+        if (clipToBox(base, tip, FrameLeft, FrameTop, FrameLeft + FrameWidth, FrameTop + FrameHeight))
+            doc.DrawLine(base.x, base.y, tip.x - base.x, tip.y - base.y, c);
     }
 
     // Gear changes, then the speeds where the map has room for them.
@@ -185,7 +191,7 @@ void composeLapSpeedReport(PrnMachine& doc, const Store& s, const ReportAnswers&
         MapTexts::Box mark = leftMiddleBox(doc, digit, at.x, at.y, 10);
         mark = {std::min(mark.left, at.x - 1), std::min(mark.top, at.y - 2), std::max(mark.right, at.x + 3),
                 std::max(mark.bottom, at.y + 2)};
-        if (!texts.isFree(mark))
+        if (!texts.isFree(mark) || !insideFrame(mark))
             continue;
         texts.take(mark);
         doc.DrawCircle(at.x + 1, at.y, 2, prncolour::Black, prncolour::White);
@@ -201,6 +207,11 @@ void composeLapSpeedReport(PrnMachine& doc, const Store& s, const ReportAnswers&
     doc.AddTextXY(QStringLiteral("Temps du tour n°") + answers.lapText + QStringLiteral(" : ") +
                       (row > 0 ? shownLapTimeText(s.LapTimeText[std::size_t(row)]) : QString()),
                   20, 145);
+    // What the marks on the map mean.
+    doc.AddTextXY(QStringLiteral("Traits : accélération latérale, 5 mm par G, en rouge à partir de 1,35 G. "
+                                 "Cercles : rapport engagé. Nombres : vitesses (km/h) aux points de "
+                                 "freinage et d'accélération."),
+                  20, 151, 1, 1, 0, false, false, false, 8);
     drawCircuitLines(doc, s, map);
 }
 

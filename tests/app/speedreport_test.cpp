@@ -101,7 +101,8 @@ TEST(SpeedReport, TicksOfTheChosenLapOnlyFiveMillimetresAGOutwards) {
         EXPECT_NEAR(t.red + t.green, s->PointCount / 3.0, 1.5) << g; // the lap's points, ends included
         EXPECT_EQ(g >= 1.35 ? t.green : t.red, 0) << g;
         EXPECT_NEAR(t.longest, 5 * g, 0.05) << g;
-        EXPECT_NEAR(t.shortest, 5 * g, 0.05) << g;
+        // The circle's top stands 6 mm below the map frame's: a longer tick is cut at the frame.
+        EXPECT_NEAR(t.shortest, std::min(5 * g, 6.0), 0.05) << g;
         EXPECT_TRUE(t.allOutwards) << g;
         int lapTime = 0;
         for (const PrnElement& e : doc.Elements())
