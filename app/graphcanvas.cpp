@@ -2,6 +2,7 @@
 
 #include "app/scenepainter.h"
 
+#include <QMouseEvent>
 #include <QPainter>
 
 namespace tarvane {
@@ -10,6 +11,7 @@ GraphCanvas::GraphCanvas(const Scene& scene, Rgb background, QWidget* parent)
     : QWidget(parent), scene_(scene), background_(background) {
     setObjectName(QStringLiteral("GraphCanvas"));
     setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
 }
 
 void GraphCanvas::sceneChanged() {
@@ -30,6 +32,15 @@ void GraphCanvas::paintEvent(QPaintEvent*) {
     }
     QPainter painter(this);
     painter.drawPixmap(0, 0, picture_);
+}
+
+void GraphCanvas::mouseMoveEvent(QMouseEvent* event) {
+    const QPointF at = event->position();
+    emit mouseMoved(at.x() * TwipsPerPixel, at.y() * TwipsPerPixel);
+}
+
+void GraphCanvas::leaveEvent(QEvent*) {
+    emit mouseLeft();
 }
 
 } // namespace tarvane

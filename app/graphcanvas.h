@@ -19,8 +19,15 @@ class GraphCanvas : public QWidget {
     // Repaints when the scene changed since the last paint.
     void sceneChanged();
 
+  signals:
+    // The mouse over the drawing, in the scene's twips; and when it leaves it.
+    void mouseMoved(double xTwips, double yTwips);
+    void mouseLeft();
+
   protected:
     void paintEvent(QPaintEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
 
   private:
     const Scene& scene_;

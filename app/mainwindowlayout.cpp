@@ -129,6 +129,9 @@ MainWindowControls buildMainWindowControls(QWidget& window, const Scene& scene) 
     c.imprimeVitesse = button(w, "Command14", QStringLiteral("Imprime Vitesse"), 9480, 2520);
     c.graphVitesse = button(w, "Command11", QStringLiteral("Graphique vitesse"), 9480, 2760);
     c.graphAccel = button(w, "Command12", QStringLiteral("Graph. accélérat."), 9480, 3000);
+    // The time delta's window, beside the two graph buttons, in the room left to their right.
+    c.ecart = button(w, "Command15", QStringLiteral("Écart"), 10995, 2760, 690, 495);
+    c.ecart->setToolTip(QStringLiteral("Écart de temps entre deux tours"));
 
     titleLabel(w);
 
