@@ -2,7 +2,6 @@
 
 #include "app/comboboxes.h"
 #include "app/graphcanvas.h"
-#include "analysis/curvegraph.h"
 #include "platform/qt/designunits.h"
 
 #include <QCloseEvent>
@@ -13,15 +12,8 @@
 namespace tarvane {
 
 DeltaWindow::DeltaWindow(CommandRunner run, QWidget* parent) : QWidget(parent, Qt::Window), run_(std::move(run)) {
-    setObjectName(QStringLiteral("ecart"));
-    setWindowTitle(DeltaGraphCaption);
-    if (parent != nullptr)
-        setWindowIcon(parent->windowIcon());
-    setFont(designedControlFont());
-    setFixedSize(twipsToPixels(0, 0, DeltaGraphWidthTwips, DeltaGraphHeightTwips).size());
-
-    canvas_ = new GraphCanvas(state_.scene, GraphBackground, this);
-    canvas_->setGeometry(rect());
+    canvas_ = setUpGraphWindow(*this, parent, QStringLiteral("ecart"), DeltaGraphCaption, DeltaGraphWidthTwips,
+                               DeltaGraphHeightTwips, state_.scene);
 
     const auto label = [this](const char* name, const QString& caption, QRect place) {
         auto* l = new QLabel(caption, this);
@@ -30,18 +22,10 @@ DeltaWindow::DeltaWindow(CommandRunner run, QWidget* parent) : QWidget(parent, Q
         l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         return l;
     };
-    const auto combo = [this](const char* name, QRect place) {
-        auto* c = new QComboBox(this);
-        c->setObjectName(QLatin1String(name));
-        c->setEditable(true);
-        c->setInsertPolicy(QComboBox::NoInsert);
-        c->setGeometry(place);
-        return c;
-    };
     label("Label1", QStringLiteral("Tour de référence"), twipsToPixels(480, 6720, 1335, 315));
-    combo1_ = combo("Combo1", twipsToPixels(1860, 6720, 855, 315));
+    combo1_ = lapBox(this, "Combo1", twipsToPixels(1860, 6720, 855, 315));
     label("Label2", QStringLiteral("Tour comparé"), twipsToPixels(2955, 6720, 1095, 315));
-    combo2_ = combo("Combo2", twipsToPixels(4080, 6720, 855, 315));
+    combo2_ = lapBox(this, "Combo2", twipsToPixels(4080, 6720, 855, 315));
     command1_ = new QPushButton(QStringLiteral("Affiche"), this);
     command1_->setObjectName(QStringLiteral("Command1"));
     command1_->setGeometry(twipsToPixels(5160, 6690, 1335, 375));

@@ -1,6 +1,8 @@
 #include "app/graphcanvas.h"
 
 #include "app/scenepainter.h"
+#include "analysis/curvegraph.h"
+#include "platform/qt/designunits.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -41,6 +43,19 @@ void GraphCanvas::mouseMoveEvent(QMouseEvent* event) {
 
 void GraphCanvas::leaveEvent(QEvent*) {
     emit mouseLeft();
+}
+
+GraphCanvas* setUpGraphWindow(QWidget& window, QWidget* parent, const QString& name, const QString& caption,
+                              int widthTwips, int heightTwips, const Scene& scene) {
+    window.setObjectName(name);
+    window.setWindowTitle(caption);
+    if (parent != nullptr)
+        window.setWindowIcon(parent->windowIcon());
+    window.setFont(designedControlFont());
+    window.setFixedSize(twipsToPixels(0, 0, widthTwips, heightTwips).size());
+    auto* canvas = new GraphCanvas(scene, GraphBackground, &window);
+    canvas->setGeometry(window.rect());
+    return canvas;
 }
 
 } // namespace tarvane

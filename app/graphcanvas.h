@@ -36,4 +36,10 @@ class GraphCanvas : public QWidget {
     std::uint64_t pictureRevision_ = 0;
 };
 
+// Makes `window` a graph window: its object name and caption, the icon of `parent` (when there is
+// one), the designed control font, a fixed client area of `widthTwips` by `heightTwips`, and a
+// canvas over all of it that paints `scene` over the graphs' background.
+GraphCanvas* setUpGraphWindow(QWidget& window, QWidget* parent, const QString& name, const QString& caption,
+                              int widthTwips, int heightTwips, const Scene& scene);
+
 } // namespace tarvane

@@ -2,6 +2,7 @@
 
 #include "platform/qt/designunits.h"
 
+#include "app/comboboxes.h"
 #include "app/markerpictures.h"
 #include "app/trackcanvas.h"
 
@@ -71,10 +72,7 @@ QWidget* square(QWidget* parent, const char* name, QColor colour, int left, int 
 }
 
 QComboBox* combo(QWidget* parent, const char* name, int top) {
-    auto* control = new QComboBox(parent);
-    control->setEditable(true);
-    control->setInsertPolicy(QComboBox::NoInsert);
-    return place(control, name, twipsToPixels(240, top, 855, 315));
+    return lapBox(parent, name, twipsToPixels(240, top, 855, 315));
 }
 
 void setWindowLook(QWidget& window) {

@@ -12,14 +12,8 @@ int runDelta(const QStringList& rawArgs) {
     const QString usage = QStringLiteral("usage : tarvane-cli delta LOG.log.txt --lap1 N --lap2 M "
                                          "[--second LOG2.log.txt] [--obd] [--keep-far yes|no]");
     Arguments args;
-    if (const auto error = args.parse(rawArgs, deltaValueOptions(), deltaSwitches())) {
-        printError(*error);
-        return 2;
-    }
-    if (args.positional().size() != 1) {
-        printError(usage);
-        return 2;
-    }
+    if (const auto status = parseVerbArguments(args, rawArgs, deltaValueOptions(), deltaSwitches(), 1, usage))
+        return *status;
     Session session;
     DeltaState delta;
     if (const int status = prepareDelta(session, args, args.positional().front(), delta))

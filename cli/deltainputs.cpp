@@ -15,12 +15,9 @@ int prepareDelta(Session& session, const Arguments& args, const QString& logPath
         printError(QStringLiteral("l'écart demande --lap1 N (le tour de référence) et --lap2 M (le tour comparé)"));
         return 2;
     }
-    session.view.obdSpeed = args.has(QStringLiteral("obd"));
-    if (!session.applyKeepFar(args))
+    if (!session.applyView(args) || !session.applyKeepFar(args))
         return 2;
-    if (!session.loadLog(logPath))
-        return 1;
-    if (args.has(QStringLiteral("second")) && !session.loadSecondLog(args.value(QStringLiteral("second"))))
+    if (!session.loadLogs(args, logPath))
         return 1;
     delta.combo1Text = args.value(QStringLiteral("lap1"));
     delta.combo2Text = args.value(QStringLiteral("lap2"));

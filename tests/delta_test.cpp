@@ -130,6 +130,18 @@ void startLineAcross(Store& s, const Circuit& c, double arc) {
     s.StartY2 = p.y + 15;
 }
 
+// The rectangle at 20 m/s, a fix every 2 m (lap 1 from the start line at arc 51.3 round to it),
+// and in the second log at 19.8 m/s with its fixes half-way between (lap 101); the laps file keeps
+// whole seconds.
+void onePercentSlower(Store& s) {
+    static const Circuit c = rectangle();
+    fillLog(s, 1, {&c, 0, 2, 20, 1000, 900});
+    fillLog(s, 2, {&c, 1, 2, 19.8, 5000, 900});
+    startLineAcross(s, c, 51.3);
+    addLap(s, 1, 1002, 1042);
+    addLap(s, 101, std::round(5000 + 50.3 / 19.8), std::round(5000 + 850.3 / 19.8));
+}
+
 TimeDelta deltaOf(const Store& s, int reference, int compared) {
     auto result = ecart_temps(s, reference, compared, false);
     if (const auto* error = std::get_if<DeltaError>(&result)) {
@@ -171,12 +183,7 @@ TEST(TimeDelta, ALapAgainstItselfIsZeroEverywhere) {
 // difference of the lap times.
 TEST(TimeDelta, ALapOnePercentSlowerLosesLinearly) {
     Store s;
-    const Circuit c = rectangle();
-    fillLog(s, 1, {&c, 0, 2, 20, 1000, 900});
-    fillLog(s, 2, {&c, 1, 2, 19.8, 5000, 900});
-    startLineAcross(s, c, 51.3);
-    addLap(s, 1, 1002, 1042);
-    addLap(s, 101, std::round(5000 + 50.3 / 19.8), std::round(5000 + 850.3 / 19.8));
+    onePercentSlower(s);
     const TimeDelta d = deltaOf(s, 1, 101);
     ASSERT_GT(d.rows.size(), 300u);
     EXPECT_EQ(d.compared.car, 2);
@@ -349,12 +356,7 @@ TEST(TimeDelta, ExtremeValuesGiveFiniteRows) {
 // distance, and where each lap is there.
 TEST(TimeDelta, TheDeltaAtADistanceIsInterpolatedBetweenRows) {
     Store s;
-    const Circuit c = rectangle();
-    fillLog(s, 1, {&c, 0, 2, 20, 1000, 900});
-    fillLog(s, 2, {&c, 1, 2, 19.8, 5000, 900});
-    startLineAcross(s, c, 51.3);
-    addLap(s, 1, 1002, 1042);
-    addLap(s, 101, 5003, 5043);
+    onePercentSlower(s);
     const TimeDelta d = deltaOf(s, 1, 101);
     const DeltaAt at = ecart_a_distance(d, 300);
     EXPECT_NEAR(at.delta, 300 / 20.0 * (1 / 0.99 - 1), 1e-9);

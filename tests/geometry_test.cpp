@@ -9,6 +9,14 @@
 
 using namespace tarvane;
 
+// A case's name as a test name: letters and digits kept, anything else an underscore.
+std::string testName(std::string s) {
+    for (char& ch : s)
+        if (!std::isalnum(static_cast<unsigned char>(ch)))
+            ch = '_';
+    return s;
+}
+
 struct SegmentCase {
     const char* name;
     double x1, y1, x2, y2, x3, y3, x4, y4;
@@ -35,13 +43,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SegmentCase{"apart, lines would meet", 0, 0, 1, 1, 5, 0, 6, -1, false},
                       SegmentCase{"step across a start line", 100, 50, 103, 52, 101, 40, 102, 60, true},
                       SegmentCase{"step short of the line", 100, 50, 100.5, 52, 101, 40, 102, 60, false}),
-    [](const auto& info) {
-        std::string s = info.param.name;
-        for (char& ch : s)
-            if (!std::isalnum(static_cast<unsigned char>(ch)))
-                ch = '_';
-        return s;
-    });
+    [](const auto& info) { return testName(info.param.name); });
 
 TEST(CoupeSegments, RaisesTheStoredFirstXOfAVerticalSegment) {
     double storedX = 5, lineX = 0;
@@ -112,13 +114,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ShareCase{"vertical line", 0, 3, 8, 7, 2, -10, 2, 10, 2.000003 / 8},
                       ShareCase{"along the line", 0, 0, 10, 0, -5, 0, 20, 0, 0},
                       ShareCase{"line beyond the step, clamped", 0, 0, 10, 0, 30, -1, 30, 1, 1}),
-    [](const auto& info) {
-        std::string s = info.param.name;
-        for (char& ch : s)
-            if (!std::isalnum(static_cast<unsigned char>(ch)))
-                ch = '_';
-        return s;
-    });
+    [](const auto& info) { return testName(info.param.name); });
 
 // Whenever coupe_segments says a step meets a line, the share lies in 0..1 and places the meeting
 // point on the line, whichever way the line lies; coordinates near the largest double keep it
