@@ -32,8 +32,12 @@ class GraphPainter {
     double x(double distance) const { return maxD_ > 0 ? LeftX + WidthTwips * distance / maxD_ : LeftX; }
     double y(double value) const { return settings_.axisY - settings_.twipsPerValue * value; }
 
-    void line(double x1, double y1, double x2, double y2, Rgb colour) { ajoute_ligne(scene_, x1, y1, x2, y2, colour); }
-    void text(double left, double top, const QString& text) { ajoute_texte(scene_, left, top, text, GraphTextColour); }
+    void line(double x1, double y1, double x2, double y2, Rgb colour) {
+        ajoute_ligne(scene_, x1, y1, x2, y2, colour);
+    }
+    void text(double left, double top, const QString& text) {
+        ajoute_texte(scene_, left, top, text, GraphTextColour);
+    }
 
     // One lap's curve and, when it has a sample, its legend entry; true when it got one.
     bool lap(int car, int q, const CurveLap& curve) {

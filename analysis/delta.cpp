@@ -67,7 +67,8 @@ std::variant<LapPath, DeltaError> trajet_du_tour(const Store& s, int lap, bool o
             continue;
         Crossing c;
         c.j = j;
-        c.share = part_du_pas(p.x[j - 1], p.y[j - 1], p.x[j], p.y[j], s.StartX1, s.StartY1, s.StartX2, s.StartY2);
+        c.share =
+            part_du_pas(p.x[j - 1], p.y[j - 1], p.x[j], p.y[j], s.StartX1, s.StartY1, s.StartX2, s.StartY2);
         c.instant = between(p.timeSeconds[j - 1], p.timeSeconds[j], c.share);
         const double toStart = std::fabs(scaledDifference(1, c.instant, lapStart));
         const double toEnd = std::fabs(scaledDifference(1, c.instant, lapEnd));
@@ -157,7 +158,7 @@ std::vector<DeltaRow> ecart_des_trajets(const LapPath& n, const LapPath& m) {
         r.share = u;
     };
 
-    row(0, 0, 0, 0, 0); // the start matches the reference lap's start
+    row(0, 0, 0, 0, 0);  // the start matches the reference lap's start
     double previous = 0; // distance of the previous point's match
     const auto sBegin = n.s.begin();
     for (std::size_t k = 1; k + 1 < count; ++k) {
@@ -165,7 +166,8 @@ std::vector<DeltaRow> ecart_des_trajets(const LapPath& n, const LapPath& m) {
         // never decrease along the path, so they run from first to last.
         const double from = previous - DeltaWindowBehindM, to = previous + DeltaWindowAheadM;
         std::size_t first = std::size_t(std::lower_bound(sBegin + 1, n.s.end(), from) - sBegin) - 1;
-        std::size_t last = std::size_t(std::upper_bound(sBegin, sBegin + std::ptrdiff_t(segments), to) - sBegin);
+        std::size_t last =
+            std::size_t(std::upper_bound(sBegin, sBegin + std::ptrdiff_t(segments), to) - sBegin);
         first = std::min(first, segments - 1);
         last = last == 0 ? 0 : last - 1;
         if (last < first) // distances too large to hold the window's metres
@@ -236,7 +238,9 @@ std::variant<TimeDelta, DeltaError> ecart_temps(const Store& s, int reference, i
 
 std::uint64_t empreinte_ecart(const Store& s, const TimeDelta& delta) {
     std::uint64_t hash = 0;
-    const auto add = [&hash](const void* bytes, std::size_t size) { hash = XXH3_64bits_withSeed(bytes, size, hash); };
+    const auto add = [&hash](const void* bytes, std::size_t size) {
+        hash = XXH3_64bits_withSeed(bytes, size, hash);
+    };
     const double line[] = {s.StartX1, s.StartY1, s.StartX2, s.StartY2};
     add(line, sizeof line);
     for (const LapPath* path : {&delta.reference, &delta.compared}) {

@@ -72,8 +72,8 @@ void axes(Scene& scene) {
     ajoute_ligne(scene, DeltaPlotLeft, DeltaPlotTop, DeltaPlotLeft, DeltaPlotBottom, GraphTextColour);
     ajoute_ligne(scene, DeltaPlotLeft, DeltaPlotBottom, DeltaPlotRight, DeltaPlotBottom, GraphTextColour);
     ajoute_texte(scene, ValueLabelX, ValueTitleTop, QStringLiteral("Écart (s)"), GraphTextColour);
-    ajoute_texte(scene, (DeltaPlotLeft + DeltaPlotRight) / 2 - 500, DistanceTitleTop, QStringLiteral("Distance (m)"),
-                 GraphTextColour);
+    ajoute_texte(scene, (DeltaPlotLeft + DeltaPlotRight) / 2 - 500, DistanceTitleTop,
+                 QStringLiteral("Distance (m)"), GraphTextColour);
 }
 
 } // namespace
@@ -96,8 +96,10 @@ void dessine_ecart(const TimeDelta* delta, Scene& scene) {
         const double step = pas_distance(length);
         for (int i = 0; i <= MostDistanceTicks + 1 && i * step <= length; ++i) {
             const double x = plotX(i * step, length);
-            ajoute_ligne(scene, x, DeltaPlotBottom - TickHalf, x, DeltaPlotBottom + TickHalf, GraphTextColour);
-            ajoute_texte(scene, x, DeltaPlotBottom + TickHalf, QString::number(i * step, 'g', 15), GraphTextColour);
+            ajoute_ligne(scene, x, DeltaPlotBottom - TickHalf, x, DeltaPlotBottom + TickHalf,
+                         GraphTextColour);
+            ajoute_texte(scene, x, DeltaPlotBottom + TickHalf, QString::number(i * step, 'g', 15),
+                         GraphTextColour);
         }
     }
 
@@ -117,12 +119,13 @@ void dessine_ecart(const TimeDelta* delta, Scene& scene) {
         ajoute_ligne(scene, plotX(rows[k - 1].distance, length), scale.y(rows[k - 1].delta),
                      plotX(rows[k].distance, length), scale.y(rows[k].delta), DeltaCurveColour);
 
-    ajoute_texte(scene, ReferenceLegendX, LegendTop, QStringLiteral("Référence : ") + lapName(delta->reference),
-                 GraphTextColour);
+    ajoute_texte(scene, ReferenceLegendX, LegendTop,
+                 QStringLiteral("Référence : ") + lapName(delta->reference), GraphTextColour);
     ajoute_texte(scene, ComparedLegendX, LegendTop, QStringLiteral("Comparé : ") + lapName(delta->compared),
                  DeltaCurveColour);
     ajoute_texte(scene, FinalLegendX, LegendTop,
-                 QStringLiteral("Écart à l'arrivée : %1 s").arg(secondes_signees(rows.back().delta)), GraphTextColour);
+                 QStringLiteral("Écart à l'arrivée : %1 s").arg(secondes_signees(rows.back().delta)),
+                 GraphTextColour);
     scene.touch();
 }
 
@@ -137,7 +140,8 @@ std::optional<double> distance_sous_souris(const TimeDelta& delta, double xTwips
 QString secondes_signees(double seconds) {
     if (!std::isfinite(seconds) || std::round(seconds * 1000) == 0)
         return point_en_virgule(QStringLiteral("0.000"));
-    return point_en_virgule((seconds > 0 ? QStringLiteral("+") : QString()) + QString::number(seconds, 'f', 3));
+    return point_en_virgule((seconds > 0 ? QStringLiteral("+") : QString()) +
+                            QString::number(seconds, 'f', 3));
 }
 
 QString texte_ecart(const DeltaAt& at) {

@@ -11,9 +11,10 @@
 
 namespace tarvane {
 
-DeltaWindow::DeltaWindow(CommandRunner run, QWidget* parent) : QWidget(parent, Qt::Window), run_(std::move(run)) {
-    canvas_ = setUpGraphWindow(*this, parent, QStringLiteral("ecart"), DeltaGraphCaption, DeltaGraphWidthTwips,
-                               DeltaGraphHeightTwips, state_.scene);
+DeltaWindow::DeltaWindow(CommandRunner run, QWidget* parent)
+    : QWidget(parent, Qt::Window), run_(std::move(run)) {
+    canvas_ = setUpGraphWindow(*this, parent, QStringLiteral("ecart"), DeltaGraphCaption,
+                               DeltaGraphWidthTwips, DeltaGraphHeightTwips, state_.scene);
 
     const auto label = [this](const char* name, const QString& caption, QRect place) {
         auto* l = new QLabel(caption, this);

@@ -1,7 +1,7 @@
 #include "app/graphcanvas.h"
 
-#include "app/scenepainter.h"
 #include "analysis/curvegraph.h"
+#include "app/scenepainter.h"
 #include "platform/qt/designunits.h"
 
 #include <QMouseEvent>

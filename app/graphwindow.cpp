@@ -12,9 +12,9 @@ namespace tarvane {
 
 GraphWindow::GraphWindow(GraphKind kind, CommandRunner run, QWidget* parent)
     : QWidget(parent, Qt::Window), run_(std::move(run)), state_(kind) {
-    canvas_ = setUpGraphWindow(*this, parent,
-                               kind == GraphKind::Speed ? QStringLiteral("Vitess") : QStringLiteral("acceleration"),
-                               graphSettings(kind).caption, GraphWidthTwips, GraphHeightTwips, state_.scene);
+    canvas_ = setUpGraphWindow(
+        *this, parent, kind == GraphKind::Speed ? QStringLiteral("Vitess") : QStringLiteral("acceleration"),
+        graphSettings(kind).caption, GraphWidthTwips, GraphHeightTwips, state_.scene);
 
     const auto button = [this](const char* name, const QString& caption, QRect place) {
         auto* b = new QPushButton(caption, this);

@@ -142,4 +142,7 @@ BENCHMARK(BM_EcartTempsTwoLapsOf3000Points)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(10)
     ->ReportAggregatesOnly(true);
-BENCHMARK(BM_PlainNearestSegmentLoop)->Unit(benchmark::kMillisecond)->Repetitions(10)->ReportAggregatesOnly(true);
+BENCHMARK(BM_PlainNearestSegmentLoop)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(10)
+    ->ReportAggregatesOnly(true);

@@ -3,7 +3,8 @@
 namespace tarvane::cli {
 
 QStringList deltaValueOptions() {
-    return {QStringLiteral("lap1"), QStringLiteral("lap2"), QStringLiteral("second"), QStringLiteral("keep-far")};
+    return {QStringLiteral("lap1"), QStringLiteral("lap2"), QStringLiteral("second"),
+            QStringLiteral("keep-far")};
 }
 
 QStringList deltaSwitches() {
@@ -12,7 +13,8 @@ QStringList deltaSwitches() {
 
 int prepareDelta(Session& session, const Arguments& args, const QString& logPath, DeltaState& delta) {
     if (!args.has(QStringLiteral("lap1")) || !args.has(QStringLiteral("lap2"))) {
-        printError(QStringLiteral("l'écart demande --lap1 N (le tour de référence) et --lap2 M (le tour comparé)"));
+        printError(
+            QStringLiteral("l'écart demande --lap1 N (le tour de référence) et --lap2 M (le tour comparé)"));
         return 2;
     }
     if (!session.applyView(args) || !session.applyKeepFar(args))

@@ -37,16 +37,19 @@ std::optional<QString> foreignOption(const Arguments& args, const QStringList& n
 } // namespace
 
 int runGraph(const QStringList& rawArgs) {
-    const QString usage = QStringLiteral("usage : tarvane-cli graph speed|accel LOG.log.txt [--second "
-                                         "LOG2.log.txt] [--splits FICHIER.ini --reference start|split1] "
-                                         "[--obd] [--laps CODE,CODE] [--keep-far yes|no] -o SORTIE.png|SORTIE.pdf\n"
-                                         "        tarvane-cli graph delta LOG.log.txt --lap1 N --lap2 M "
-                                         "[--second LOG2.log.txt] [--obd] [--keep-far yes|no] -o SORTIE.png|SORTIE.pdf");
-    const QStringList curveOnly{QStringLiteral("splits"), QStringLiteral("reference"), QStringLiteral("laps")};
+    const QString usage =
+        QStringLiteral("usage : tarvane-cli graph speed|accel LOG.log.txt [--second "
+                       "LOG2.log.txt] [--splits FICHIER.ini --reference start|split1] "
+                       "[--obd] [--laps CODE,CODE] [--keep-far yes|no] -o SORTIE.png|SORTIE.pdf\n"
+                       "        tarvane-cli graph delta LOG.log.txt --lap1 N --lap2 M "
+                       "[--second LOG2.log.txt] [--obd] [--keep-far yes|no] -o SORTIE.png|SORTIE.pdf");
+    const QStringList curveOnly{QStringLiteral("splits"), QStringLiteral("reference"),
+                                QStringLiteral("laps")};
     const QStringList deltaOnly{QStringLiteral("lap1"), QStringLiteral("lap2")};
     Arguments args;
-    if (const auto error = args.parse(rawArgs, curveValueOptions() + deltaOnly + curveOnly + QStringList{QStringLiteral("o")},
-                                      curveSwitches())) {
+    if (const auto error = args.parse(
+            rawArgs, curveValueOptions() + deltaOnly + curveOnly + QStringList{QStringLiteral("o")},
+            curveSwitches())) {
         printError(*error);
         return 2;
     }

@@ -76,8 +76,9 @@ bool Session::loadLogs(const Arguments& args, const QString& firstLog) {
     return !args.has(QStringLiteral("second")) || loadSecondLog(args.value(QStringLiteral("second")));
 }
 
-std::optional<int> parseVerbArguments(Arguments& args, const QStringList& raw, const QStringList& valueOptions,
-                                      const QStringList& switches, int positionals, const QString& usage) {
+std::optional<int> parseVerbArguments(Arguments& args, const QStringList& raw,
+                                      const QStringList& valueOptions, const QStringList& switches,
+                                      int positionals, const QString& usage) {
     if (const auto error = args.parse(raw, valueOptions, switches)) {
         printError(*error);
         return 2;

@@ -52,8 +52,9 @@ class Session {
 
 // Parses the arguments of a verb that takes `positionals` positional arguments: on a wrong
 // argument prints the error (or `usage`) and returns the exit status 2; nullopt when they are right.
-std::optional<int> parseVerbArguments(Arguments& args, const QStringList& raw, const QStringList& valueOptions,
-                                      const QStringList& switches, int positionals, const QString& usage);
+std::optional<int> parseVerbArguments(Arguments& args, const QStringList& raw,
+                                      const QStringList& valueOptions, const QStringList& switches,
+                                      int positionals, const QString& usage);
 
 // The shortest text that reads back as the same double; zero is "0", never "-0".
 QByteArray fullPrecision(double value);

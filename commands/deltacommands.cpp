@@ -109,7 +109,8 @@ QString message_ecart(const DeltaError& error) {
     case DeltaFailure::NoRow:
         return QStringLiteral("Le tour %1 n'existe pas dans le fichier des tours.").arg(error.lap);
     case DeltaFailure::NoSecondLog:
-        return QStringLiteral("Le tour %1 se lit dans le second log (numéro au-delà de 100), qui n'est pas chargé.")
+        return QStringLiteral(
+                   "Le tour %1 se lit dans le second log (numéro au-delà de 100), qui n'est pas chargé.")
             .arg(error.lap);
     case DeltaFailure::NotClosed:
         break;

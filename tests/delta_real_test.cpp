@@ -39,8 +39,9 @@ std::optional<double> splitDistance(const Store& s, const LapPath& n, int k) {
         if (!coupe_segments(x1, n.y[i], n.x[i + 1], n.y[i + 1], x3, s.SplitY1[std::size_t(k)],
                             s.SplitX2[std::size_t(k)], s.SplitY2[std::size_t(k)]))
             continue;
-        const double r = part_du_pas(n.x[i], n.y[i], n.x[i + 1], n.y[i + 1], s.SplitX1[std::size_t(k)],
-                                     s.SplitY1[std::size_t(k)], s.SplitX2[std::size_t(k)], s.SplitY2[std::size_t(k)]);
+        const double r =
+            part_du_pas(n.x[i], n.y[i], n.x[i + 1], n.y[i + 1], s.SplitX1[std::size_t(k)],
+                        s.SplitY1[std::size_t(k)], s.SplitX2[std::size_t(k)], s.SplitY2[std::size_t(k)]);
         return n.s[i] + r * (n.s[i + 1] - n.s[i]);
     }
     return std::nullopt;
@@ -57,7 +58,8 @@ TEST_P(RealDelta, MatchesTheDevicesTimes) {
     ASSERT_EQ(loadLog(context, test::realData(QLatin1String(c.log) + QStringLiteral(".log.txt"))).outcome,
               LoadOutcome::Loaded);
     if (c.second != nullptr) {
-        ASSERT_EQ(loadSecondLog(context, test::realData(QLatin1String(c.second) + QStringLiteral(".log.txt"))).outcome,
+        ASSERT_EQ(loadSecondLog(context, test::realData(QLatin1String(c.second) + QStringLiteral(".log.txt")))
+                      .outcome,
                   LoadOutcome::Loaded);
     }
     ASSERT_TRUE(loadSplitLines(context, test::realData(QLatin1String(c.log) + QStringLiteral(".ini"))));
@@ -97,6 +99,12 @@ TEST_P(RealDelta, MatchesTheDevicesTimes) {
 INSTANTIATE_TEST_SUITE_P(
     Recordings, RealDelta,
     ::testing::Values(RealCase{"grattan", "grattan", nullptr, 4, 5, 92.668, 92.005, {{45.354, 45.0}}},
-                      RealCase{"tianma", "tianma1", "tianma2", 1, 101, 76.329, 75.934,
+                      RealCase{"tianma",
+                               "tianma1",
+                               "tianma2",
+                               1,
+                               101,
+                               76.329,
+                               75.934,
                                {{24.882, 24.591}, {24.882 + 28.721, 24.591 + 28.306}}}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -74,7 +74,8 @@ Circuit thinOval() {
 // fix out (a gap).
 struct Drive {
     Drive(const Circuit* circuit, double firstArc, double stepM, double speedMs, double t0, int count,
-          std::function<Place(double arc, Place)> moved = nullptr, std::function<bool(double arc)> kept = nullptr)
+          std::function<Place(double arc, Place)> moved = nullptr,
+          std::function<bool(double arc)> kept = nullptr)
         : circuit(circuit), firstArc(firstArc), stepM(stepM), speedMs(speedMs), t0(t0), count(count),
           moved(std::move(moved)), kept(std::move(kept)) {}
     const Circuit* circuit;
@@ -225,7 +226,8 @@ TEST(TimeDelta, AMatchDoesNotJumpToAPartOfTheCircuitNearbyAndCrossesAGap) {
         std::function<Place(double, Place)> moved;
         std::function<bool(double)> kept;
     } cases[] = {
-        {"drift", [&](double arc, Place p) {
+        {"drift",
+         [&](double arc, Place p) {
              const double x = westX(arc);
              if (x < 500 && x > 150)
                  p.y -= 5 * std::min({1.0, (500 - x) / 20, (x - 150) / 20});
@@ -343,7 +345,8 @@ TEST(TimeDelta, ExtremeValuesGiveFiniteRows) {
             const auto result = ecart_temps(s, reference, compared, false);
             if (const auto* d = std::get_if<TimeDelta>(&result)) {
                 for (const DeltaRow& r : d->rows)
-                    for (const double v : {r.distance, r.delta, r.time1, r.time2, r.speed1, r.speed2, r.share})
+                    for (const double v :
+                         {r.distance, r.delta, r.time1, r.time2, r.speed1, r.speed2, r.share})
                         EXPECT_TRUE(std::isfinite(v));
                 const DeltaAt at = ecart_a_distance(*d, d->reference.length() / 3);
                 for (const double v : {at.distance, at.delta, at.x1, at.y1, at.x2, at.y2})

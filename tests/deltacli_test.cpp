@@ -43,8 +43,8 @@ TEST(DeltaCli, PrintsEveryRowOfTheWindowInFullPrecision) {
         ASSERT_TRUE(std::holds_alternative<TimeDelta>(result));
         const std::vector<DeltaRow>& rows = std::get<TimeDelta>(result).rows;
 
-        QStringList args{QStringLiteral("delta"), real("tianma1.log.txt"), QStringLiteral("--second"),
-                         real("tianma2.log.txt"), QStringLiteral("--lap1"), QStringLiteral("1"),
+        QStringList args{QStringLiteral("delta"),  real("tianma1.log.txt"),  QStringLiteral("--second"),
+                         real("tianma2.log.txt"),  QStringLiteral("--lap1"), QStringLiteral("1"),
                          QStringLiteral("--lap2"), QStringLiteral("101")};
         if (obd)
             args << QStringLiteral("--obd");
@@ -85,29 +85,35 @@ TEST(DeltaCli, RefusesWrongLapsWithTheWindowsMessage) {
         int status;
         QString message;
     } cases[] = {
-        {{QStringLiteral("delta"), log, QStringLiteral("--lap1"), QStringLiteral("1"), QStringLiteral("--lap2"),
-          QStringLiteral("2")},
+        {{QStringLiteral("delta"), log, QStringLiteral("--lap1"), QStringLiteral("1"),
+          QStringLiteral("--lap2"), QStringLiteral("2")},
          1,
          QStringLiteral("Le tour 2 n'est pas fermé par la ligne de départ : aucun passage de la ligne ne le "
                         "termine après celui qui l'ouvre.")},
-        {{QStringLiteral("delta"), log, QStringLiteral("--lap1"), QStringLiteral("7"), QStringLiteral("--lap2"),
-          QStringLiteral("1")},
-         1, QStringLiteral("Le tour 7 n'existe pas dans le fichier des tours.")},
-        {{QStringLiteral("delta"), log, QStringLiteral("--lap1"), QStringLiteral("1"), QStringLiteral("--lap2"),
-          QStringLiteral("101")},
-         1, QStringLiteral("Le tour 101 n'existe pas dans le fichier des tours.")},
-        {{QStringLiteral("delta"), log, QStringLiteral("--lap1"), QStringLiteral("un"), QStringLiteral("--lap2"),
-          QStringLiteral("1")},
-         1, QStringLiteral("vous devez chosir les tours")},
+        {{QStringLiteral("delta"), log, QStringLiteral("--lap1"), QStringLiteral("7"),
+          QStringLiteral("--lap2"), QStringLiteral("1")},
+         1,
+         QStringLiteral("Le tour 7 n'existe pas dans le fichier des tours.")},
+        {{QStringLiteral("delta"), log, QStringLiteral("--lap1"), QStringLiteral("1"),
+          QStringLiteral("--lap2"), QStringLiteral("101")},
+         1,
+         QStringLiteral("Le tour 101 n'existe pas dans le fichier des tours.")},
+        {{QStringLiteral("delta"), log, QStringLiteral("--lap1"), QStringLiteral("un"),
+          QStringLiteral("--lap2"), QStringLiteral("1")},
+         1,
+         QStringLiteral("vous devez chosir les tours")},
         {{QStringLiteral("delta"), log, QStringLiteral("--lap1"), QStringLiteral("1")},
-         2, QStringLiteral("l'écart demande --lap1 N (le tour de référence) et --lap2 M (le tour comparé)")},
-        {{QStringLiteral("graph"), QStringLiteral("delta"), log, QStringLiteral("--lap1"), QStringLiteral("1"),
-          QStringLiteral("--lap2"), QStringLiteral("1"), QStringLiteral("--laps"), QStringLiteral("1,1"),
-          QStringLiteral("-o"), dir.filePath(QStringLiteral("d.png"))},
-         2, QStringLiteral("--laps ne sert pas au graphique delta")},
-        {{QStringLiteral("graph"), QStringLiteral("speed"), log, QStringLiteral("--lap1"), QStringLiteral("1"),
-          QStringLiteral("-o"), dir.filePath(QStringLiteral("s.png"))},
-         2, QStringLiteral("--lap1 ne sert pas au graphique speed")},
+         2,
+         QStringLiteral("l'écart demande --lap1 N (le tour de référence) et --lap2 M (le tour comparé)")},
+        {{QStringLiteral("graph"), QStringLiteral("delta"), log, QStringLiteral("--lap1"),
+          QStringLiteral("1"), QStringLiteral("--lap2"), QStringLiteral("1"), QStringLiteral("--laps"),
+          QStringLiteral("1,1"), QStringLiteral("-o"), dir.filePath(QStringLiteral("d.png"))},
+         2,
+         QStringLiteral("--laps ne sert pas au graphique delta")},
+        {{QStringLiteral("graph"), QStringLiteral("speed"), log, QStringLiteral("--lap1"),
+          QStringLiteral("1"), QStringLiteral("-o"), dir.filePath(QStringLiteral("s.png"))},
+         2,
+         QStringLiteral("--lap1 ne sert pas au graphique speed")},
     };
     for (const auto& c : cases) {
         const test::CliRun run = test::runCli(c.args);
@@ -121,9 +127,10 @@ TEST(DeltaCli, RefusesWrongLapsWithTheWindowsMessage) {
     }
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("d.png"))));
 
-    const test::CliRun pdf = test::runCli({QStringLiteral("graph"), QStringLiteral("delta"), log,
-                                           QStringLiteral("--lap1"), QStringLiteral("1"), QStringLiteral("--lap2"),
-                                           QStringLiteral("1"), QStringLiteral("-o"), dir.filePath(QStringLiteral("d.pdf"))});
+    const test::CliRun pdf =
+        test::runCli({QStringLiteral("graph"), QStringLiteral("delta"), log, QStringLiteral("--lap1"),
+                      QStringLiteral("1"), QStringLiteral("--lap2"), QStringLiteral("1"),
+                      QStringLiteral("-o"), dir.filePath(QStringLiteral("d.pdf"))});
     ASSERT_EQ(pdf.exitCode, 0) << pdf.err.toStdString();
     EXPECT_TRUE(test::readAll(dir.filePath(QStringLiteral("d.pdf"))).startsWith("%PDF"));
 }

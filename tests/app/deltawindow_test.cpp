@@ -50,8 +50,8 @@ DeltaWindow* openDelta(MainWindow& w) {
 
 void saveScreenshot(QWidget& widget, const char* name) {
     if (qEnvironmentVariableIsSet("TARVANE_SCREENSHOTS"))
-        widget.grab().save(qEnvironmentVariable("TARVANE_SCREENSHOTS") + QLatin1Char('/') + QLatin1String(name) +
-                           QStringLiteral(".png"));
+        widget.grab().save(qEnvironmentVariable("TARVANE_SCREENSHOTS") + QLatin1Char('/') +
+                           QLatin1String(name) + QStringLiteral(".png"));
 }
 
 } // namespace
@@ -149,7 +149,8 @@ TEST(DeltaWindow, SaysWhatIsWrongWithTheLapsAndKeepsItsDrawing) {
         w->combo1()->setEditText(QLatin1String(c.reference));
         w->combo2()->setEditText(QLatin1String(c.compared));
         w->showButton()->click();
-        EXPECT_EQ(l->ui.messages, QStringList{QString::fromUtf8(c.message)}) << c.reference << ' ' << c.compared;
+        EXPECT_EQ(l->ui.messages, QStringList{QString::fromUtf8(c.message)})
+            << c.reference << ' ' << c.compared;
         EXPECT_EQ(w->state().scene.revision, revision);
         ASSERT_TRUE(w->state().delta);
         EXPECT_EQ(w->state().delta->compared.lap, 5);
@@ -195,11 +196,13 @@ TEST(DeltaWindow, WorksForLapsOfTheSecondLog) {
     auto l = std::make_unique<Loaded>();
     Context c = l->context();
     ASSERT_EQ(loadLog(c, test::realData(QStringLiteral("tianma1.log.txt"))).outcome, LoadOutcome::Loaded);
-    ASSERT_EQ(loadSecondLog(c, test::realData(QStringLiteral("tianma2.log.txt"))).outcome, LoadOutcome::Loaded);
+    ASSERT_EQ(loadSecondLog(c, test::realData(QStringLiteral("tianma2.log.txt"))).outcome,
+              LoadOutcome::Loaded);
     DeltaWindow* w = l->window.showDeltaGraph();
     EXPECT_EQ(w->combo2()->count(), 2);
     EXPECT_EQ(w->combo2()->itemText(1), QStringLiteral("101"));
-    for (const auto& [reference, compared] : {std::pair{"1", "101"}, std::pair{"101", "101"}, std::pair{"101", "1"}}) {
+    for (const auto& [reference, compared] :
+         {std::pair{"1", "101"}, std::pair{"101", "101"}, std::pair{"101", "1"}}) {
         w->combo1()->setEditText(QLatin1String(reference));
         w->combo2()->setEditText(QLatin1String(compared));
         w->showButton()->click();
@@ -217,10 +220,10 @@ TEST(DeltaWindow, ItsPixelsAreThoseOfTheCommandLinePicture) {
     const QImage shown = w->canvas()->grab().toImage().convertToFormat(QImage::Format_RGB32);
     QTemporaryDir dir;
     const QString out = dir.filePath(QStringLiteral("delta.png"));
-    const test::CliRun run = test::runCli({QStringLiteral("graph"), QStringLiteral("delta"),
-                                           test::realData(QStringLiteral("grattan.log.txt")), QStringLiteral("--lap1"),
-                                           QStringLiteral("4"), QStringLiteral("--lap2"), QStringLiteral("5"),
-                                           QStringLiteral("-o"), out});
+    const test::CliRun run = test::runCli(
+        {QStringLiteral("graph"), QStringLiteral("delta"), test::realData(QStringLiteral("grattan.log.txt")),
+         QStringLiteral("--lap1"), QStringLiteral("4"), QStringLiteral("--lap2"), QStringLiteral("5"),
+         QStringLiteral("-o"), out});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     const QImage written = QImage(out).convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(written.size(), shown.size());
