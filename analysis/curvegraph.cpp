@@ -1,5 +1,7 @@
 #include "analysis/curvegraph.h"
 
+#include "analysis/graphdrawing.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -12,8 +14,6 @@ constexpr double LeftX = 400;         // distance 0 and the vertical axis
 constexpr double WidthTwips = 10000;  // distance maxD lies at LeftX + WidthTwips
 constexpr double FrameBottomY = 6000; // the vertical axis runs from 0 to here
 constexpr double TickHalf = 50;
-constexpr double DistanceTickStep = 500; // m, as long as it gives no more than MostDistanceTicks
-constexpr int MostDistanceTicks = 20;    // intervals along the distance axis
 constexpr double LegendLineX1 = 10500, LegendLineX2 = 10800, LegendTextX = 10900, LegendStep = 200;
 constexpr double ValueTickX1 = 350, ValueTickX2 = 450, ValueLabelX = 50;
 
@@ -24,27 +24,6 @@ const std::array<Rgb, 16> Palette = {
     rgb(255, 0, 0),     rgb(255, 0, 255), rgb(255, 255, 0), rgb(255, 255, 255),
 };
 
-// A place in twips as the scene holds it: a value far off the window (a corrupt speed) is kept
-// off the window rather than overflowing the scene's numbers; one that is not a number lies at 0.
-float sceneTwips(double twips) {
-    constexpr double Far = 1e7;
-    return std::isnan(twips) ? 0.0f : float(std::clamp(twips, -Far, Far));
-}
-
-// The distance between two ticks of the distance axis: 500 m, or on a longer axis the smallest
-// round step (1, 2 or 5 times a power of ten) that leaves at most twenty intervals.
-double distanceTickStep(double maxD) {
-    const double least = maxD / MostDistanceTicks;
-    if (!(least > DistanceTickStep) || !std::isfinite(least))
-        return DistanceTickStep;
-    const double power = std::pow(10.0, std::floor(std::log10(least)));
-    for (const double factor : {1.0, 2.0, 5.0}) {
-        if (factor * power >= least)
-            return factor * power;
-    }
-    return 10 * power;
-}
-
 class GraphPainter {
   public:
     GraphPainter(const GraphSettings& settings, Scene& scene, double maxD)
@@ -54,23 +33,10 @@ class GraphPainter {
     double y(double value) const { return settings_.axisY - settings_.twipsPerValue * value; }
 
     void line(double x1, double y1, double x2, double y2, Rgb colour) {
-        SceneLine l;
-        l.x1 = sceneTwips(x1);
-        l.y1 = sceneTwips(y1);
-        l.x2 = sceneTwips(x2);
-        l.y2 = sceneTwips(y2);
-        l.colour = colour;
-        l.widthPixels = 1;
-        l.visible = true;
-        scene_.lines.push_back(l);
+        ajoute_ligne(scene_, x1, y1, x2, y2, colour);
     }
     void text(double left, double top, const QString& text) {
-        SceneText t;
-        t.x = sceneTwips(left);
-        t.y = sceneTwips(top);
-        t.text = text;
-        t.colour = GraphTextColour;
-        scene_.texts.push_back(std::move(t));
+        ajoute_texte(scene_, left, top, text, GraphTextColour);
     }
 
     // One lap's curve and, when it has a sample, its legend entry; true when it got one.
@@ -96,7 +62,7 @@ class GraphPainter {
         line(LeftX, settings_.axisY, LeftX + WidthTwips, settings_.axisY, GraphTextColour);
         line(LeftX, 0, LeftX, FrameBottomY, GraphTextColour);
         if (maxD_ > 0) {
-            const double step = distanceTickStep(maxD_);
+            const double step = pas_distance(maxD_);
             for (int i = 0; i <= MostDistanceTicks + 1 && i * step <= maxD_; ++i) {
                 const double d = i * step;
                 line(x(d), settings_.axisY - TickHalf, x(d), settings_.axisY + TickHalf, GraphTextColour);

@@ -11,6 +11,15 @@ QStringList itemsOf(const QComboBox& box) {
     return items;
 }
 
+QComboBox* lapBox(QWidget* parent, const char* name, QRect place) {
+    auto* box = new QComboBox(parent);
+    box->setObjectName(QLatin1String(name));
+    box->setEditable(true);
+    box->setInsertPolicy(QComboBox::NoInsert);
+    box->setGeometry(place);
+    return box;
+}
+
 void showCombo(QComboBox& box, const QStringList& items, const QString& text) {
     const QSignalBlocker blocker(box);
     if (itemsOf(box) != items) {

@@ -1,7 +1,10 @@
 #include "app/graphcanvas.h"
 
+#include "analysis/curvegraph.h"
 #include "app/scenepainter.h"
+#include "platform/qt/designunits.h"
 
+#include <QMouseEvent>
 #include <QPainter>
 
 namespace tarvane {
@@ -10,6 +13,7 @@ GraphCanvas::GraphCanvas(const Scene& scene, Rgb background, QWidget* parent)
     : QWidget(parent), scene_(scene), background_(background) {
     setObjectName(QStringLiteral("GraphCanvas"));
     setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
 }
 
 void GraphCanvas::sceneChanged() {
@@ -30,6 +34,28 @@ void GraphCanvas::paintEvent(QPaintEvent*) {
     }
     QPainter painter(this);
     painter.drawPixmap(0, 0, picture_);
+}
+
+void GraphCanvas::mouseMoveEvent(QMouseEvent* event) {
+    const QPointF at = event->position();
+    emit mouseMoved(at.x() * TwipsPerPixel, at.y() * TwipsPerPixel);
+}
+
+void GraphCanvas::leaveEvent(QEvent*) {
+    emit mouseLeft();
+}
+
+GraphCanvas* setUpGraphWindow(QWidget& window, QWidget* parent, const QString& name, const QString& caption,
+                              int widthTwips, int heightTwips, const Scene& scene) {
+    window.setObjectName(name);
+    window.setWindowTitle(caption);
+    if (parent != nullptr)
+        window.setWindowIcon(parent->windowIcon());
+    window.setFont(designedControlFont());
+    window.setFixedSize(twipsToPixels(0, 0, widthTwips, heightTwips).size());
+    auto* canvas = new GraphCanvas(scene, GraphBackground, &window);
+    canvas->setGeometry(window.rect());
+    return canvas;
 }
 
 } // namespace tarvane

@@ -19,8 +19,15 @@ class GraphCanvas : public QWidget {
     // Repaints when the scene changed since the last paint.
     void sceneChanged();
 
+  signals:
+    // The mouse over the drawing, in the scene's twips; and when it leaves it.
+    void mouseMoved(double xTwips, double yTwips);
+    void mouseLeft();
+
   protected:
     void paintEvent(QPaintEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
 
   private:
     const Scene& scene_;
@@ -28,5 +35,11 @@ class GraphCanvas : public QWidget {
     QPixmap picture_;
     std::uint64_t pictureRevision_ = 0;
 };
+
+// Makes `window` a graph window: its object name and caption, the icon of `parent` (when there is
+// one), the designed control font, a fixed client area of `widthTwips` by `heightTwips`, and a
+// canvas over all of it that paints `scene` over the graphs' background.
+GraphCanvas* setUpGraphWindow(QWidget& window, QWidget* parent, const QString& name, const QString& caption,
+                              int widthTwips, int heightTwips, const Scene& scene);
 
 } // namespace tarvane

@@ -12,15 +12,9 @@ namespace tarvane {
 
 GraphWindow::GraphWindow(GraphKind kind, CommandRunner run, QWidget* parent)
     : QWidget(parent, Qt::Window), run_(std::move(run)), state_(kind) {
-    setObjectName(kind == GraphKind::Speed ? QStringLiteral("Vitess") : QStringLiteral("acceleration"));
-    setWindowTitle(graphSettings(kind).caption);
-    if (parent != nullptr)
-        setWindowIcon(parent->windowIcon());
-    setFont(designedControlFont());
-    setFixedSize(twipsToPixels(0, 0, GraphWidthTwips, GraphHeightTwips).size());
-
-    canvas_ = new GraphCanvas(state_.scene, GraphBackground, this);
-    canvas_->setGeometry(rect());
+    canvas_ = setUpGraphWindow(
+        *this, parent, kind == GraphKind::Speed ? QStringLiteral("Vitess") : QStringLiteral("acceleration"),
+        graphSettings(kind).caption, GraphWidthTwips, GraphHeightTwips, state_.scene);
 
     const auto button = [this](const char* name, const QString& caption, QRect place) {
         auto* b = new QPushButton(caption, this);
@@ -28,17 +22,9 @@ GraphWindow::GraphWindow(GraphKind kind, CommandRunner run, QWidget* parent)
         b->setGeometry(place);
         return b;
     };
-    const auto combo = [this](const char* name, QRect place) {
-        auto* c = new QComboBox(this);
-        c->setObjectName(QLatin1String(name));
-        c->setEditable(true);
-        c->setInsertPolicy(QComboBox::NoInsert);
-        c->setGeometry(place);
-        return c;
-    };
     command1_ = button("Command1", QStringLiteral("Affiche tout"), twipsToPixels(480, 6600, 1335, 495));
-    combo1_ = combo("Combo1", twipsToPixels(6120, 6720, 855, 315));
-    combo2_ = combo("Combo2", twipsToPixels(7080, 6720, 855, 315));
+    combo1_ = lapBox(this, "Combo1", twipsToPixels(6120, 6720, 855, 315));
+    combo2_ = lapBox(this, "Combo2", twipsToPixels(7080, 6720, 855, 315));
     command10_ =
         button("Command10", QStringLiteral("Affiche sélection"), twipsToPixels(8280, 6720, 1335, 375));
 

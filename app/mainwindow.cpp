@@ -3,6 +3,7 @@
 
 #include "app/applicationicon.h"
 #include "app/compteurwindow.h"
+#include "app/deltawindow.h"
 #include "app/graphwindow.h"
 #include "app/logwindow.h"
 #include "app/replaydriver.h"
@@ -106,6 +107,7 @@ void MainWindow::connectCommands() {
     });
     connect(c.graphVitesse, &QPushButton::clicked, this, &MainWindow::showSpeedGraph);
     connect(c.graphAccel, &QPushButton::clicked, this, &MainWindow::showAccelerationGraph);
+    connect(c.ecart, &QPushButton::clicked, this, &MainWindow::showDeltaGraph);
 }
 
 GraphWindow* MainWindow::showSpeedGraph() {
@@ -122,6 +124,13 @@ GraphWindow* MainWindow::showGraph(GraphWindow*& window, GraphKind kind) {
             kind, [this](const GraphWindow::Command& command) { run(command); }, this);
     window->open();
     return window;
+}
+
+DeltaWindow* MainWindow::showDeltaGraph() {
+    if (deltaWindow_ == nullptr)
+        deltaWindow_ = new DeltaWindow([this](const DeltaWindow::Command& command) { run(command); }, this);
+    deltaWindow_->open();
+    return deltaWindow_;
 }
 
 ReportWindow* MainWindow::showReport(ReportKind kind) {
@@ -163,8 +172,8 @@ void MainWindow::setReplaying(bool replaying) {
     const MainWindowControls& c = controls_;
     for (QWidget* control : std::initializer_list<QWidget*>{
              c.charge, c.charge2, c.trace, c.ajoutPartiel, c.sauvePartiel, c.chargePartiel, c.fichierLog,
-             c.imprimeTemps, c.imprimePartiel, c.imprimeVitesse, c.graphVitesse, c.graphAccel, c.go, c.vodb,
-             c.compteur, c.combo1, c.combo2})
+             c.imprimeTemps, c.imprimePartiel, c.imprimeVitesse, c.graphVitesse, c.graphAccel, c.ecart, c.go,
+             c.vodb, c.compteur, c.combo1, c.combo2})
         control->setEnabled(!replaying);
     for (QRadioButton* option : c.orientation)
         option->setEnabled(!replaying);
@@ -183,6 +192,9 @@ template <typename Command> void MainWindow::run(Command command) {
     readControls();
     Context context{*store_, view_, *scene_, *ui_};
     command(context);
+    // The time delta's window follows what the command did to the logs and the track.
+    if (deltaWindow_ != nullptr && deltaWindow_->isVisible())
+        deltaWindow_->follow(context);
     showState();
 }
 

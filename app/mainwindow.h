@@ -19,6 +19,7 @@ class QShortcut;
 namespace tarvane {
 
 class GraphWindow;
+class DeltaWindow;
 class CompteurWindow;
 class LogWindow;
 class ReportWindow;
@@ -44,6 +45,9 @@ class MainWindow : public QWidget {
     // the front. Created on first use; children of this window.
     GraphWindow* showSpeedGraph();
     GraphWindow* showAccelerationGraph();
+    // "Écart": the time delta's window, opened afresh or brought to the front; a child of this
+    // window, created on first use.
+    DeltaWindow* showDeltaGraph();
 
     // "Imprime temps", "Imprime partiel" (after the split times) and "Imprime Vitesse": the report
     // windows, created on first use; children of this window.
@@ -84,6 +88,7 @@ class MainWindow : public QWidget {
     GraphWindow* speedGraph_ = nullptr;
     GraphWindow* accelerationGraph_ = nullptr;
     GraphWindow* showGraph(GraphWindow*& window, GraphKind kind);
+    DeltaWindow* deltaWindow_ = nullptr;
     CompteurWindow* dials_ = nullptr;        // Compteurfrm, a child of this window
     ReplayDriver* replay_ = nullptr;         // a child of this window
     QShortcut* escape_ = nullptr;            // stops a replay; a child of this window

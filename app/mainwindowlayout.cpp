@@ -2,6 +2,7 @@
 
 #include "platform/qt/designunits.h"
 
+#include "app/comboboxes.h"
 #include "app/markerpictures.h"
 #include "app/trackcanvas.h"
 
@@ -73,10 +74,7 @@ QWidget* square(QWidget* parent, const char* name, QColor colour, int left, int 
 }
 
 QComboBox* combo(QWidget* parent, const char* name, int top) {
-    auto* control = new QComboBox(parent);
-    control->setEditable(true);
-    control->setInsertPolicy(QComboBox::NoInsert);
-    return place(control, name, twipsToPixels(240, top, 855, 315));
+    return lapBox(parent, name, twipsToPixels(240, top, 855, 315));
 }
 
 void setWindowLook(QWidget& window) {
@@ -151,6 +149,9 @@ MainWindowControls buildMainWindowControls(QWidget& window, const Scene& scene) 
     c.imprimeVitesse = button(w, "Command14", QStringLiteral("Imprime Vitesse"), 9480, 2520);
     c.graphVitesse = button(w, "Command11", QStringLiteral("Graphique vitesse"), 9480, 2760);
     c.graphAccel = button(w, "Command12", QStringLiteral("Graph. accélérat."), 9480, 3000);
+    // The time delta's window, beside the two graph buttons, in the room left to their right.
+    c.ecart = button(w, "Command15", QStringLiteral("Écart"), 10995, 2760, 690, 495);
+    c.ecart->setToolTip(QStringLiteral("Écart de temps entre deux tours"));
 
     titleLabel(w);
 

@@ -25,12 +25,9 @@ int prepareCurves(Session& session, const Arguments& args, const QString& logPat
         printError(QStringLiteral("--reference split1 demande --splits FICHIER.ini"));
         return 2;
     }
-    session.view.obdSpeed = args.has(QStringLiteral("obd"));
-    if (!session.applyKeepFar(args))
+    if (!session.applyView(args) || !session.applyKeepFar(args))
         return 2;
-    if (!session.loadLog(logPath))
-        return 1;
-    if (args.has(QStringLiteral("second")) && !session.loadSecondLog(args.value(QStringLiteral("second"))))
+    if (!session.loadLogs(args, logPath))
         return 1;
     Context c = session.context();
     if (args.has(QStringLiteral("splits")) && !loadSplitLines(c, args.value(QStringLiteral("splits"))))

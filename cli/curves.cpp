@@ -12,14 +12,8 @@ int runCurves(const QStringList& rawArgs) {
     const QString usage = QStringLiteral("usage : tarvane-cli curves LOG.log.txt [--second LOG2.log.txt] "
                                          "[--splits FICHIER.ini --reference start|split1] [--obd] [--keep-far yes|no]");
     Arguments args;
-    if (const auto error = args.parse(rawArgs, curveValueOptions(), curveSwitches())) {
-        printError(*error);
-        return 2;
-    }
-    if (args.positional().size() != 1) {
-        printError(usage);
-        return 2;
-    }
+    if (const auto status = parseVerbArguments(args, rawArgs, curveValueOptions(), curveSwitches(), 1, usage))
+        return *status;
     Session session;
     if (const int status = prepareCurves(session, args, args.positional().front()))
         return status;

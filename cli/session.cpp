@@ -67,9 +67,27 @@ bool Session::loadSecondLog(const QString& path) {
 }
 
 bool Session::loadLogs(const Arguments& args) {
-    if (!loadLog(args.positional().front()))
+    return loadLogs(args, args.positional().front());
+}
+
+bool Session::loadLogs(const Arguments& args, const QString& firstLog) {
+    if (!loadLog(firstLog))
         return false;
     return !args.has(QStringLiteral("second")) || loadSecondLog(args.value(QStringLiteral("second")));
+}
+
+std::optional<int> parseVerbArguments(Arguments& args, const QStringList& raw,
+                                      const QStringList& valueOptions, const QStringList& switches,
+                                      int positionals, const QString& usage) {
+    if (const auto error = args.parse(raw, valueOptions, switches)) {
+        printError(*error);
+        return 2;
+    }
+    if (args.positional().size() != positionals) {
+        printError(usage);
+        return 2;
+    }
+    return std::nullopt;
 }
 
 int writeOutput(const QString& out, const QByteArray& bytes) {

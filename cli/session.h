@@ -12,6 +12,7 @@
 #include <QJsonValue>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,12 +41,20 @@ class Session {
     // Loads the first positional argument like "Charge", then "--second LOG2" (when given) like
     // "Charge2"; false when a load failed.
     bool loadLogs(const Arguments& args);
+    // The same with the first log at `firstLog`.
+    bool loadLogs(const Arguments& args, const QString& firstLog);
     bool engineSpeedSeen = false; // flags of the last load
     bool obdSpeedSeen = false;
 
   private:
     std::unique_ptr<Store> store_;
 };
+
+// Parses the arguments of a verb that takes `positionals` positional arguments: on a wrong
+// argument prints the error (or `usage`) and returns the exit status 2; nullopt when they are right.
+std::optional<int> parseVerbArguments(Arguments& args, const QStringList& raw,
+                                      const QStringList& valueOptions, const QStringList& switches,
+                                      int positionals, const QString& usage);
 
 // The shortest text that reads back as the same double; zero is "0", never "-0".
 QByteArray fullPrecision(double value);

@@ -23,6 +23,7 @@ int runSrt(const QStringList& args);
 int runCurves(const QStringList& args);
 int runGraph(const QStringList& args);
 int runReplay(const QStringList& args);
+int runDelta(const QStringList& args);
 int runReport(const QStringList& args);
 
 // Every verb, in the order the help lists them.
@@ -44,11 +45,15 @@ inline constexpr Verb Verbs[] = {
      "graph speed|accel LOG.log.txt [--second LOG2.log.txt] [--splits FICHIER.ini --reference start|split1] "
      "[--obd] [--laps "
      "CODE,CODE] "
+     "-o SORTIE.png|SORTIE.pdf\n"
+     "  tarvane-cli graph delta LOG.log.txt --lap1 N --lap2 M [--second LOG2.log.txt] [--obd] "
      "-o SORTIE.png|SORTIE.pdf",
      runGraph},
     {"replay",
      "replay LOG.log.txt --lap1 N --lap2 M [--second LOG2.log.txt] [--obd] [--orientation 0|180|90|-90]",
      runReplay},
+    {"delta", "delta LOG.log.txt --lap1 N --lap2 M [--second LOG2.log.txt] [--obd] [--keep-far yes|no]",
+     runDelta},
     {"report",
      "report laps|splits|speed LOG.log.txt [--splits FICHIER.ini] [--lap N] [--circuit NOM] [--date TEXTE] "
      "[--orientation 0|180|90|-90] [--obd] [--page N] -o SORTIE.pdf | --elements",

@@ -3,7 +3,8 @@
 // timing over the start line, and the speed subtitles. The laps file generated from it is written
 // beside it; then the log is loaded with it as "Charge" loads a first log, and as "Charge2" loads
 // a second log beside a piece of a real recording, and on both the curves, the graph windows'
-// drawings, the replay of two laps and the three reports are composed. No output may hold "nan"
+// drawings, the replay of two laps, the time delta of two laps (its rows, its drawing, the compared
+// lap on the track, the readout under the mouse) and the three reports are composed. No output may hold "nan"
 // or "inf", and no element of a page lies off the paper.
 
 #include "analysis/lapdetection.h"
@@ -11,6 +12,7 @@
 #include "analysis/splittiming.h"
 #include "commands/chargefichier.h"
 #include "commands/chargefichier2.h"
+#include "commands/deltacommands.h"
 #include "commands/graphcommands.h"
 #include "files/lapsfilewriter.h"
 #include "files/logreader.h"
@@ -101,6 +103,38 @@ void drawEverything(Context& c) {
                                   finite(r.speed2) && finite(r.left1) && finite(r.top1) && finite(r.left2) &&
                                   finite(r.top2) && finite(r.waitMs) && r.waitMs >= 0,
                               "a replay sample holds nan or inf");
+
+    for (std::size_t a = 0; a < laps.size(); ++a)
+        for (std::size_t b = 0; b < laps.size(); ++b) {
+            DeltaState delta;
+            delta.combo1Text = QString::number(laps[a]);
+            delta.combo2Text = QString::number(laps[b]);
+            if (!affiche_ecart(c, delta))
+                continue;
+            for (const DeltaRow& r : delta.delta->rows)
+                fuzz::require(finite(r.distance) && finite(r.delta) && finite(r.time1) && finite(r.time2) &&
+                                  finite(r.speed1) && finite(r.speed2) && finite(r.share),
+                              "a delta row holds nan or inf");
+            QStringList texts;
+            for (const Scene* scene : {&delta.scene, &c.scene}) {
+                for (const SceneLine& l : scene->lines)
+                    fuzz::require(finite(l.x1) && finite(l.y1) && finite(l.x2) && finite(l.y2),
+                                  "a delta line lies at nan or inf");
+                for (const SceneText& t : scene->texts) {
+                    fuzz::require(finite(t.x) && finite(t.y), "a delta text lies at nan or inf");
+                    texts << t.text;
+                }
+            }
+            for (const double x : {DeltaPlotLeft, (DeltaPlotLeft + DeltaPlotRight) / 2, DeltaPlotRight}) {
+                ecart_souris(c, delta, x, DeltaPlotBottom);
+                texts << delta.readout;
+                fuzz::require(finite(c.scene.car1Dot.x) && finite(c.scene.car1Dot.y) && finite(c.scene.car2Dot.x) &&
+                                  finite(c.scene.car2Dot.y),
+                              "a dot of the delta lies at nan or inf");
+            }
+            requireClean(texts, "a delta text holds nan or inf");
+            ferme_ecart(c, delta);
+        }
 
     for (const ReportKind kind : {ReportKind::LapTimes, ReportKind::SplitTimes, ReportKind::LapSpeed}) {
         ReportAnswers answers;

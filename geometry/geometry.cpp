@@ -1,5 +1,6 @@
 #include "geometry/geometry.h"
 
+#include <algorithm>
 #include <cfenv>
 #include <cmath>
 #include <cstdint>
@@ -48,10 +49,16 @@ MeetingPoint meetingPoint(double& x1, double y1, double x2, double y2, double& x
 
 constexpr int Unknown = 2; // an orientation that overflowed
 
+// Twice the signed area of triangle A, B, P: positive when P lies to the left of the line from A
+// to B, negative to its right.
+double sideMeasure(double ax, double ay, double bx, double by, double px, double py) {
+    return (bx - ax) * (py - ay) - (by - ay) * (px - ax);
+}
+
 // Which side of the line from A to B the point P lies on: 1 to the left, -1 to the right, 0 on
 // it, Unknown when the coordinates are too large to tell.
 int orientation(double ax, double ay, double bx, double by, double px, double py) {
-    const double cross = (bx - ax) * (py - ay) - (by - ay) * (px - ax);
+    const double cross = sideMeasure(ax, ay, bx, by, px, py);
     if (std::isnan(cross))
         return Unknown;
     return cross > 0 ? 1 : cross < 0 ? -1 : 0;
@@ -116,6 +123,25 @@ bool coupe_segments(double& x1, double y1, double x2, double y2, double& x3, dou
     if (side1 == 0 && side2 == 0)
         return false;
     return side1 * side2 <= 0 && side3 * side4 <= 0;
+}
+
+double part_du_pas(double x1, double y1, double x2, double y2, double x3, double y3, double x4, double y4) {
+    // The same widening as coupe_segments, on copies.
+    if (x1 == x2)
+        x1 += ZeroRun;
+    if (x3 == x4)
+        x3 += ZeroRun;
+    const auto share = [&](double scale) {
+        const double s1 = sideMeasure(x3 * scale, y3 * scale, x4 * scale, y4 * scale, x1 * scale, y1 * scale);
+        const double s2 = sideMeasure(x3 * scale, y3 * scale, x4 * scale, y4 * scale, x2 * scale, y2 * scale);
+        return s1 == s2 ? 0.0 : s1 / (s1 - s2);
+    };
+    double r = share(1.0);
+    if (!std::isfinite(r)) // side measures that overflow: the same ratio on coordinates scaled down exactly
+        r = share(std::ldexp(1.0, -520));
+    if (!std::isfinite(r))
+        return 0;
+    return std::clamp(r, 0.0, 1.0);
 }
 
 double instant_passage(double& x1, double y1, double x2, double y2, double& x3, double y3, double x4,

@@ -13,6 +13,14 @@ namespace tarvane {
 // Whether segment (x1, y1)-(x2, y2) meets segment (x3, y3)-(x4, y4), ends included.
 bool coupe_segments(double& x1, double y1, double x2, double y2, double& x3, double y3, double x4, double y4);
 
+// Where the step from (x1, y1) to (x2, y2) meets the line (x3, y3)-(x4, y4), as a share of the
+// step from its first end: the sides of the step's two ends against the line, which coupe_segments
+// tests, give it (a side measure s1 at the first end and s2 at the second, the share is
+// s1 / (s1 - s2)), with the same widening of a vertical step or line. It therefore lies in 0..1
+// for every step that coupe_segments says meets the line; it is clamped there otherwise, and 0
+// for a step that lies along the line. The arguments are read only.
+double part_du_pas(double x1, double y1, double x2, double y2, double x3, double y3, double x4, double y4);
+
 // Where the step from point 1 (x1, y1) to point 2 (x2, y2) crosses the line (x3, y3)-(x4, y4),
 // as a share of the step measured from point 1, for a car whose speed changes uniformly from
 // speed1Kmh to speed2Kmh across the step. The crossing is not checked: the caller picks a step

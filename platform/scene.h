@@ -97,7 +97,8 @@ struct Scene {
     // Replay dots V1 (car 1, cyan) and V2 (car 2, orange): top-left corners, window units.
     ScenePicture car1Dot, car2Dot;
 
-    // Free lines and texts, as many as drawn (the graph windows), painted after the pools.
+    // Free lines and texts, as many as drawn, painted after the pools: the drawings of the graph
+    // windows; on the main window, the compared lap of the time delta's window while it is open.
     std::vector<SceneLine> lines;
     std::vector<SceneText> texts;
 

@@ -144,7 +144,7 @@ TEST(RealCurves, TheGraphVerbWritesAPictureOrAPdfAndRefusesWrongArguments) {
          ".png ou .pdf"},
         {{QStringLiteral("graph"), QStringLiteral("rpm"), log, QStringLiteral("-o"), dir.filePath("x.png")},
          2,
-         "speed ou accel"},
+         "speed, accel ou delta"},
         {{QStringLiteral("graph"), QStringLiteral("speed"), log, QStringLiteral("--laps"),
           QStringLiteral("1,x"), QStringLiteral("-o"), dir.filePath("x.png")},
          1,

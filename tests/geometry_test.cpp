@@ -3,10 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <random>
 #include <tuple>
 
 using namespace tarvane;
+
+// A case's name as a test name: letters and digits kept, anything else an underscore.
+std::string testName(std::string s) {
+    for (char& ch : s)
+        if (!std::isalnum(static_cast<unsigned char>(ch)))
+            ch = '_';
+    return s;
+}
 
 struct SegmentCase {
     const char* name;
@@ -34,13 +43,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SegmentCase{"apart, lines would meet", 0, 0, 1, 1, 5, 0, 6, -1, false},
                       SegmentCase{"step across a start line", 100, 50, 103, 52, 101, 40, 102, 60, true},
                       SegmentCase{"step short of the line", 100, 50, 100.5, 52, 101, 40, 102, 60, false}),
-    [](const auto& info) {
-        std::string s = info.param.name;
-        for (char& ch : s)
-            if (!std::isalnum(static_cast<unsigned char>(ch)))
-                ch = '_';
-        return s;
-    });
+    [](const auto& info) { return testName(info.param.name); });
 
 TEST(CoupeSegments, RaisesTheStoredFirstXOfAVerticalSegment) {
     double storedX = 5, lineX = 0;
@@ -83,6 +86,68 @@ TEST(CoupeSegments, EveryStepAcrossALevelVerticalOrSlantedLineCrosses) {
         }
         EXPECT_EQ(missed, 0) << line.name;
     }
+}
+
+struct ShareCase {
+    const char* name;
+    double x1, y1, x2, y2, x3, y3, x4, y4;
+    double share;
+};
+
+class PartDuPas : public ::testing::TestWithParam<ShareCase> {};
+
+TEST_P(PartDuPas, GivesWhereTheStepMeetsTheLine) {
+    const ShareCase c = GetParam();
+    EXPECT_NEAR(part_du_pas(c.x1, c.y1, c.x2, c.y2, c.x3, c.y3, c.x4, c.y4), c.share, 1e-12) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PartDuPas,
+    ::testing::Values(ShareCase{"slanted line at 12.5 m of 15", 0, 0, 15, 0, 10, -5, 15, 5, 12.5 / 15},
+                      ShareCase{"step the other way", 15, 0, 0, 0, 10, -5, 15, 5, 2.5 / 15},
+                      ShareCase{"first end on the line", 12.5, 0, 20, 0, 10, -5, 15, 5, 0},
+                      ShareCase{"second end on the line", 0, 0, 12.5, 0, 10, -5, 15, 5, 1},
+                      // The widened vertical step runs from x = 5.00001 to 5, as coupe_segments sees it.
+                      ShareCase{"vertical step", 5, 0, 5, 10, 0, 4, 10, 4, 0.4},
+                      // The line x = 2 is widened to run from (2.00001, -10) to (2, 10): the step
+                      // y = 3 + x / 2 meets it at x = 2.000003.
+                      ShareCase{"vertical line", 0, 3, 8, 7, 2, -10, 2, 10, 2.000003 / 8},
+                      ShareCase{"along the line", 0, 0, 10, 0, -5, 0, 20, 0, 0},
+                      ShareCase{"line beyond the step, clamped", 0, 0, 10, 0, 30, -1, 30, 1, 1}),
+    [](const auto& info) { return testName(info.param.name); });
+
+// Whenever coupe_segments says a step meets a line, the share lies in 0..1 and places the meeting
+// point on the line, whichever way the line lies; coordinates near the largest double keep it
+// in 0..1.
+TEST(PartDuPas, AgreesWithCoupeSegments) {
+    std::mt19937_64 random(20260422);
+    std::uniform_real_distribution<double> place(-2000, 2000), step(-8, 8);
+    int crossings = 0;
+    for (int n = 0; n < 200000; ++n) {
+        const double x1 = place(random), y1 = place(random);
+        const double x2 = x1 + step(random), y2 = y1 + step(random);
+        const double x3 = x1 + step(random), y3 = y1 + step(random);
+        const double x4 = n % 3 == 0 ? x3 : x3 + step(random), y4 = n % 5 == 0 ? y3 : y3 + step(random);
+        double cx1 = x1, cx3 = x3;
+        if (!coupe_segments(cx1, y1, x2, y2, cx3, y3, x4, y4))
+            continue;
+        ++crossings;
+        const double r = part_du_pas(x1, y1, x2, y2, x3, y3, x4, y4);
+        ASSERT_GE(r, 0);
+        ASSERT_LE(r, 1);
+        const double px = x1 + r * (x2 - x1), py = y1 + r * (y2 - y1);
+        const double lineLength = std::hypot(x4 - x3, y4 - y3);
+        // The meeting point lies on the line, but for the 0.00001 m by which a vertical step or
+        // line is widened.
+        if (lineLength > 0.5) {
+            EXPECT_LT(std::fabs((x4 - x3) * (py - y3) - (y4 - y3) * (px - x3)) / lineLength, 2e-5);
+        }
+    }
+    EXPECT_GT(crossings, 10000);
+
+    const double big = std::numeric_limits<double>::max();
+    const double r = part_du_pas(-big, -big, big, big, -big, big, big, -big);
+    EXPECT_TRUE(r >= 0 && r <= 1) << r;
 }
 
 struct PassageCase {

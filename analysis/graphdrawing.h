@@ -1,0 +1,31 @@
+#pragma once
+
+// What the graph windows' drawings share: lines and texts added to a scene in twips from the top
+// left of the window's client area, and the round steps between ticks.
+
+#include "platform/scene.h"
+
+#include <QString>
+
+namespace tarvane {
+
+// A place in twips as the scene holds it: a value far off the window (a corrupt speed) is kept
+// off the window rather than overflowing the scene's numbers; one that is not a number lies at 0.
+float sceneTwips(double twips);
+
+// A visible line from (x1, y1) to (x2, y2), twips.
+void ajoute_ligne(Scene& scene, double x1, double y1, double x2, double y2, Rgb colour, int widthPixels = 1);
+// A text with its top-left corner at (left, top), twips.
+void ajoute_texte(Scene& scene, double left, double top, const QString& text, Rgb colour);
+
+// The smallest round step (1, 2 or 5 times a power of ten) of at least `least`; 1 when `least`
+// is not a positive finite number.
+double pas_rond(double least);
+
+// Intervals of the distance axis at most, on a long axis.
+inline constexpr int MostDistanceTicks = 20;
+// The distance between two ticks of a distance axis running to maxD metres: 500 m, or on a
+// longer axis the smallest round step that leaves at most MostDistanceTicks intervals.
+double pas_distance(double maxD);
+
+} // namespace tarvane

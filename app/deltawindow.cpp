@@ -1,0 +1,81 @@
+#include "app/deltawindow.h"
+
+#include "app/comboboxes.h"
+#include "app/graphcanvas.h"
+#include "platform/qt/designunits.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+
+namespace tarvane {
+
+DeltaWindow::DeltaWindow(CommandRunner run, QWidget* parent)
+    : QWidget(parent, Qt::Window), run_(std::move(run)) {
+    canvas_ = setUpGraphWindow(*this, parent, QStringLiteral("ecart"), DeltaGraphCaption,
+                               DeltaGraphWidthTwips, DeltaGraphHeightTwips, state_.scene);
+
+    const auto label = [this](const char* name, const QString& caption, QRect place) {
+        auto* l = new QLabel(caption, this);
+        l->setObjectName(QLatin1String(name));
+        l->setGeometry(place);
+        l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        return l;
+    };
+    label("Label1", QStringLiteral("Tour de référence"), twipsToPixels(480, 6720, 1335, 315));
+    combo1_ = lapBox(this, "Combo1", twipsToPixels(1860, 6720, 855, 315));
+    label("Label2", QStringLiteral("Tour comparé"), twipsToPixels(2955, 6720, 1095, 315));
+    combo2_ = lapBox(this, "Combo2", twipsToPixels(4080, 6720, 855, 315));
+    command1_ = new QPushButton(QStringLiteral("Affiche"), this);
+    command1_->setObjectName(QStringLiteral("Command1"));
+    command1_->setGeometry(twipsToPixels(5160, 6690, 1335, 375));
+    readout_ = label("Label3", QString(), twipsToPixels(6720, 6720, 5220, 315));
+
+    connect(command1_, &QPushButton::clicked, this,
+            [this] { runOnState([](Context& c, DeltaState& d) { affiche_ecart(c, d); }); });
+    connect(canvas_, &GraphCanvas::mouseMoved, this, [this](double x, double y) {
+        runOnState([x, y](Context& c, DeltaState& d) { ecart_souris(c, d, x, y); });
+    });
+    connect(canvas_, &GraphCanvas::mouseLeft, this,
+            [this] { runOnState([](Context& c, DeltaState& d) { ecart_souris_sortie(c, d); }); });
+}
+
+void DeltaWindow::open() {
+    if (isVisible()) {
+        raise();
+        activateWindow();
+        return;
+    }
+    runOnState([](Context& c, DeltaState& d) { ouvre_ecart(c, d); });
+    show();
+    raise();
+    activateWindow();
+}
+
+void DeltaWindow::follow(Context& c) {
+    suit_ecart(c, state_);
+    showState();
+}
+
+void DeltaWindow::closeEvent(QCloseEvent* event) {
+    runOnState([](Context& c, DeltaState& d) { ferme_ecart(c, d); });
+    event->accept();
+}
+
+void DeltaWindow::runOnState(const std::function<void(Context&, DeltaState&)>& command) {
+    state_.combo1Text = combo1_->currentText();
+    state_.combo2Text = combo2_->currentText();
+    run_([this, &command](Context& c) { command(c, state_); });
+    showState();
+}
+
+void DeltaWindow::showState() {
+    showCombo(*combo1_, state_.lapNumbers, state_.combo1Text);
+    showCombo(*combo2_, state_.lapNumbers, state_.combo2Text);
+    if (readout_->text() != state_.readout)
+        readout_->setText(state_.readout);
+    canvas_->sceneChanged();
+}
+
+} // namespace tarvane

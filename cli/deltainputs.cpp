@@ -1,0 +1,30 @@
+#include "cli/deltainputs.h"
+
+namespace tarvane::cli {
+
+QStringList deltaValueOptions() {
+    return {QStringLiteral("lap1"), QStringLiteral("lap2"), QStringLiteral("second"),
+            QStringLiteral("keep-far")};
+}
+
+QStringList deltaSwitches() {
+    return {QStringLiteral("obd")};
+}
+
+int prepareDelta(Session& session, const Arguments& args, const QString& logPath, DeltaState& delta) {
+    if (!args.has(QStringLiteral("lap1")) || !args.has(QStringLiteral("lap2"))) {
+        printError(
+            QStringLiteral("l'écart demande --lap1 N (le tour de référence) et --lap2 M (le tour comparé)"));
+        return 2;
+    }
+    if (!session.applyView(args) || !session.applyKeepFar(args))
+        return 2;
+    if (!session.loadLogs(args, logPath))
+        return 1;
+    delta.combo1Text = args.value(QStringLiteral("lap1"));
+    delta.combo2Text = args.value(QStringLiteral("lap2"));
+    Context c = session.context();
+    return affiche_ecart(c, delta) ? 0 : 1; // the message is printed already
+}
+
+} // namespace tarvane::cli
