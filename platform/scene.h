@@ -98,7 +98,8 @@ struct Scene {
     ScenePicture car1Dot, car2Dot;
 
     // Free lines and texts, as many as drawn, painted after the pools: the drawings of the graph
-    // windows; on the main window, the compared lap of the time delta's window while it is open.
+    // windows; on the main window, the lines are the compared lap of the time delta's window while
+    // it is open, and the texts the split lines' numbers (affiche_partiels).
     std::vector<SceneLine> lines;
     std::vector<SceneText> texts;
 
