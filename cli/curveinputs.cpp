@@ -8,7 +8,7 @@
 namespace tarvane::cli {
 
 QStringList curveValueOptions() {
-    return {QStringLiteral("splits"), QStringLiteral("reference"), QStringLiteral("second"), QStringLiteral("keep-far")};
+    return {QStringLiteral("splits"), QStringLiteral("reference"), QStringLiteral("second"), QStringLiteral("keep-far"), QStringLiteral("start")};
 }
 
 QStringList curveSwitches() {
@@ -26,7 +26,7 @@ int prepareCurves(Session& session, const Arguments& args, const QString& logPat
         return 2;
     }
     session.view.obdSpeed = args.has(QStringLiteral("obd"));
-    if (!session.applyKeepFar(args))
+    if (!session.applyLoadOptions(args))
         return 2;
     if (!session.loadLog(logPath))
         return 1;

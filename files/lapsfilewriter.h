@@ -23,6 +23,19 @@ struct GeneratedLap {
     double endTimeOfDaySeconds = 0;
 };
 
+// A lap row as the laps file holds it once written and read back: the lap time as text, the
+// highest speed as a whole number a row can hold, no average speed, and the start and end times
+// of day in whole seconds.
+struct LapRow {
+    int number = 0;
+    QString timeText;
+    int maxSpeedKmh = 0;
+    int avgSpeedKmh = 0;
+    double startTimeOfDaySeconds = 0;
+    double endTimeOfDaySeconds = 0;
+};
+LapRow lapRowOf(const GeneratedLap& lap);
+
 // A lap time as the laps file writes it: minutes, "'", seconds, "''", hundredths, each without
 // leading zeros and each rounded down (lapTimeOf): 94.25 s gives 1'34''25, 65.5 s gives 1'5''50.
 QString lapTimeText(double lapSeconds);

@@ -95,6 +95,13 @@ void storeSecond(Store& store, int n, const DataLine& point) {
 
 } // namespace
 
+void storePoint(Store& store, LogSlot slot, int n, const DataLine& point) {
+    if (slot == LogSlot::First)
+        storeFirst(store, n, point);
+    else
+        storeSecond(store, n, point);
+}
+
 LogReadResult readLogFile(const QString& path, Store& store, UserInterface& ui, LogSlot slot) {
     LogReadResult result;
     TextFileReader reader;

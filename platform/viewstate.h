@@ -21,6 +21,14 @@ struct ViewState {
 
     // Full path of the file last chosen in the log dialog (read by the laps-file generation).
     QString lastLogPath;
+
+    // A start line given by the user for recordings of other loggers, taken before the file's own
+    // (tarvane-cli --start). The window gives none: it asks when a file has no line.
+    struct GivenStartLine {
+        enum class Kind { None, Geographic, SplitLineFile } kind = Kind::None;
+        double latitude1 = 0, longitude1 = 0, latitude2 = 0, longitude2 = 0; // degrees, East positive
+        QString splitLineFile; // its first split line, in metres of the plane
+    } givenStartLine;
 };
 
 } // namespace tarvane

@@ -4,6 +4,7 @@
 #include "app/mainwindow.h"
 #include "app/scenepainter.h"
 #include "app/trackcanvas.h"
+#include "commands/importrecording.h"
 #include "commands/chargefichier.h"
 #include "tests/testsupport.h"
 
@@ -223,7 +224,7 @@ TEST(MainWindow, ChargeLoadsTheChosenLogAndFillsBothLapSelectors) {
     control<QPushButton>(window, "Command1").click();
 
     ASSERT_EQ(ui.openDialogs.size(), 1u);
-    EXPECT_EQ(ui.openDialogs[0].filter, QStringLiteral("Log Tarvane files (*.log.txt)|*.log.txt"));
+    EXPECT_EQ(ui.openDialogs[0].filter, positionFileFilter());
     EXPECT_EQ(ui.openDialogs[0].defaultExtension, QStringLiteral("log.txt"));
     EXPECT_EQ(ui.openDialogs[0].initialFolder, QCoreApplication::applicationDirPath());
     EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join('\n').toStdString();
@@ -280,7 +281,7 @@ TEST(MainWindow, EveryRedrawTriggerAsksForALogWhenNoneIsLoaded) {
         MainWindow window(&ui);
         trigger.act(window);
         ASSERT_EQ(ui.openDialogs.size(), 1u);
-        EXPECT_EQ(ui.openDialogs[0].filter, LogFileFilter);
+        EXPECT_EQ(ui.openDialogs[0].filter, positionFileFilter());
         EXPECT_EQ(window.store().PointCount, 0);
     }
 }

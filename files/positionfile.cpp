@@ -1,0 +1,195 @@
+#include "files/positionfile.h"
+
+#include "files/numbers.h"
+#include "files/vboreader.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <cstring>
+
+namespace tarvane {
+
+QString positionFormatName(PositionFormat format) {
+    switch (format) {
+    case PositionFormat::Vbo:
+        return QStringLiteral("VBO");
+    case PositionFormat::SessionCsv:
+        return QStringLiteral("CSV");
+    case PositionFormat::Nmea:
+        return QStringLiteral("NMEA");
+    case PositionFormat::Gpx:
+        return QStringLiteral("GPX");
+    }
+    return {};
+}
+
+namespace {
+
+std::string_view trimmed(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r'))
+        s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
+        s.remove_suffix(1);
+    return s;
+}
+
+bool startsWithNoCase(std::string_view s, std::string_view prefix) {
+    if (s.size() < prefix.size())
+        return false;
+    for (std::size_t i = 0; i < prefix.size(); ++i) {
+        char a = s[i], b = prefix[i];
+        if (a >= 'A' && a <= 'Z')
+            a = char(a - 'A' + 'a');
+        if (b >= 'A' && b <= 'Z')
+            b = char(b - 'A' + 'a');
+        if (a != b)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+std::optional<PositionFormat> detectPositionFormat(std::string_view head) {
+    if (head.substr(0, 3) == "\xEF\xBB\xBF")
+        head.remove_prefix(3);
+    // Only the first lines are looked at: a format shows itself there or not at all.
+    ByteLines lines(head.substr(0, 8192));
+    std::string_view line;
+    bool firstLine = true;
+    int seen = 0;
+    while (lines.next(line) && seen < 40) {
+        line = trimmed(line);
+        if (line.empty())
+            continue;
+        ++seen;
+        if (firstLine) {
+            firstLine = false;
+            if (startsWithNoCase(line, "File created on"))
+                return PositionFormat::Vbo;
+        }
+        if (startsWithNoCase(line, "[header]") || startsWithNoCase(line, "[column names]"))
+            return PositionFormat::Vbo;
+        // A log of ours: its lines hold ";".
+        if (line.find(';') != std::string_view::npos)
+            return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+std::optional<PositionFormat> positionFormatOfFile(const QString& path) {
+    QFile file(path);
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray head = file.read(8192);
+    return detectPositionFormat(std::string_view(head.constData(), std::size_t(head.size())));
+}
+
+PositionRead readPositionBytes(std::string_view bytes, PositionFormat format) {
+    if (bytes.substr(0, 3) == "\xEF\xBB\xBF")
+        bytes.remove_prefix(3);
+    switch (format) {
+    case PositionFormat::Vbo:
+        return readVbo(bytes);
+    case PositionFormat::SessionCsv:
+    case PositionFormat::Nmea:
+    case PositionFormat::Gpx:
+        break;
+    }
+    return {};
+}
+
+bool ByteLines::next(std::string_view& line) {
+    if (rest_.empty())
+        return false;
+    const void* found = std::memchr(rest_.data(), '\n', rest_.size());
+    std::size_t length = found ? std::size_t(static_cast<const char*>(found) - rest_.data()) : rest_.size();
+    line = rest_.substr(0, length);
+    unterminated_ = found == nullptr;
+    rest_.remove_prefix(found ? length + 1 : length);
+    if (!line.empty() && line.back() == '\r')
+        line.remove_suffix(1);
+    ++lineNumber_;
+    return true;
+}
+
+double DayRollover::next(double timeOfDaySeconds) {
+    constexpr double Day = 86400, HalfDay = 43200;
+    if (started_ && timeOfDaySeconds + days_ < last_ - HalfDay)
+        days_ += Day;
+    started_ = true;
+    last_ = timeOfDaySeconds + days_;
+    return last_;
+}
+
+void FixCollector::skip(Reason reason, int line) {
+    if (count_[reason]++ == 0)
+        firstLine_[reason] = line;
+}
+
+void FixCollector::add(GeoFix fix, int line) {
+    const double lat = fix.position.latitudeDeg, lon = fix.position.longitudeDeg;
+    if (!std::isfinite(lat) || !std::isfinite(lon) || std::abs(lat) > 90 || std::abs(lon) > 180 ||
+        (lat == 0 && lon == 0))
+        return skip(Position, line);
+    if (!(fix.speedKmh >= 0 && fix.speedKmh <= 1000))
+        return skip(Speed, line);
+    if (!std::isfinite(fix.timeSeconds))
+        return skip(TimeBack, line);
+    if (!out_.fixes.empty()) {
+        const double previous = out_.fixes.back().timeSeconds;
+        if (fix.timeSeconds < previous)
+            return skip(TimeBack, line);
+        if (fix.timeSeconds == previous)
+            return skip(SameTime, line);
+    }
+    fix.headingDeg = std::isfinite(fix.headingDeg) ? normalisedHeading(fix.headingDeg) : 0;
+    if (!std::isfinite(fix.satellites) || fix.satellites < 0)
+        fix.satellites = 0;
+    // A channel value that is no real number, or no sensible one, is as good as missing.
+    if (!(fix.engineRpm >= 0 && fix.engineRpm <= 100000))
+        fix.engineRpm = NotGiven;
+    if (!(fix.obdSpeedKmh >= 0 && fix.obdSpeedKmh <= 1000))
+        fix.obdSpeedKmh = NotGiven;
+    out_.engineSpeedSeen = out_.engineSpeedSeen || !std::isnan(fix.engineRpm);
+    out_.obdSpeedSeen = out_.obdSpeedSeen || !std::isnan(fix.obdSpeedKmh);
+    out_.fixes.push_back(fix);
+}
+
+void FixCollector::finish() {
+    static const char* const why[Reasons] = {
+        "position impossible (latitude au-delà de ±90°, longitude au-delà de ±180°, ou 0° 0° d'un "
+        "récepteur sans position)",
+        "vitesse négative ou au-delà de 1000 km/h",
+        "heure antérieure à celle de la position précédente",
+        "même heure que la position précédente",
+    };
+    for (int r = 0; r < Reasons; ++r) {
+        if (count_[r] == 0)
+            continue;
+        const QString where = count_[r] > 1 ? QStringLiteral("la première à la ligne %1").arg(firstLine_[r])
+                                            : QStringLiteral("ligne %1").arg(firstLine_[r]);
+        out_.warnings << QStringLiteral("%1 (%2) : %3")
+                             .arg(countOf(count_[r], QStringLiteral("position ignorée"),
+                                          QStringLiteral("positions ignorées")),
+                                  where, QString::fromUtf8(why[r]));
+    }
+}
+
+QString countOf(int n, const QString& singular, const QString& plural) {
+    return QStringLiteral("%1 %2").arg(n).arg(n > 1 ? plural : singular);
+}
+
+std::optional<double> readPlainNumber(std::string_view text) {
+    return readLocaleNumber(text, '.');
+}
+
+double normalisedHeading(double degrees) {
+    double h = std::fmod(degrees, 360.0);
+    if (h < 0)
+        h += 360.0;
+    return h >= 360.0 ? 0.0 : h;
+}
+
+} // namespace tarvane

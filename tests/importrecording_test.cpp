@@ -1,0 +1,195 @@
+// Recordings of other loggers loaded by "Charge" and "Charge2" as logs of ours: the start line
+// (the user's, the file's own, placed or taken from a split-line file), the plane, the laps timed
+// by the line, checked against the lap times the devices measured themselves.
+
+#include "commands/chargefichier.h"
+#include "commands/chargefichier2.h"
+#include "commands/importrecording.h"
+#include "commands/logtools.h"
+#include "files/splitlinefile.h"
+#include "files/timetext.h"
+#include "geometry/geoplane.h"
+#include "testsupport.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <gtest/gtest.h>
+
+using namespace tarvane;
+using test::Bench;
+
+namespace {
+
+QJsonObject truth(const QString& name) {
+    return QJsonDocument::fromJson(test::readAll(test::realData(name + QStringLiteral(".truth.json")))).object();
+}
+
+std::vector<double> numbers(const QJsonValue& array) {
+    std::vector<double> values;
+    for (const QJsonValue& v : array.toArray())
+        values.push_back(v.toDouble());
+    return values;
+}
+
+// The lap times of the lap table, rows `first` to `last`, in lap order (the table holds the latest
+// first).
+std::vector<double> lapTimes(const Store& s, int first = 1, int last = -1) {
+    std::vector<double> times;
+    for (int k = last < 0 ? s.LapCount : last; k >= first; --k) {
+        const auto t = readLapTime(s.LapTimeText[std::size_t(k)]);
+        times.push_back(t ? t->minutes * 60.0 + t->seconds + t->hundredths / 100.0 : -1.0);
+    }
+    return times;
+}
+
+// The truth's start line (metres on the plane of the conversion) in latitude and longitude.
+ViewState::GivenStartLine truthLine(const QJsonObject& t) {
+    const QJsonObject plane = t[QStringLiteral("plane")].toObject();
+    const QJsonArray ends = t[QStringLiteral("start_line")].toObject()[QStringLiteral("ends_m")].toArray();
+    const auto geo = [&](int i, bool latitude) {
+        const QJsonArray end = ends[i].toArray();
+        return latitude ? plane[QStringLiteral("lat0")].toDouble() +
+                              end[1].toDouble() / plane[QStringLiteral("m_per_deg_north")].toDouble()
+                        : plane[QStringLiteral("lon0")].toDouble() +
+                              end[0].toDouble() / plane[QStringLiteral("m_per_deg_east")].toDouble();
+    };
+    ViewState::GivenStartLine line;
+    line.kind = ViewState::GivenStartLine::Kind::Geographic;
+    line.latitude1 = geo(0, true);
+    line.longitude1 = geo(0, false);
+    line.latitude2 = geo(1, true);
+    line.longitude2 = geo(1, false);
+    return line;
+}
+
+LoadReport load(Bench& b, const QString& path) {
+    Context c = b.context();
+    return loadLog(c, path);
+}
+
+void expectTimes(const std::vector<double>& found, const std::vector<double>& expected, double within = 0.05) {
+    ASSERT_EQ(found.size(), expected.size());
+    for (std::size_t i = 0; i < found.size(); ++i)
+        EXPECT_NEAR(found[i], expected[i], within) << "lap " << i + 1;
+}
+
+} // namespace
+
+TEST(ImportRecording, RoadAmericaTimesItsLapByTheLineOfItsOwnFile) {
+    Bench b;
+    const LoadReport report = load(b, test::importData(QStringLiteral("roadamerica.vbo")));
+    ASSERT_EQ(report.outcome, LoadOutcome::Loaded) << b.ui.transcript.join('\n').toStdString();
+    EXPECT_EQ(report.format, PositionFormat::Vbo);
+    const Store& s = *b.store;
+    EXPECT_EQ(s.PointCount, 10401);
+    // The file's [laptiming] gives a point and the direction to it: a 20 m gate across the
+    // straight, around which the plane lies.
+    EXPECT_NEAR(std::hypot(s.StartX2 - s.StartX1, s.StartY2 - s.StartY1), 20.0, 1e-6);
+    EXPECT_NEAR(s.StartX1 + s.StartX2, 0.0, 1e-9);
+    EXPECT_NEAR(s.StartY1 + s.StartY2, 0.0, 1e-9);
+    EXPECT_TRUE(s.PlaneKnown);
+    EXPECT_NEAR(s.PlaneLatitude0, 2627.874410 / 60, 1e-9);
+    EXPECT_NEAR(s.PlaneLongitude0, -5279.378270 / 60, 1e-9);
+    const QJsonObject t = truth(QStringLiteral("roadamerica"));
+    expectTimes(lapTimes(s), numbers(t[QStringLiteral("detected")].toObject()[QStringLiteral("laptiming_gate")]
+                                         .toObject()[QStringLiteral("lap_times_s")]));
+    // The car's own channels: engine speed (12) and speed (13), with the gearbox question.
+    EXPECT_TRUE(report.engineSpeedSeen);
+    EXPECT_TRUE(report.obdSpeedSeen);
+    EXPECT_EQ(s.PointChannel[1][EngineSpeedKey], 3569);
+    EXPECT_DOUBLE_EQ(s.PointChannel[1][ObdSpeedKey], 58.2);
+    EXPECT_DOUBLE_EQ(s.PointTime[1], 19 * 3600 + 43 * 60 + 33.68);
+    EXPECT_DOUBLE_EQ(s.PointSpeed[1], 58.406);
+    EXPECT_DOUBLE_EQ(s.PointField1[1], 12); // satellites
+    EXPECT_NE(b.ui.transcript.join('\n').indexOf(QStringLiteral("boîtes de vitesse")), -1);
+}
+
+TEST(ImportRecording, TheUsersLineComesFirstAndGivesTheDevicesLapTimes) {
+    const QJsonObject t = truth(QStringLiteral("grattan"));
+    Bench b;
+    b.view.givenStartLine = truthLine(t);
+    ASSERT_EQ(load(b, test::importData(QStringLiteral("grattan.vbo"))).outcome, LoadOutcome::Loaded)
+        << b.ui.transcript.join('\n').toStdString();
+    EXPECT_TRUE(b.ui.questions.isEmpty());
+    expectTimes(lapTimes(*b.store), numbers(t[QStringLiteral("reference")].toObject()[QStringLiteral("lap_times_s")]));
+    // The plane lies around the middle of the line.
+    EXPECT_NEAR(b.store->StartX1 + b.store->StartX2, 0.0, 1e-9);
+    EXPECT_NEAR(b.store->StartY1 + b.store->StartY2, 0.0, 1e-9);
+}
+
+TEST(ImportRecording, AFileWithoutALineAsksWhereToPutIt) {
+    const QString grattan = test::importData(QStringLiteral("grattan.vbo"));
+    // Closed: the load ends and the log in use stays.
+    Bench b;
+    ASSERT_EQ(load(b, test::importData(QStringLiteral("roadamerica.vbo"))).outcome, LoadOutcome::Loaded);
+    b.ui.questions.clear();
+    EXPECT_EQ(load(b, grattan).outcome, LoadOutcome::Cancelled);
+    EXPECT_EQ(b.store->PointCount, 10401);
+    ASSERT_EQ(b.ui.questions.size(), 1);
+    EXPECT_TRUE(b.ui.questions[0].startsWith(QStringLiteral("Le fichier «\u00a0%1\u00a0» ne donne pas de ligne de départ")
+                                                 .arg(grattan)));
+
+    // Placed automatically, with a message that says so.
+    Bench placed;
+    placed.ui.choiceAnswers.push_back(PlaceLineAutomatically);
+    ASSERT_EQ(load(placed, grattan).outcome, LoadOutcome::Loaded);
+    EXPECT_NE(placed.ui.messages.join('\n').indexOf(QStringLiteral("Ligne de départ placée automatiquement : 30 m")),
+              -1)
+        << placed.ui.messages.join('\n').toStdString();
+    const Store& s = *placed.store;
+    EXPECT_NEAR(std::hypot(s.StartX2 - s.StartX1, s.StartY2 - s.StartY1), 30.0, 1e-6);
+    // Five laps, each within a tenth of the device's (timed at another place of the track).
+    expectTimes(lapTimes(s),
+                numbers(truth(QStringLiteral("grattan"))[QStringLiteral("reference")].toObject()[QStringLiteral(
+                    "lap_times_s")]),
+                0.1);
+
+    // Taken from a split-line file saved over that load: its first line, in metres of the same
+    // plane, gives the same laps.
+    QTemporaryDir dir;
+    const QString ini = dir.filePath(QStringLiteral("grattan.ini"));
+    placed.store->SplitCount = 1;
+    placed.store->SplitX1[1] = s.StartX1, placed.store->SplitY1[1] = s.StartY1;
+    placed.store->SplitX2[1] = s.StartX2, placed.store->SplitY2[1] = s.StartY2;
+    placed.store->CircuitName = QStringLiteral("Grattan");
+    ASSERT_FALSE(writeSplitLineFile(ini, *placed.store));
+    Bench fromIni;
+    fromIni.ui.choiceAnswers.push_back(LineFromSplitFile);
+    fromIni.ui.openAnswers.push_back(ini);
+    ASSERT_EQ(load(fromIni, grattan).outcome, LoadOutcome::Loaded) << fromIni.ui.transcript.join('\n').toStdString();
+    EXPECT_EQ(lapTimes(*fromIni.store), lapTimes(s));
+    EXPECT_NEAR(fromIni.store->StartX1, s.StartX1, 1e-6);
+}
+
+TEST(ImportRecording, ASecondRecordingLiesOnThePlaneOfTheFirst) {
+    Bench b;
+    const QString roadAmerica = test::importData(QStringLiteral("roadamerica.vbo"));
+    ASSERT_EQ(load(b, roadAmerica).outcome, LoadOutcome::Loaded);
+    Context c = b.context();
+    ASSERT_EQ(loadSecondLog(c, roadAmerica).outcome, LoadOutcome::Loaded) << b.ui.transcript.join('\n').toStdString();
+    const Store& s = *b.store;
+    ASSERT_EQ(s.Point2Count, s.PointCount);
+    EXPECT_EQ(s.Point2X[500], s.PointX[500]);
+    EXPECT_EQ(s.Point2Y[500], s.PointY[500]);
+    ASSERT_EQ(s.LapCount, 2);
+    EXPECT_EQ(s.LapCount1, 1);
+    EXPECT_EQ(s.LapNumber[2], 101);
+    EXPECT_EQ(s.LapTimeText[2], s.LapTimeText[1]);
+}
+
+TEST(ImportRecording, TheLapsFileGenerationWritesBesideTheRecording) {
+    QTemporaryDir dir;
+    const QString copy = dir.filePath(QStringLiteral("session.vbo"));
+    ASSERT_TRUE(QFile::copy(test::importData(QStringLiteral("roadamerica.vbo")), copy));
+    Bench b;
+    b.ui.openAnswers.push_back(copy);
+    Context c = b.context();
+    const auto written = genere_resultat(c);
+    ASSERT_TRUE(written) << b.ui.transcript.join('\n').toStdString();
+    EXPECT_EQ(*written, dir.filePath(QStringLiteral("session.resultat.txt")));
+    const QByteArray laps = test::readAll(*written);
+    EXPECT_TRUE(laps.contains("\r\n1;1'54''96;287;0;0;19:45:48:00;19:47:43:00\r\n")) << laps.toStdString();
+}
