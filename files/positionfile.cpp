@@ -1,6 +1,7 @@
 #include "files/positionfile.h"
 
 #include "files/numbers.h"
+#include "files/sessioncsvreader.h"
 #include "files/vboreader.h"
 
 #include <QFile>
@@ -71,6 +72,9 @@ std::optional<PositionFormat> detectPositionFormat(std::string_view head) {
         }
         if (startsWithNoCase(line, "[header]") || startsWithNoCase(line, "[column names]"))
             return PositionFormat::Vbo;
+        // The phone-app CSV says its format in its preamble.
+        if (line.substr(0, 7) == "Format,")
+            return PositionFormat::SessionCsv;
         // A log of ours: its lines hold ";".
         if (line.find(';') != std::string_view::npos)
             return std::nullopt;
@@ -93,6 +97,7 @@ PositionRead readPositionBytes(std::string_view bytes, PositionFormat format) {
     case PositionFormat::Vbo:
         return readVbo(bytes);
     case PositionFormat::SessionCsv:
+        return readSessionCsv(bytes);
     case PositionFormat::Nmea:
     case PositionFormat::Gpx:
         break;

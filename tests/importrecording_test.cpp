@@ -76,6 +76,19 @@ void expectTimes(const std::vector<double>& found, const std::vector<double>& ex
         EXPECT_NEAR(found[i], expected[i], within) << "lap " << i + 1;
 }
 
+// How far each fix of car 2 lies from the nearest fix of car 1, sorted.
+std::vector<double> distancesToFirstCar(const Store& s) {
+    std::vector<double> nearest;
+    for (int j = 1; j <= s.Point2Count; ++j) {
+        double best = 1e9;
+        for (int i = 1; i <= s.PointCount; ++i)
+            best = std::min(best, std::hypot(s.Point2X[j] - s.PointX[i], s.Point2Y[j] - s.PointY[i]));
+        nearest.push_back(best);
+    }
+    std::sort(nearest.begin(), nearest.end());
+    return nearest;
+}
+
 } // namespace
 
 TEST(ImportRecording, RoadAmericaTimesItsLapByTheLineOfItsOwnFile) {
@@ -192,4 +205,32 @@ TEST(ImportRecording, TheLapsFileGenerationWritesBesideTheRecording) {
     EXPECT_EQ(*written, dir.filePath(QStringLiteral("session.resultat.txt")));
     const QByteArray laps = test::readAll(*written);
     EXPECT_TRUE(laps.contains("\r\n1;1'54''96;287;0;0;19:45:48:00;19:47:43:00\r\n")) << laps.toStdString();
+}
+
+TEST(ImportRecording, TheTwoTianmaRecordingsLoadAsTwoCarsOnOneTrack) {
+    Bench b;
+    ASSERT_EQ(load(b, test::importData(QStringLiteral("tianma1.csv"))).outcome, LoadOutcome::Loaded)
+        << b.ui.transcript.join('\n').toStdString();
+    Context c = b.context();
+    ASSERT_EQ(loadSecondLog(c, test::importData(QStringLiteral("tianma2.csv"))).outcome, LoadOutcome::Loaded)
+        << b.ui.transcript.join('\n').toStdString();
+    const Store& s = *b.store;
+    // One point per GPS fix.
+    EXPECT_EQ(s.PointCount, truth(QStringLiteral("tianma1"))[QStringLiteral("fixes")].toInt());
+    EXPECT_EQ(s.Point2Count, truth(QStringLiteral("tianma2"))[QStringLiteral("fixes")].toInt());
+    ASSERT_EQ(s.LapCount1, 1);
+    expectTimes(lapTimes(s, 1, 1), numbers(truth(QStringLiteral("tianma1"))[QStringLiteral("reference")]
+                                              .toObject()[QStringLiteral("lap_times_s")]));
+    expectTimes(lapTimes(s, 2, 2), numbers(truth(QStringLiteral("tianma2"))[QStringLiteral("reference")]
+                                              .toObject()[QStringLiteral("lap_times_s")]));
+    EXPECT_EQ(s.LapNumber[2], 101);
+    // The second car lies where the conversion of both recordings onto one plane put it: as
+    // far from the first car's fixes.
+    Bench converted;
+    ASSERT_EQ(load(converted, test::realData(QStringLiteral("tianma1.log.txt"))).outcome, LoadOutcome::Loaded);
+    Context cc = converted.context();
+    ASSERT_EQ(loadSecondLog(cc, test::realData(QStringLiteral("tianma2.log.txt"))).outcome, LoadOutcome::Loaded);
+    const std::vector<double> ours = distancesToFirstCar(s), theirs = distancesToFirstCar(*converted.store);
+    EXPECT_NEAR(ours[ours.size() / 2], theirs[theirs.size() / 2], 0.05);
+    EXPECT_NEAR(ours.back(), theirs.back(), 0.05);
 }
