@@ -1,6 +1,8 @@
 #include "files/positionfile.h"
 
 #include "files/numbers.h"
+#include "files/nmeareader.h"
+#include "geometry/onesecondspan.h"
 #include "files/sessioncsvreader.h"
 #include "files/vboreader.h"
 
@@ -50,6 +52,18 @@ bool startsWithNoCase(std::string_view s, std::string_view prefix) {
     return true;
 }
 
+// "$GPRMC," and the like: a talker and a sentence name in capitals and digits, then a comma.
+bool isNmeaSentenceStart(std::string_view line) {
+    if (line.size() < 7 || line[0] != '$')
+        return false;
+    for (std::size_t i = 1; i < 6; ++i) {
+        const char c = line[i];
+        if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')))
+            return false;
+    }
+    return line[6] == ',';
+}
+
 } // namespace
 
 std::optional<PositionFormat> detectPositionFormat(std::string_view head) {
@@ -70,6 +84,8 @@ std::optional<PositionFormat> detectPositionFormat(std::string_view head) {
             if (startsWithNoCase(line, "File created on"))
                 return PositionFormat::Vbo;
         }
+        if (isNmeaSentenceStart(line))
+            return PositionFormat::Nmea;
         if (startsWithNoCase(line, "[header]") || startsWithNoCase(line, "[column names]"))
             return PositionFormat::Vbo;
         // The phone-app CSV says its format in its preamble.
@@ -99,6 +115,7 @@ PositionRead readPositionBytes(std::string_view bytes, PositionFormat format) {
     case PositionFormat::SessionCsv:
         return readSessionCsv(bytes);
     case PositionFormat::Nmea:
+        return readNmea(bytes);
     case PositionFormat::Gpx:
         break;
     }
@@ -128,26 +145,44 @@ double DayRollover::next(double timeOfDaySeconds) {
     return last_;
 }
 
-void FixCollector::skip(Reason reason, int line) {
-    if (count_[reason]++ == 0)
-        firstLine_[reason] = line;
+void SkipTally::add(const QString& reason, int line) {
+    for (Entry& e : entries_) {
+        if (e.reason == reason) {
+            ++e.count;
+            return;
+        }
+    }
+    entries_.push_back(Entry{reason, 1, line});
+}
+
+QStringList SkipTally::warnings(const QString& singular, const QString& plural) const {
+    QStringList out;
+    for (const Entry& e : entries_) {
+        const QString where = e.count > 1 ? QStringLiteral("la première à la ligne %1").arg(e.firstLine)
+                                          : QStringLiteral("ligne %1").arg(e.firstLine);
+        out << QStringLiteral("%1 (%2) : %3").arg(countOf(e.count, singular, plural), where, e.reason);
+    }
+    return out;
 }
 
 void FixCollector::add(GeoFix fix, int line) {
     const double lat = fix.position.latitudeDeg, lon = fix.position.longitudeDeg;
     if (!std::isfinite(lat) || !std::isfinite(lon) || std::abs(lat) > 90 || std::abs(lon) > 180 ||
         (lat == 0 && lon == 0))
-        return skip(Position, line);
+        return skipped_.add(QStringLiteral("position impossible (latitude au-delà de ±90°, longitude au-delà de "
+                                           "±180°, ou 0° 0° d'un récepteur sans position)"),
+                            line);
     if (!(fix.speedKmh >= 0 && fix.speedKmh <= 1000))
-        return skip(Speed, line);
+        return skipped_.add(QStringLiteral("vitesse négative ou au-delà de 1000 km/h"), line);
+    const QString timeBack = QStringLiteral("heure antérieure à celle de la position précédente");
     if (!std::isfinite(fix.timeSeconds))
-        return skip(TimeBack, line);
+        return skipped_.add(timeBack, line);
     if (!out_.fixes.empty()) {
         const double previous = out_.fixes.back().timeSeconds;
         if (fix.timeSeconds < previous)
-            return skip(TimeBack, line);
+            return skipped_.add(timeBack, line);
         if (fix.timeSeconds == previous)
-            return skip(SameTime, line);
+            return skipped_.add(QStringLiteral("même heure que la position précédente"), line);
     }
     fix.headingDeg = std::isfinite(fix.headingDeg) ? normalisedHeading(fix.headingDeg) : 0;
     if (!std::isfinite(fix.satellites) || fix.satellites < 0)
@@ -163,22 +198,34 @@ void FixCollector::add(GeoFix fix, int line) {
 }
 
 void FixCollector::finish() {
-    static const char* const why[Reasons] = {
-        "position impossible (latitude au-delà de ±90°, longitude au-delà de ±180°, ou 0° 0° d'un "
-        "récepteur sans position)",
-        "vitesse négative ou au-delà de 1000 km/h",
-        "heure antérieure à celle de la position précédente",
-        "même heure que la position précédente",
-    };
-    for (int r = 0; r < Reasons; ++r) {
-        if (count_[r] == 0)
-            continue;
-        const QString where = count_[r] > 1 ? QStringLiteral("la première à la ligne %1").arg(firstLine_[r])
-                                            : QStringLiteral("ligne %1").arg(firstLine_[r]);
-        out_.warnings << QStringLiteral("%1 (%2) : %3")
-                             .arg(countOf(count_[r], QStringLiteral("position ignorée"),
-                                          QStringLiteral("positions ignorées")),
-                                  where, QString::fromUtf8(why[r]));
+    out_.warnings << skipped_.warnings(QStringLiteral("position ignorée"), QStringLiteral("positions ignorées"));
+}
+
+void deriveSpeedsAndHeadings(std::vector<GeoFix>& fixes) {
+    const int n = int(fixes.size());
+    if (n < 2)
+        return;
+    std::vector<double> times(std::size_t(n) + 1, 0.0);
+    for (int i = 0; i < n; ++i)
+        times[std::size_t(i) + 1] = fixes[std::size_t(i)].timeSeconds;
+    // Half the steps of about one second on either side of the fix.
+    const int half = std::max(1, pas_une_seconde(times.data(), n) / 2);
+    std::vector<double> speeds(static_cast<std::size_t>(n)), headings(static_cast<std::size_t>(n));
+    for (int j = 0; j < n; ++j) {
+        const int i = std::max(0, j - half), k = std::min(n - 1, j + half);
+        const GeoPlane plane(fixes[std::size_t(j)].position);
+        const PlanePoint a = plane.toPlane(fixes[std::size_t(i)].position);
+        const PlanePoint b = plane.toPlane(fixes[std::size_t(k)].position);
+        const double dt = fixes[std::size_t(k)].timeSeconds - fixes[std::size_t(i)].timeSeconds;
+        const double dx = b.x - a.x, dy = b.y - a.y;
+        speeds[std::size_t(j)] = dt > 0 ? std::hypot(dx, dy) / dt * 3.6 : 0.0;
+        headings[std::size_t(j)] =
+            dx == 0 && dy == 0 ? 0.0 : normalisedHeading(std::atan2(dx, dy) * 180.0 / 3.14159265358979323846);
+    }
+    for (int j = 0; j < n; ++j) {
+        // Beyond what a car can do: a jump of the position, not a speed.
+        fixes[std::size_t(j)].speedKmh = std::min(speeds[std::size_t(j)], 1000.0);
+        fixes[std::size_t(j)].headingDeg = headings[std::size_t(j)];
     }
 }
 

@@ -97,6 +97,23 @@ class DayRollover {
     bool started_ = false;
 };
 
+// What a reader leaves out, counted by reason, each with the first line where it happened.
+class SkipTally {
+  public:
+    void add(const QString& reason, int line);
+    // One warning per reason, in the order they first came: "3 phrases ignorées (la première à
+    // la ligne 12) : somme de contrôle fausse"; `singular` and `plural` name what was left out.
+    QStringList warnings(const QString& singular, const QString& plural) const;
+
+  private:
+    struct Entry {
+        QString reason;
+        int count = 0;
+        int firstLine = 0;
+    };
+    std::vector<Entry> entries_;
+};
+
 // Takes the fixes that a reader decoded, in file order, and keeps those that can be drawn and
 // timed: a finite position on the Earth (not 0°, 0°, which receivers give without a fix), a speed
 // from 0 to 1000 km/h, and a time after the fix before. What it leaves out is counted by reason
@@ -109,12 +126,13 @@ class FixCollector {
     void finish();
 
   private:
-    enum Reason { Position, Speed, TimeBack, SameTime, Reasons };
     PositionFile& out_;
-    std::array<int, Reasons> count_{};
-    std::array<int, Reasons> firstLine_{};
-    void skip(Reason reason, int line);
+    SkipTally skipped_;
 };
+
+// Speeds (km/h) and headings of fixes whose file gives only positions and times, from the way
+// covered over about one second around each fix.
+void deriveSpeedsAndHeadings(std::vector<GeoFix>& fixes);
 
 // The French count of things: "1 position ignorée", "3 positions ignorées".
 QString countOf(int n, const QString& singular, const QString& plural);

@@ -234,3 +234,71 @@ TEST(ImportRecording, TheTwoTianmaRecordingsLoadAsTwoCarsOnOneTrack) {
     EXPECT_NEAR(ours[ours.size() / 2], theirs[theirs.size() / 2], 0.05);
     EXPECT_NEAR(ours.back(), theirs.back(), 0.05);
 }
+
+namespace {
+
+// The Road America session as a receiver would log it in NMEA: RMC and GGA each fix, times to
+// the hundredth, positions to a millionth of a minute, speeds in knots.
+QByteArray roadAmericaAsNmea() {
+    const QByteArray vbo = test::readAll(test::importData(QStringLiteral("roadamerica.vbo")));
+    const PositionRead r = readPositionBytes(std::string_view(vbo.constData(), std::size_t(vbo.size())),
+                                             PositionFormat::Vbo);
+    QByteArray out;
+    const auto sentence = [&out](const QByteArray& body) {
+        unsigned char sum = 0;
+        for (char ch : body)
+            sum ^= static_cast<unsigned char>(ch);
+        out += '$' + body + '*' + QByteArray::number(sum, 16).toUpper().rightJustified(2, '0') + "\r\n";
+    };
+    for (const GeoFix& f : r.file.fixes) {
+        const auto hundredths = std::llround(f.timeSeconds * 100);
+        const QByteArray time = QStringLiteral("%1%2%3.%4")
+                                    .arg(hundredths / 360000, 2, 10, QLatin1Char('0'))
+                                    .arg(hundredths / 6000 % 60, 2, 10, QLatin1Char('0'))
+                                    .arg(hundredths / 100 % 60, 2, 10, QLatin1Char('0'))
+                                    .arg(hundredths % 100, 2, 10, QLatin1Char('0'))
+                                    .toLatin1();
+        const auto angle = [](double degrees, int width) {
+            const double a = std::abs(degrees);
+            const double whole = std::floor(a);
+            return QByteArray::number(whole, 'f', 0).rightJustified(width, '0') +
+                   QByteArray::number((a - whole) * 60, 'f', 6).rightJustified(9, '0');
+        };
+        const QByteArray lat = angle(f.position.latitudeDeg, 2) + (f.position.latitudeDeg < 0 ? ",S" : ",N");
+        const QByteArray lon = angle(f.position.longitudeDeg, 3) + (f.position.longitudeDeg < 0 ? ",W" : ",E");
+        sentence("GPRMC," + time + ",A," + lat + "," + lon + "," + QByteArray::number(f.speedKmh / 1.852, 'f', 4) +
+                 "," + QByteArray::number(f.headingDeg, 'f', 2) + ",010825,,,A");
+        sentence("GPGGA," + time + "," + lat + "," + lon + ",1," + QByteArray::number(f.satellites) +
+                 ",0.8,300.0,M,-34.0,M,,");
+    }
+    return out;
+}
+
+// The start line of the loaded log 1, in latitude and longitude.
+ViewState::GivenStartLine loadedLine(const Store& s) {
+    const GeoPlane plane({s.PlaneLatitude0, s.PlaneLongitude0});
+    const GeoPoint a = plane.toGeo({s.StartX1, s.StartY1}), b = plane.toGeo({s.StartX2, s.StartY2});
+    ViewState::GivenStartLine line;
+    line.kind = ViewState::GivenStartLine::Kind::Geographic;
+    line.latitude1 = a.latitudeDeg, line.longitude1 = a.longitudeDeg;
+    line.latitude2 = b.latitudeDeg, line.longitude2 = b.longitudeDeg;
+    return line;
+}
+
+} // namespace
+
+TEST(ImportRecording, TheSameSessionInNmeaGivesTheSameLap) {
+    Bench vbo;
+    ASSERT_EQ(load(vbo, test::importData(QStringLiteral("roadamerica.vbo"))).outcome, LoadOutcome::Loaded);
+    QTemporaryDir dir;
+    const QString nmea = test::writeFile(dir, QStringLiteral("roadamerica.nmea"), roadAmericaAsNmea());
+    Bench b;
+    b.view.givenStartLine = loadedLine(*vbo.store);
+    const LoadReport report = load(b, nmea);
+    ASSERT_EQ(report.outcome, LoadOutcome::Loaded) << b.ui.transcript.join('\n').toStdString();
+    EXPECT_EQ(report.format, PositionFormat::Nmea);
+    EXPECT_EQ(b.store->PointCount, vbo.store->PointCount);
+    EXPECT_EQ(lapTimes(*b.store), lapTimes(*vbo.store));
+    EXPECT_NEAR(b.store->PointX[5000], vbo.store->PointX[5000], 0.01);
+    EXPECT_NEAR(b.store->PointSpeed[5000], vbo.store->PointSpeed[5000], 0.001);
+}
