@@ -1,5 +1,6 @@
 #include "files/positionfile.h"
 
+#include "files/gpxreader.h"
 #include "files/numbers.h"
 #include "files/nmeareader.h"
 #include "geometry/onesecondspan.h"
@@ -83,6 +84,9 @@ std::optional<PositionFormat> detectPositionFormat(std::string_view head) {
             firstLine = false;
             if (startsWithNoCase(line, "File created on"))
                 return PositionFormat::Vbo;
+            if (line.substr(0, 5) == "<?xml" || line.substr(0, 4) == "<gpx")
+                return head.find("<gpx") != std::string_view::npos ? std::optional(PositionFormat::Gpx)
+                                                                   : std::nullopt;
         }
         if (isNmeaSentenceStart(line))
             return PositionFormat::Nmea;
@@ -117,7 +121,7 @@ PositionRead readPositionBytes(std::string_view bytes, PositionFormat format) {
     case PositionFormat::Nmea:
         return readNmea(bytes);
     case PositionFormat::Gpx:
-        break;
+        return readGpx(bytes);
     }
     return {};
 }

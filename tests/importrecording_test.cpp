@@ -302,3 +302,59 @@ TEST(ImportRecording, TheSameSessionInNmeaGivesTheSameLap) {
     EXPECT_NEAR(b.store->PointX[5000], vbo.store->PointX[5000], 0.01);
     EXPECT_NEAR(b.store->PointSpeed[5000], vbo.store->PointSpeed[5000], 0.001);
 }
+
+namespace {
+
+// The Road America session as a GPX track: times with their hundredths and speeds in an
+// extension, or whole seconds only and no speed, as some phones write them.
+QByteArray roadAmericaAsGpx(bool wholeSecondsOnly) {
+    const QByteArray vbo = test::readAll(test::importData(QStringLiteral("roadamerica.vbo")));
+    const PositionRead r = readPositionBytes(std::string_view(vbo.constData(), std::size_t(vbo.size())),
+                                             PositionFormat::Vbo);
+    QByteArray out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<gpx version=\"1.1\" creator=\"test\" "
+                     "xmlns=\"http://www.topografix.com/GPX/1/1\" xmlns:gpxdata=\"http://www.cluetrust.com/XML/"
+                     "GPXDATA/1/0\">\n<trk><trkseg>\n";
+    for (const GeoFix& f : r.file.fixes) {
+        const auto hundredths = std::llround(f.timeSeconds * 100);
+        QByteArray time = QStringLiteral("2025-08-01T%1:%2:%3")
+                              .arg(hundredths / 360000, 2, 10, QLatin1Char('0'))
+                              .arg(hundredths / 6000 % 60, 2, 10, QLatin1Char('0'))
+                              .arg(hundredths / 100 % 60, 2, 10, QLatin1Char('0'))
+                              .toLatin1();
+        if (!wholeSecondsOnly)
+            time += '.' + QByteArray::number(hundredths % 100).rightJustified(2, '0');
+        out += "<trkpt lat=\"" + QByteArray::number(f.position.latitudeDeg, 'f', 9) + "\" lon=\"" +
+               QByteArray::number(f.position.longitudeDeg, 'f', 9) + "\"><time>" + time + "Z</time>";
+        if (!wholeSecondsOnly)
+            out += "<extensions><gpxdata:speed>" + QByteArray::number(f.speedKmh / 3.6, 'g', 10) +
+                   "</gpxdata:speed></extensions>";
+        out += "</trkpt>\n";
+    }
+    return out + "</trkseg></trk>\n</gpx>\n";
+}
+
+} // namespace
+
+TEST(ImportRecording, TheSameSessionInGpxGivesTheSameLap) {
+    Bench vbo;
+    ASSERT_EQ(load(vbo, test::importData(QStringLiteral("roadamerica.vbo"))).outcome, LoadOutcome::Loaded);
+    QTemporaryDir dir;
+    for (const bool wholeSeconds : {false, true}) {
+        const QString gpx = test::writeFile(dir, QStringLiteral("roadamerica%1.gpx").arg(wholeSeconds), roadAmericaAsGpx(wholeSeconds));
+        Bench b;
+        b.view.givenStartLine = loadedLine(*vbo.store);
+        const LoadReport report = load(b, gpx);
+        ASSERT_EQ(report.outcome, LoadOutcome::Loaded) << b.ui.transcript.join('\n').toStdString();
+        EXPECT_EQ(report.format, PositionFormat::Gpx);
+        EXPECT_EQ(b.store->PointCount, vbo.store->PointCount);
+        if (!wholeSeconds) {
+            EXPECT_EQ(lapTimes(*b.store), lapTimes(*vbo.store));
+            EXPECT_NEAR(b.store->PointSpeed[5000], vbo.store->PointSpeed[5000], 1e-6);
+            continue;
+        }
+        // 25 points a second written with the same whole second, spread again: the same lap within
+        // a few hundredths, speeds from the positions within a few km/h.
+        expectTimes(lapTimes(*b.store), lapTimes(*vbo.store));
+        EXPECT_NEAR(b.store->PointSpeed[5000], vbo.store->PointSpeed[5000], 3.0);
+    }
+}
