@@ -3,10 +3,14 @@
 #include "analysis/lapdetection.h"
 #include "analysis/startlineplacement.h"
 #include "files/datalineparser.h"
+#include "commands/chargefichier.h"
 #include "files/firstsplitline.h"
+#include "files/lapsfile.h"
+#include "files/logwriter.h"
 #include "files/textfile.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <cmath>
@@ -248,6 +252,40 @@ ImportOutcome importRecording(Context& c, const QString& path, PositionFormat fo
     if (!notes.isEmpty())
         c.ui.message(QStringLiteral("Fichier %1 « %2 » :\n%3").arg(name, path, notes.join(QLatin1Char('\n'))));
     return outcome;
+}
+
+std::optional<QStringList> importAsLog(Context& c, const QString& path, const QString& outLog) {
+    const auto fail = [&c](const QString& why) -> std::optional<QStringList> {
+        c.ui.message(LoadErrorPrefix + why);
+        return std::nullopt;
+    };
+    const auto lapsPath = lapsFilePathFor(outLog);
+    if (!lapsPath)
+        return fail(QStringLiteral("le nom «\u00a0%1\u00a0» ne contient pas «\u00a0.log\u00a0» : impossible d'en déduire "
+                                   "le nom du fichier des tours, aucun fichier n'a été écrit")
+                        .arg(outLog));
+    if (loadLog(c, path).outcome != LoadOutcome::Loaded)
+        return std::nullopt;
+    const Store& s = c.store;
+    std::vector<LapRow> rows;
+    for (int k = 1; k <= s.LapCount; ++k) {
+        const auto i = std::size_t(k);
+        rows.push_back(LapRow{s.LapNumber[i], s.LapTimeText[i], s.LapMaxSpeed[i], s.LapAvgSpeed[i], s.LapStart[i],
+                              s.LapEnd[i]});
+    }
+    // The laps file first; should the log then fail, the laps file goes back to what it was.
+    QByteArray previousLaps;
+    const bool hadLaps = QFileInfo::exists(*lapsPath) && !readFileBytes(*lapsPath, previousLaps);
+    if (const auto error = writeLapsFile(*lapsPath, StartLine{s.StartX1, s.StartY1, s.StartX2, s.StartY2}, rows))
+        return fail(*error);
+    if (const auto error = writeBytesAtomically(outLog, logFileBytes(s))) {
+        if (hadLaps)
+            writeBytesAtomically(*lapsPath, previousLaps);
+        else
+            QFile::remove(*lapsPath);
+        return fail(*error);
+    }
+    return QStringList{outLog, *lapsPath};
 }
 
 } // namespace tarvane

@@ -53,6 +53,12 @@ ImportOutcome importRecording(Context& c, const QString& path, PositionFormat fo
 // they do not fit in its 500 rows (the rows that fit are kept).
 bool appendLapRows(Store& store, const std::vector<GeneratedLap>& lapsLatestFirst, int numberOffset);
 
+// "tarvane-cli import": loads the recording at `path` as "Charge" does, then writes it as the log
+// `outLog` with its laps file beside it (named from it as a laps file is), both whole or not at
+// all, so that the log loads back with the same points and laps. Returns the two paths written;
+// nullopt once a message has said what went wrong.
+std::optional<QStringList> importAsLog(Context& c, const QString& path, const QString& outLog);
+
 // The laps file that the laps-file generation writes beside a recording of another logger: its
 // path without the last extension, then ".resultat.txt".
 QString lapsFilePathForRecording(const QString& path);

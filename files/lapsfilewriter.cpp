@@ -47,17 +47,16 @@ QString lapClockText(double timeOfDaySeconds) {
            twoDigits(whole % 60) + QStringLiteral(":00");
 }
 
-QStringList lapsFileLines(const StartLine& line, const std::vector<GeneratedLap>& lapsLatestFirst) {
+QStringList lapsFileLines(const StartLine& line, const std::vector<LapRow>& rowsLatestFirst) {
     QStringList lines;
-    lines.reserve(qsizetype(lapsLatestFirst.size()) + 1);
+    lines.reserve(qsizetype(rowsLatestFirst.size()) + 1);
     QStringList header;
     for (int copy = 0; copy < 2; ++copy) {
         for (double value : {line.x1, line.y1, line.x2, line.y2})
             header << formatGeneralLocale(value);
     }
     lines << header.join(QLatin1Char(';'));
-    for (const GeneratedLap& lap : lapsLatestFirst) {
-        const LapRow row = lapRowOf(lap);
+    for (const LapRow& row : rowsLatestFirst) {
         lines << QStringLiteral("%1;%2;%3;%4;0;%5;%6")
                      .arg(row.number)
                      .arg(row.timeText)
@@ -68,9 +67,26 @@ QStringList lapsFileLines(const StartLine& line, const std::vector<GeneratedLap>
     return lines;
 }
 
+QStringList lapsFileLines(const StartLine& line, const std::vector<GeneratedLap>& lapsLatestFirst) {
+    std::vector<LapRow> rows;
+    rows.reserve(lapsLatestFirst.size());
+    for (const GeneratedLap& lap : lapsLatestFirst)
+        rows.push_back(lapRowOf(lap));
+    return lapsFileLines(line, rows);
+}
+
 std::optional<QString> writeLapsFile(const QString& path, const StartLine& line,
                                      const std::vector<GeneratedLap>& lapsLatestFirst) {
     return writeTextFileAtomically(path, lapsFileLines(line, lapsLatestFirst));
+}
+
+} // namespace tarvane
+
+namespace tarvane {
+
+std::optional<QString> writeLapsFile(const QString& path, const StartLine& line,
+                                     const std::vector<LapRow>& rowsLatestFirst) {
+    return writeTextFileAtomically(path, lapsFileLines(line, rowsLatestFirst));
 }
 
 } // namespace tarvane

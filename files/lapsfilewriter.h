@@ -46,8 +46,13 @@ QString lapClockText(double timeOfDaySeconds);
 // The lines of the file: the header, then one row per lap in the order given.
 QStringList lapsFileLines(const StartLine& line, const std::vector<GeneratedLap>& lapsLatestFirst);
 
+// The same lines from lap rows as the lap table holds them.
+QStringList lapsFileLines(const StartLine& line, const std::vector<LapRow>& rowsLatestFirst);
+
 // Writes those lines to `path`, replacing any file whole or not at all. A French error or nullopt.
 std::optional<QString> writeLapsFile(const QString& path, const StartLine& line,
                                      const std::vector<GeneratedLap>& lapsLatestFirst);
+std::optional<QString> writeLapsFile(const QString& path, const StartLine& line,
+                                     const std::vector<LapRow>& rowsLatestFirst);
 
 } // namespace tarvane

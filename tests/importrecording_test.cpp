@@ -2,6 +2,7 @@
 // (the user's, the file's own, placed or taken from a split-line file), the plane, the laps timed
 // by the line, checked against the lap times the devices measured themselves.
 
+#include "analysis/lapdetection.h"
 #include "commands/chargefichier.h"
 #include "commands/chargefichier2.h"
 #include "commands/importrecording.h"
@@ -11,6 +12,7 @@
 #include "geometry/geoplane.h"
 #include "testsupport.h"
 
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -357,4 +359,56 @@ TEST(ImportRecording, TheSameSessionInGpxGivesTheSameLap) {
         expectTimes(lapTimes(*b.store), lapTimes(*vbo.store));
         EXPECT_NEAR(b.store->PointSpeed[5000], vbo.store->PointSpeed[5000], 3.0);
     }
+}
+
+TEST(ImportRecording, ImportWritesALogThatLoadsBackWithTheSameLaps) {
+    QTemporaryDir dir;
+    const QString out = dir.filePath(QStringLiteral("tianma.log.txt"));
+    Bench b;
+    b.ui.defaultChoice = PlaceLineAutomatically;
+    Context c = b.context();
+    const auto written = importAsLog(c, test::importData(QStringLiteral("tianma1.csv")), out);
+    ASSERT_TRUE(written) << b.ui.transcript.join('\n').toStdString();
+    EXPECT_EQ(*written, (QStringList{out, dir.filePath(QStringLiteral("tianma.resultat.txt"))}));
+
+    Bench back;
+    ASSERT_EQ(load(back, out).outcome, LoadOutcome::Loaded) << back.ui.transcript.join('\n').toStdString();
+    const Store &s = *b.store, &r = *back.store;
+    ASSERT_EQ(r.PointCount, s.PointCount);
+    EXPECT_EQ(r.LapCount, s.LapCount);
+    for (int k = 1; k <= s.LapCount; ++k) {
+        EXPECT_EQ(r.LapTimeText[k], s.LapTimeText[k]);
+        EXPECT_EQ(r.LapStart[k], s.LapStart[k]);
+        EXPECT_EQ(r.LapEnd[k], s.LapEnd[k]);
+        EXPECT_EQ(r.LapMaxSpeed[k], s.LapMaxSpeed[k]);
+    }
+    // The laps file writes the line to 15 digits.
+    EXPECT_NEAR(r.StartX1, s.StartX1, 1e-9);
+    EXPECT_NEAR(r.StartY2, s.StartY2, 1e-9);
+    for (int i : {1, 1000, s.PointCount}) {
+        EXPECT_NEAR(r.PointX[i], s.PointX[i], 1e-9);
+        EXPECT_NEAR(r.PointY[i], s.PointY[i], 1e-9);
+        EXPECT_NEAR(r.PointTime[i], s.PointTime[i], 0.005);
+        EXPECT_EQ(r.PointSpeed[i], s.PointSpeed[i]);
+        EXPECT_EQ(r.PointChannel[i], s.PointChannel[i]);
+    }
+    // Timed again from the written log, the laps are the same.
+    Context rc = back.context();
+    const LapDetection again = detecte_tours(*back.store, false);
+    ASSERT_EQ(again.lapsLatestFirst.size(), std::size_t(s.LapCount));
+    EXPECT_EQ(lapTimeText(again.lapsLatestFirst[0].lapSeconds), s.LapTimeText[1]);
+}
+
+TEST(ImportRecording, ImportWritesNothingWhenItCannot) {
+    QTemporaryDir dir;
+    Bench b;
+    Context c = b.context();
+    // A name from which no laps file can be named.
+    EXPECT_FALSE(importAsLog(c, test::importData(QStringLiteral("tianma1.csv")), dir.filePath(QStringLiteral("out.txt"))));
+    // A recording that cannot be read.
+    const QString bad = test::writeFile(dir, QStringLiteral("bad.vbo"), "[column names]\r\ntime lat\r\n[data]\r\n");
+    EXPECT_FALSE(importAsLog(c, bad, dir.filePath(QStringLiteral("out.log.txt"))));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("bad.vbo")});
+    EXPECT_TRUE(b.ui.messages.last().startsWith(QStringLiteral("Erreur dans charge_fichier : fichier VBO")))
+        << b.ui.messages.join('\n').toStdString();
 }
