@@ -4,20 +4,24 @@
 #include "app/mainwindow.h"
 #include "app/scenepainter.h"
 #include "app/trackcanvas.h"
-#include "commands/importrecording.h"
 #include "commands/chargefichier.h"
+#include "commands/importrecording.h"
 #include "tests/testsupport.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -234,6 +238,35 @@ TEST(MainWindow, ChargeLoadsTheChosenLogAndFillsBothLapSelectors) {
     EXPECT_EQ(itemsOf(control<QComboBox>(window, "Combo2")), laps);
     EXPECT_TRUE(control<QComboBox>(window, "Combo1").currentText().isEmpty());
     EXPECT_EQ(window.view().lastLogPath, files.log);
+}
+
+TEST(MainWindow, ChargeAndAFileDroppedOnTheWindowOpenRecordingsOfOtherLoggers) {
+    ScriptedUserInterface ui;
+    ui.openAnswers.push_back(test::importData(QStringLiteral("tianma1.csv")));
+    MainWindow window(&ui);
+    control<QPushButton>(window, "Command1").click();
+    EXPECT_EQ(window.store().PointCount, 2108);
+    EXPECT_EQ(itemsOf(control<QComboBox>(window, "Combo1")), QStringList{QStringLiteral("1")});
+
+    // Dropped: one local file opens; anything else is refused at the door.
+    const auto drop = [&window](const QList<QUrl>& urls) {
+        QMimeData data;
+        data.setUrls(urls);
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&window, &enter);
+        if (!enter.isAccepted())
+            return false;
+        QDropEvent dropped(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&window, &dropped);
+        return true;
+    };
+    const QUrl roadAmerica = QUrl::fromLocalFile(test::importData(QStringLiteral("roadamerica.vbo")));
+    EXPECT_FALSE(drop({roadAmerica, roadAmerica}));
+    EXPECT_FALSE(drop({QUrl(QStringLiteral("https://example.org/a.vbo"))}));
+    EXPECT_EQ(window.store().PointCount, 2108);
+    EXPECT_TRUE(drop({roadAmerica}));
+    EXPECT_EQ(window.store().PointCount, 10401);
+    EXPECT_EQ(window.view().lastLogPath, test::importData(QStringLiteral("roadamerica.vbo")));
 }
 
 TEST(MainWindow, CancellingTheLogDialogChangesNothing) {
