@@ -161,14 +161,16 @@ PositionRead readNmea(std::string_view bytes) {
         const bool isRmc = type == "RMC", isGga = type == "GGA";
         if (!isRmc && !isGga)
             continue; // satellites in view, precision, ...
-        const QString unreadable = QStringLiteral("phrase %1 illisible").arg(QLatin1String(type.data(), 3));
-        if ((isRmc && n < 10) || (isGga && n < 10)) {
-            skipped.add(unreadable, lines.lineNumber());
+        const auto unreadable = [&] {
+            skipped.add(QStringLiteral("phrase %1 illisible").arg(QLatin1String(type.data(), 3)), lines.lineNumber());
+        };
+        if (n < 10) {
+            unreadable();
             continue;
         }
         const auto time = timeOfDay(f[1]);
         if (!time) {
-            skipped.add(unreadable, lines.lineNumber());
+            unreadable();
             continue;
         }
         if (!open || f[1] != epoch.timeText) {
@@ -191,7 +193,7 @@ PositionRead readNmea(std::string_view bytes) {
             const auto course = f[8].empty() ? std::optional<double>(0.0) : readPlainNumber(f[8]);
             const auto day = dayNumber(f[9]);
             if (!lat || !lon || !knots || !course) {
-                skipped.add(unreadable, lines.lineNumber());
+                unreadable();
                 continue;
             }
             if (day && !firstDay)
@@ -210,7 +212,7 @@ PositionRead readNmea(std::string_view bytes) {
             if (quality && *quality == 0)
                 continue; // no fix: the RMC of this time says so too
             if (!lat || !lon || !quality || !satellites) {
-                skipped.add(unreadable, lines.lineNumber());
+                unreadable();
                 continue;
             }
             epoch.gga = true;
