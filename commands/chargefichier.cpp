@@ -80,7 +80,7 @@ LoadReport finishFirstLoad(Context& c, LoadReport report) {
 LoadReport loadRecording(Context& c, const QString& path, PositionFormat format, bool withLaps) {
     auto fresh = std::make_unique<Store>();
     Store& f = *fresh;
-    const ImportOutcome imported = importRecording(c, path, format, f, LogSlot::First, c.store);
+    const ImportOutcome imported = importRecording(c, path, format, f, LogSlot::First);
     LoadReport report{LoadOutcome::Loaded, imported.engineSpeedSeen, imported.obdSpeedSeen, imported.opened, false, format};
     if (imported.cancelled) {
         report.outcome = LoadOutcome::Cancelled;

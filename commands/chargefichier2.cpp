@@ -85,7 +85,7 @@ LoadReport loadSecondLog(Context& c, const QString& path) {
     };
     if (const auto format = positionFormatOfFile(path)) {
         // A recording of another logger: its laps are timed by its start line as it loads.
-        const ImportOutcome imported = importRecording(c, path, *format, f, LogSlot::Second, s);
+        const ImportOutcome imported = importRecording(c, path, *format, f, LogSlot::Second, planeOriginOf(s));
         LoadReport report{LoadOutcome::Loaded, false, false, imported.opened, false, format};
         if (imported.cancelled) {
             report.outcome = LoadOutcome::Cancelled;

@@ -132,8 +132,14 @@ LineOutcome chooseLine(Context& c, const QString& path, const PositionFile& file
 
 } // namespace
 
+std::optional<GeoPoint> planeOriginOf(const Store& s) {
+    if (!s.PlaneKnown)
+        return std::nullopt;
+    return GeoPoint{s.PlaneLatitude0, s.PlaneLongitude0};
+}
+
 ImportOutcome importRecording(Context& c, const QString& path, PositionFormat format, Store& f, LogSlot slot,
-                              const Store& live) {
+                              std::optional<GeoPoint> planeOrigin) {
     ImportOutcome outcome;
     PositionRead read;
     {
@@ -170,11 +176,11 @@ ImportOutcome importRecording(Context& c, const QString& path, PositionFormat fo
         break;
     }
 
-    // The plane: log 1's when this is the second log and log 1 lies on the Earth; else around the
-    // middle of the start line (for a line in metres, the line that would have been placed).
+    // The plane: the one given (log 1's, for a second log); else around the middle of the start
+    // line (for a line in metres, the line that would have been placed).
     GeoPlane plane;
-    if (slot == LogSlot::Second && live.PlaneKnown)
-        plane = GeoPlane({live.PlaneLatitude0, live.PlaneLongitude0});
+    if (planeOrigin)
+        plane = GeoPlane(*planeOrigin);
     else if (chosen.geographic)
         plane = GeoPlane(midpoint(chosen.geo.first, chosen.geo.second));
     else {
@@ -234,11 +240,9 @@ ImportOutcome importRecording(Context& c, const QString& path, PositionFormat fo
     f.StartY1 = f.FinishY1 = line.y1;
     f.StartX2 = f.FinishX2 = line.x2;
     f.StartY2 = f.FinishY2 = line.y2;
-    if (first) {
-        f.PlaneKnown = true;
-        f.PlaneLatitude0 = plane.origin().latitudeDeg;
-        f.PlaneLongitude0 = plane.origin().longitudeDeg;
-    }
+    f.PlaneKnown = true;
+    f.PlaneLatitude0 = plane.origin().latitudeDeg;
+    f.PlaneLongitude0 = plane.origin().longitudeDeg;
 
     double lineX1 = line.x1;
     const CarLapTiming timing = timeLapsByLine(carPoints(f, first ? 1 : 2), lineX1, line.y1, line.x2, line.y2,

@@ -42,12 +42,16 @@ struct ImportOutcome {
 };
 
 // Reads the recording at `path` into the tables of `slot` of `f` (which the caller adopts once all
-// went well): points, the start line (and the finish line, the same), and for log 1 the plane it
-// lies on. The second log is projected onto log 1's plane when that lies on the Earth (`live`,
-// the store in use, says). Shows what the reader left out, where the line was placed and a
-// session without a lap, through the user interface.
+// went well): points, the start line (and the finish line, the same), and the plane it lies on
+// (PlaneKnown and its origin). It is projected onto the plane around `planeOrigin` when one is
+// given (a second recording onto the first one's), else around the middle of its start line.
+// Shows what the reader left out, where the line was placed and a session without a lap, through
+// the user interface.
 ImportOutcome importRecording(Context& c, const QString& path, PositionFormat format, Store& f, LogSlot slot,
-                              const Store& live);
+                              std::optional<GeoPoint> planeOrigin = std::nullopt);
+
+// The origin of the plane that log 1 of `s` lies on, when it lies on the Earth.
+std::optional<GeoPoint> planeOriginOf(const Store& s);
 
 // Puts the laps in the lap table: after the existing rows, numbers plus `numberOffset`; false when
 // they do not fit in its 500 rows (the rows that fit are kept).

@@ -412,3 +412,31 @@ TEST(ImportRecording, ImportWritesNothingWhenItCannot) {
     EXPECT_TRUE(b.ui.messages.last().startsWith(QStringLiteral("Erreur dans charge_fichier : fichier VBO")))
         << b.ui.messages.join('\n').toStdString();
 }
+
+TEST(ImportRecording, TwoRecordingsJoinIntoOneLogOnTheFirstOnesPlane) {
+    QTemporaryDir dir;
+    const QString out = dir.filePath(QStringLiteral("joined.log.txt"));
+    Bench b;
+    b.ui.openAnswers = {test::importData(QStringLiteral("tianma2.csv")), test::importData(QStringLiteral("tianma1.csv"))};
+    b.ui.saveAnswers = {out};
+    b.ui.choiceAnswers = {StartFromSecondLog};
+    Context c = b.context();
+    ASSERT_TRUE(concatene_logs(c)) << b.ui.transcript.join('\n').toStdString();
+
+    // As the two cars of "Charge" and "Charge2": the same points, one after the other.
+    Bench cars;
+    ASSERT_EQ(load(cars, test::importData(QStringLiteral("tianma2.csv"))).outcome, LoadOutcome::Loaded);
+    Context cc = cars.context();
+    ASSERT_EQ(loadSecondLog(cc, test::importData(QStringLiteral("tianma1.csv"))).outcome, LoadOutcome::Loaded);
+    const Store& s = *cars.store;
+    Bench joined;
+    joined.store->SkipLapFile = -1;
+    ASSERT_EQ(load(joined, out).outcome, LoadOutcome::Loaded) << joined.ui.transcript.join('\n').toStdString();
+    const Store& j = *joined.store;
+    ASSERT_EQ(j.PointCount, s.PointCount + s.Point2Count);
+    // tianma1, recorded first, comes first; the line chosen is the second file's (tianma1's), the
+    // one that "Charge2" leaves in the store.
+    EXPECT_NEAR(j.PointX[1], s.Point2X[1], 1e-9);
+    EXPECT_NEAR(j.PointY[s.Point2Count + 1], s.PointY[1], 1e-9);
+    EXPECT_NEAR(j.StartX1, s.StartX1, 1e-9);
+}
