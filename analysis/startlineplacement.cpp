@@ -46,8 +46,13 @@ double distanceM(const GeoPlane& plane, GeoPoint a) {
 } // namespace
 
 GeoLine lineAcrossTravel(const std::vector<GeoFix>& fixes, int index, GeoPoint centre, double lengthM) {
-    const GeoPlane plane(centre);
+    GeoPlane plane(centre);
     const PlanePoint d = travelDirection(fixes, index, plane);
+    // A line through a fix itself would be met by both steps at that fix, a crossing counted
+    // twice: moved a centimetre on (a third of a millisecond at 100 km/h).
+    const int near = nearestFix(fixes, centre);
+    if (near >= 0 && distanceM(plane, fixes[std::size_t(near)].position) < 0.005)
+        plane = GeoPlane(plane.toGeo({d.x * 0.01, d.y * 0.01}));
     // The driver's left is the direction of travel turned a quarter anticlockwise.
     const double half = lengthM / 2;
     return {plane.toGeo({-d.y * half, d.x * half}), plane.toGeo({d.y * half, -d.x * half})};

@@ -5,9 +5,11 @@
 #include "analysis/startlineplacement.h"
 #include "files/positionfile.h"
 #include "files/vboreader.h"
+#include "geometry/geometry.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 using namespace tarvane;
@@ -222,4 +224,20 @@ TEST(VboLapTiming, ReadsEitherOrderOfEachPairAndTellsAGateFromTheLineEnds) {
     const LapTimingLine far = readLapTimingLine(fixes, {flat / 60, flon / 60, flat / 60, flon / 60 + 0.001});
     EXPECT_FALSE(far.line);
     EXPECT_NE(far.why.indexOf(QStringLiteral("ne tombe pas sur la trace")), -1);
+}
+
+TEST(PlacedLines, ALineThroughAFixIsCrossedOnceNotTwice) {
+    const std::vector<GeoFix> fixes = northwardTrack();
+    const GeoPlane plane({45.0, 8.0});
+    // The app's crossing exactly on fix 100.
+    const GeoLine line = lineThroughCrossing(fixes, fixes[100].position);
+    const PlanePoint a = plane.toPlane(line.first), b = plane.toPlane(line.second);
+    int crossings = 0;
+    for (std::size_t i = 1; i < fixes.size(); ++i) {
+        const PlanePoint p = plane.toPlane(fixes[i - 1].position), q = plane.toPlane(fixes[i].position);
+        double x1 = p.x, x3 = a.x;
+        crossings += coupe_segments(x1, p.y, q.x, q.y, x3, a.y, b.x, b.y);
+    }
+    EXPECT_EQ(crossings, 1);
+    EXPECT_NEAR(std::hypot(b.x - a.x, b.y - a.y), 30.0, 0.01); // projected around another origin
 }
