@@ -8,6 +8,7 @@
 #include "files/lapsfile.h"
 #include "files/logwriter.h"
 #include "files/textfile.h"
+#include "files/timetext.h"
 
 #include <QDir>
 #include <QFile>
@@ -54,16 +55,6 @@ bool appendLapRows(Store& s, const std::vector<GeneratedLap>& lapsLatestFirst, i
 }
 
 namespace {
-
-// A time of day as hh:mm:ss,cc for messages.
-QString clockText(double seconds) {
-    const long long hundredths = std::llround(seconds * 100);
-    return QStringLiteral("%1:%2:%3,%4")
-        .arg(hundredths / 360000, 2, 10, QLatin1Char('0'))
-        .arg(hundredths / 6000 % 60, 2, 10, QLatin1Char('0'))
-        .arg(hundredths / 100 % 60, 2, 10, QLatin1Char('0'))
-        .arg(hundredths % 100, 2, 10, QLatin1Char('0'));
-}
 
 // The start line once chosen: in latitude and longitude, or in metres of the plane.
 struct ChosenLine {
@@ -125,7 +116,7 @@ LineOutcome chooseLine(Context& c, const QString& path, const PositionFile& file
     notes << QStringLiteral("Ligne de départ placée automatiquement : %1 m en travers de la trajectoire, au point "
                             "le plus rapide de la session (%2, %3 km/h).")
                  .arg(PlacedLineLengthM)
-                 .arg(clockText(at.timeSeconds))
+                 .arg(timeOfDayText(at.timeSeconds, QLatin1Char(',')))
                  .arg(QString::number(at.speedKmh, 'f', 1));
     return LineOutcome::Chosen;
 }

@@ -1,6 +1,7 @@
 #include "files/logwriter.h"
 
 #include "files/numbers.h"
+#include "files/timetext.h"
 
 #include <charconv>
 #include <cmath>
@@ -16,22 +17,6 @@ void appendNumber(QByteArray& out, double value) {
     char buffer[32];
     const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
     out.append(buffer, qsizetype(end - buffer));
-}
-
-// hh:mm:ss:cc; a session past midnight goes on with hours past 24.
-void appendClock(QByteArray& out, double seconds) {
-    const long long hundredths = checkedWhole<long long>(std::round(seconds * 100)).value_or(0);
-    const auto two = [&out](long long v) {
-        out += char('0' + v / 10 % 10);
-        out += char('0' + v % 10);
-    };
-    two(hundredths / 360000);
-    out += ':';
-    two(hundredths / 6000 % 60);
-    out += ':';
-    two(hundredths / 100 % 60);
-    out += ':';
-    two(hundredths % 100);
 }
 
 } // namespace
@@ -52,7 +37,7 @@ QByteArray logFileBytes(const Store& s) {
             appendNumber(out, value);
             out += ';';
         }
-        appendClock(out, s.PointTime[p]);
+        out += timeOfDayText(s.PointTime[p]).toLatin1();
         for (double value : {s.PointX[p], s.PointY[p], s.PointSpeed[p]}) {
             out += ';';
             appendNumber(out, value);

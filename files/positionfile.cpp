@@ -30,14 +30,6 @@ QString positionFormatName(PositionFormat format) {
 
 namespace {
 
-std::string_view trimmed(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r'))
-        s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
-        s.remove_suffix(1);
-    return s;
-}
-
 bool startsWithNoCase(std::string_view s, std::string_view prefix) {
     if (s.size() < prefix.size())
         return false;
@@ -76,7 +68,7 @@ std::optional<PositionFormat> detectPositionFormat(std::string_view head) {
     bool firstLine = true;
     int seen = 0;
     while (lines.next(line) && seen < 40) {
-        line = trimmed(line);
+        line = trimmedBlanks(line);
         if (line.empty())
             continue;
         ++seen;
@@ -235,6 +227,14 @@ void deriveSpeedsAndHeadings(std::vector<GeoFix>& fixes) {
 
 QString countOf(int n, const QString& singular, const QString& plural) {
     return QStringLiteral("%1 %2").arg(n).arg(n > 1 ? plural : singular);
+}
+
+std::string_view trimmedBlanks(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r'))
+        s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
+        s.remove_suffix(1);
+    return s;
 }
 
 std::optional<double> readPlainNumber(std::string_view text) {

@@ -137,6 +137,9 @@ void deriveSpeedsAndHeadings(std::vector<GeoFix>& fixes);
 // The French count of things: "1 position ignorée", "3 positions ignorées".
 QString countOf(int n, const QString& singular, const QString& plural);
 
+// `text` without the blanks (spaces, tabs, carriage returns) around it.
+std::string_view trimmedBlanks(std::string_view text);
+
 // Reads a number as files of other loggers write it: "." as decimal point, an optional sign
 // ("+" included) and exponent; blanks around it allowed.
 std::optional<double> readPlainNumber(std::string_view text);

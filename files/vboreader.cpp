@@ -10,14 +10,6 @@ namespace tarvane {
 
 namespace {
 
-std::string_view trimmed(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
-        s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
-        s.remove_suffix(1);
-    return s;
-}
-
 bool sameNoCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size())
         return false;
@@ -147,7 +139,7 @@ PositionRead readVbo(std::string_view bytes) {
     std::string_view raw;
     std::array<std::string_view, Columns> fields;
     while (lines.next(raw)) {
-        const std::string_view line = trimmed(raw);
+        const std::string_view line = trimmedBlanks(raw);
         if (line.size() >= 2 && line.front() == '[' && line.back() == ']') {
             section = sectionNamed(line);
             if (section == Section::Data && columnCount == 0)
@@ -158,7 +150,7 @@ PositionRead readVbo(std::string_view bytes) {
         switch (section) {
         case Section::Header:
             if (startsNoCase(line, "velocity")) {
-                const std::string_view unit = trimmed(line.substr(8));
+                const std::string_view unit = trimmedBlanks(line.substr(8));
                 kmhPerUnit = kmhPer(unit);
                 if (kmhPerUnit == 0)
                     return fail(QStringLiteral("l'unité de vitesse %1 de [header] est inconnue (kmh, knots, mph ou "

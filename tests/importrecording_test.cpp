@@ -393,7 +393,6 @@ TEST(ImportRecording, ImportWritesALogThatLoadsBackWithTheSameLaps) {
         EXPECT_EQ(r.PointChannel[i], s.PointChannel[i]);
     }
     // Timed again from the written log, the laps are the same.
-    Context rc = back.context();
     const LapDetection again = detecte_tours(*back.store, false);
     ASSERT_EQ(again.lapsLatestFirst.size(), std::size_t(s.LapCount));
     EXPECT_EQ(lapTimeText(again.lapsLatestFirst[0].lapSeconds), s.LapTimeText[1]);
