@@ -2,8 +2,6 @@
 
 #include "geometry/geometry.h"
 
-#include <array>
-
 namespace tarvane {
 
 namespace {
@@ -12,9 +10,78 @@ constexpr double Gravity = 9.81;        // m/s^2
 constexpr double KmhPerMs = 3.6;
 } // namespace
 
-LapDetection detecte_tours(Store& s, bool obdSpeed) {
-    LapDetection result;
+std::vector<GeneratedLap> CarLapTiming::lapsLatestFirst() const {
+    std::vector<GeneratedLap> laps;
+    for (int k = lastLap - 1; k >= 1; --k) {
+        const auto i = std::size_t(k);
+        laps.push_back(GeneratedLap{k, time[i], vmax[i], start[i], end[i]});
+    }
+    return laps;
+}
 
+CarLapTiming timeLapsByLine(const CarPoints& p, double& lineX1, double lineY1, double lineX2, double lineY2,
+                            bool obdSpeed) {
+    CarLapTiming t;
+    for (auto* table : {&t.time, &t.vmax, &t.gmax, &t.start, &t.end})
+        table->assign(capacity::Laps + 1, 0.0);
+
+    int split = 0; // 0: no lap under way; 1: a lap is being timed from the start line
+    int lap = 1;
+    for (int j = 2; j <= p.count; ++j) {
+        const double dt = p.timeSeconds[j] - p.timeSeconds[j - 1];
+        // Copies of the positions; the line's first X is passed as given, so that a vertical
+        // start line is widened once and stays so, as in the split timing.
+        double x1 = p.x[j - 1];
+        const bool crosses = coupe_segments(x1, p.y[j - 1], p.x[j], p.y[j], lineX1, lineY1, lineX2, lineY2);
+        const auto at = std::size_t(lap);
+        if (crosses) {
+            double x1Copy = p.x[j - 1];
+            // Share of the step that lies before the line: the lap that ends here gets that
+            // share of the step's time, the lap that begins here gets the rest.
+            const double before = instant_passage(x1Copy, p.y[j - 1], p.x[j], p.y[j], lineX1, lineY1, lineX2,
+                                                  lineY2, p.speedKmh[j - 1], p.speedKmh[j]);
+            if (t.start[at] == 0)
+                t.start[at] = p.timeSeconds[j];
+            if (split != 0) {
+                t.time[at] += before * dt;
+                t.end[at] = p.timeSeconds[j];
+                if (lap == capacity::Laps) {
+                    // Lap 500 has just ended: a lap 501 has no room in the tables.
+                    t.stoppedAtTableEnd = true;
+                    break;
+                }
+                t.start[at + 1] = p.timeSeconds[j];
+                ++lap;
+            }
+            split = 1;
+            t.time[std::size_t(lap)] = (1.0 - before) * dt;
+        } else if (split != 0) {
+            t.time[at] += dt;
+        }
+
+        const auto now = std::size_t(lap);
+        if (dt > LapBreakSeconds) {
+            if (split != 0)
+                t.time[now] = 0;
+            split = 0;
+        } else if (split != 0) {
+            const double speed = obdSpeed ? p.channels[j][ObdSpeedKey] : p.speedKmh[j];
+            if (speed > t.vmax[now])
+                t.vmax[now] = speed;
+            // Two fixes with the same time of day give no deceleration (it would divide by 0).
+            if (dt != 0) {
+                const double decelG = (p.speedKmh[j - 1] - p.speedKmh[j]) / dt / Gravity / KmhPerMs;
+                if (decelG > t.gmax[now])
+                    t.gmax[now] = decelG;
+            }
+        }
+    }
+    // A stop at the table end leaves lap 500 ended but not written: 499 complete laps.
+    t.lastLap = lap;
+    return t;
+}
+
+LapDetection detecte_tours(Store& s, bool obdSpeed) {
     s.SplitCount = 1;
     s.SplitX1[1] = s.StartX1;
     s.SplitY1[1] = s.StartY1;
@@ -27,67 +94,16 @@ LapDetection detecte_tours(Store& s, bool obdSpeed) {
             s.SplitGmax(car, 1, lap) = 0;
         }
     }
-    // Start and end times of day of each lap (0: not set).
-    std::array<double, capacity::Laps + 1> lapStart{}, lapEnd{};
-
-    int split = 0; // 0: no lap under way; 1: a lap is being timed from the start line
-    int lap = 1;
-    for (int j = 2; j <= s.PointCount; ++j) {
-        const double dt = s.PointTime[j] - s.PointTime[j - 1];
-        // Copies of the positions; the split line's first X is passed as stored, so that a
-        // vertical start line is widened once and stays so, as in the split timing.
-        double x1 = s.PointX[j - 1];
-        const bool crosses = coupe_segments(x1, s.PointY[j - 1], s.PointX[j], s.PointY[j], s.SplitX1[1],
-                                            s.SplitY1[1], s.SplitX2[1], s.SplitY2[1]);
-        if (crosses) {
-            double x1Copy = s.PointX[j - 1];
-            // Share of the step that lies before the line: the lap that ends here gets that
-            // share of the step's time, the lap that begins here gets the rest.
-            const double before =
-                instant_passage(x1Copy, s.PointY[j - 1], s.PointX[j], s.PointY[j], s.SplitX1[1], s.SplitY1[1],
-                                s.SplitX2[1], s.SplitY2[1], s.PointSpeed[j - 1], s.PointSpeed[j]);
-            if (lapStart[lap] == 0)
-                lapStart[lap] = s.PointTime[j];
-            if (split != 0) {
-                s.SplitTime(1, split, lap) += before * dt;
-                lapEnd[lap] = s.PointTime[j];
-                if (lap == capacity::Laps) {
-                    // Lap 500 has just ended: a lap 501 has no room in the tables.
-                    result.stoppedAtTableEnd = true;
-                    break;
-                }
-                lapStart[lap + 1] = s.PointTime[j];
-                ++lap;
-            }
-            split = 1;
-            s.SplitTime(1, split, lap) = (1.0 - before) * dt;
-        } else {
-            s.SplitTime(1, split, lap) += dt;
-        }
-
-        if (dt > LapBreakSeconds) {
-            s.SplitTime(1, split, lap) = 0;
-            split = 0;
-        } else if (split != 0) {
-            const double speed = obdSpeed ? s.PointChannel[j][ObdSpeedKey] : s.PointSpeed[j];
-            if (speed > s.SplitVmax(1, split, lap))
-                s.SplitVmax(1, split, lap) = speed;
-            // Two fixes with the same time of day give no deceleration (it would divide by 0).
-            if (dt != 0) {
-                const double decelG = (s.PointSpeed[j - 1] - s.PointSpeed[j]) / dt / Gravity / KmhPerMs;
-                if (decelG > s.SplitGmax(1, split, lap))
-                    s.SplitGmax(1, split, lap) = decelG;
-            }
-        }
+    const CarLapTiming t =
+        timeLapsByLine(carPoints(s, 1), s.SplitX1[1], s.SplitY1[1], s.SplitX2[1], s.SplitY2[1], obdSpeed);
+    for (int lap = 1; lap <= t.lastLap; ++lap) {
+        const auto i = std::size_t(lap);
+        s.SplitTime(1, 1, lap) = t.time[i];
+        s.SplitVmax(1, 1, lap) = t.vmax[i];
+        s.SplitGmax(1, 1, lap) = t.gmax[i];
     }
-    // A stop at the table end leaves lap 500 ended but not written: 499 complete laps.
-    s.SplitLapCount1 = static_cast<std::int16_t>(lap);
-
-    for (int k = lap - 1; k >= 1; --k) {
-        result.lapsLatestFirst.push_back(
-            GeneratedLap{k, s.SplitTime(1, 1, k), s.SplitVmax(1, 1, k), lapStart[k], lapEnd[k]});
-    }
-    return result;
+    s.SplitLapCount1 = static_cast<std::int16_t>(t.lastLap);
+    return LapDetection{t.lapsLatestFirst(), t.stoppedAtTableEnd};
 }
 
 } // namespace tarvane

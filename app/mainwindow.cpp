@@ -19,6 +19,9 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -49,6 +52,7 @@ MainWindow::MainWindow(UserInterface* ui, QWidget* parent)
         ui = ownUi_.get();
     }
     ui_ = ui;
+    setAcceptDrops(true);
     store_->PointCount = 0;
     store_->SplitCount = 0;
     store_->SplitEditing = false;
@@ -229,6 +233,29 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
             run(vitesse_odb);
     }
     return QWidget::eventFilter(watched, event);
+}
+
+namespace {
+// The one local file that a drag carries; empty for anything else (several files, a text, a web
+// address).
+QString droppedFile(const QMimeData* data) {
+    if (data == nullptr || !data->hasUrls() || data->urls().size() != 1 || !data->urls().front().isLocalFile())
+        return {};
+    return data->urls().front().toLocalFile();
+}
+} // namespace
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
+    if (!replay_->running() && !droppedFile(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent* event) {
+    const QString path = droppedFile(event->mimeData());
+    if (path.isEmpty())
+        return;
+    event->acceptProposedAction();
+    openLog(path);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

@@ -54,7 +54,7 @@ class MainWindow : public QWidget {
     ReportWindow* showReport(ReportKind kind);
 
     // Loads the log at `path` as "Charge" does once the file is chosen (a log given on the
-    // command line).
+    // command line, a file dropped on the window).
     void openLog(const QString& path);
 
     // "Course": starts a replay of the two chosen laps, or stops the one that runs.
@@ -68,6 +68,10 @@ class MainWindow : public QWidget {
 
   protected:
     void closeEvent(QCloseEvent* event) override;
+    // A file dropped on the window opens as "Charge" opens it: a log or a recording of another
+    // logger.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:

@@ -8,7 +8,7 @@
 namespace tarvane::cli {
 
 QStringList curveValueOptions() {
-    return {QStringLiteral("splits"), QStringLiteral("reference"), QStringLiteral("second"), QStringLiteral("keep-far")};
+    return {QStringLiteral("splits"), QStringLiteral("reference"), QStringLiteral("second"), QStringLiteral("keep-far"), QStringLiteral("start")};
 }
 
 QStringList curveSwitches() {
@@ -25,7 +25,7 @@ int prepareCurves(Session& session, const Arguments& args, const QString& logPat
         printError(QStringLiteral("--reference split1 demande --splits FICHIER.ini"));
         return 2;
     }
-    if (!session.applyView(args) || !session.applyKeepFar(args))
+    if (!session.applyView(args) || !session.applyLoadOptions(args))
         return 2;
     if (!session.loadLogs(args, logPath))
         return 1;

@@ -4,7 +4,7 @@ namespace tarvane::cli {
 
 QStringList deltaValueOptions() {
     return {QStringLiteral("lap1"), QStringLiteral("lap2"), QStringLiteral("second"),
-            QStringLiteral("keep-far")};
+            QStringLiteral("keep-far"), QStringLiteral("start")};
 }
 
 QStringList deltaSwitches() {
@@ -17,7 +17,7 @@ int prepareDelta(Session& session, const Arguments& args, const QString& logPath
             QStringLiteral("l'écart demande --lap1 N (le tour de référence) et --lap2 M (le tour comparé)"));
         return 2;
     }
-    if (!session.applyView(args) || !session.applyKeepFar(args))
+    if (!session.applyView(args) || !session.applyLoadOptions(args))
         return 2;
     if (!session.loadLogs(args, logPath))
         return 1;

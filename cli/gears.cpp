@@ -38,7 +38,7 @@ const QString Usage =
 
 int runGears(const QStringList& rawArgs) {
     Arguments args;
-    if (const auto error = args.parse(rawArgs, {QStringLiteral("gearbox"), QStringLiteral("keep-far")}, {})) {
+    if (const auto error = args.parse(rawArgs, {QStringLiteral("gearbox"), QStringLiteral("keep-far"), QStringLiteral("start")}, {})) {
         printError(*error);
         return 2;
     }
@@ -47,7 +47,7 @@ int runGears(const QStringList& rawArgs) {
         return 2;
     }
     Session session;
-    if (!session.applyKeepFar(args))
+    if (!session.applyLoadOptions(args))
         return 2;
 
     GearsUserInterface ui;

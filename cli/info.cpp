@@ -11,7 +11,7 @@ namespace tarvane::cli {
 
 int runInfo(const QStringList& rawArgs) {
     Arguments args;
-    if (const auto error = args.parse(rawArgs, {QStringLiteral("keep-far"), QStringLiteral("second")}, {})) {
+    if (const auto error = args.parse(rawArgs, {QStringLiteral("keep-far"), QStringLiteral("start"), QStringLiteral("second")}, {})) {
         printError(*error);
         return 2;
     }
@@ -21,7 +21,7 @@ int runInfo(const QStringList& rawArgs) {
         return 2;
     }
     Session session;
-    if (!session.applyKeepFar(args))
+    if (!session.applyLoadOptions(args))
         return 2;
 
     const bool loaded = session.loadLogs(args);

@@ -11,7 +11,7 @@ namespace tarvane::cli {
 
 int runLaps(const QStringList& rawArgs) {
     Arguments args;
-    if (const auto error = args.parse(rawArgs, {QStringLiteral("keep-far")}, {QStringLiteral("obd")})) {
+    if (const auto error = args.parse(rawArgs, {QStringLiteral("keep-far"), QStringLiteral("start")}, {QStringLiteral("obd")})) {
         printError(*error);
         return 2;
     }
@@ -20,7 +20,7 @@ int runLaps(const QStringList& rawArgs) {
         return 2;
     }
     Session session;
-    if (!session.applyKeepFar(args))
+    if (!session.applyLoadOptions(args))
         return 2;
     session.view.obdSpeed = args.has(QStringLiteral("obd"));
     // The command asks for the log with its file dialog: answer it with the path given.

@@ -36,6 +36,8 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "usage : tarvane-cli VERBE [arguments]\n");
         for (const auto& verb : tarvane::cli::Verbs)
             std::fprintf(stderr, "  tarvane-cli %s\n", verb.usage);
+        std::fprintf(stderr, "Tout verbe qui charge un log lit aussi les fichiers VBO, CSV (format 3), NMEA et GPX ;\n"
+                             "  --start LAT1,LON1,LAT2,LON2|ini:FICHIER.ini y donne leur ligne de départ.\n");
     };
     if (all.size() < 2) {
         usage();

@@ -35,7 +35,7 @@ QJsonArray slotTable(int count, const std::vector<double>& value, const std::vec
 int runMarkers(const QStringList& rawArgs) {
     Arguments args;
     if (const auto error = args.parse(
-            rawArgs, {QStringLiteral("orientation"), QStringLiteral("keep-far"), QStringLiteral("second")},
+            rawArgs, {QStringLiteral("orientation"), QStringLiteral("keep-far"), QStringLiteral("start"), QStringLiteral("second")},
             {QStringLiteral("obd")})) {
         printError(*error);
         return 2;
@@ -46,7 +46,7 @@ int runMarkers(const QStringList& rawArgs) {
         return 2;
     }
     Session session;
-    if (!session.applyView(args) || !session.applyKeepFar(args))
+    if (!session.applyView(args) || !session.applyLoadOptions(args))
         return 2;
     if (!session.loadLogs(args))
         return 1;

@@ -18,7 +18,7 @@ int runReplay(const QStringList& rawArgs) {
     Arguments args;
     if (const auto error = args.parse(rawArgs,
                                       {QStringLiteral("lap1"), QStringLiteral("lap2"),
-                                       QStringLiteral("second"), QStringLiteral("orientation"), QStringLiteral("keep-far")},
+                                       QStringLiteral("second"), QStringLiteral("orientation"), QStringLiteral("keep-far"), QStringLiteral("start")},
                                       {QStringLiteral("obd")})) {
         printError(*error);
         return 2;
@@ -29,7 +29,7 @@ int runReplay(const QStringList& rawArgs) {
         return 2;
     }
     Session session;
-    if (!session.applyView(args) || !session.applyKeepFar(args))
+    if (!session.applyView(args) || !session.applyLoadOptions(args))
         return 2;
     if (!session.loadLogs(args))
         return 1;

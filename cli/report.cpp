@@ -24,7 +24,7 @@ int runReport(const QStringList& rawArgs) {
     if (const auto error =
             args.parse(rawArgs,
                        {QStringLiteral("splits"), QStringLiteral("lap"), QStringLiteral("circuit"),
-                        QStringLiteral("date"), QStringLiteral("orientation"), QStringLiteral("page"), QStringLiteral("keep-far"),
+                        QStringLiteral("date"), QStringLiteral("orientation"), QStringLiteral("page"), QStringLiteral("keep-far"), QStringLiteral("start"),
                         QStringLiteral("o")},
                        {QStringLiteral("obd"), QStringLiteral("elements")})) {
         printError(*error);
@@ -61,7 +61,7 @@ int runReport(const QStringList& rawArgs) {
     }
 
     Session session;
-    if (!session.applyView(args) || !session.applyKeepFar(args))
+    if (!session.applyView(args) || !session.applyLoadOptions(args))
         return 2;
     if (!session.loadLog(args.positional().at(1)))
         return 1;

@@ -1,6 +1,8 @@
 #include "cli/session.h"
 
 #include "commands/chargefichier2.h"
+#include "commands/importrecording.h"
+#include "files/positionfile.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -9,6 +11,7 @@
 #include "files/atomicwrite.h"
 
 #include <cerrno>
+#include <cmath>
 #include <charconv>
 #include <cstdio>
 
@@ -16,13 +19,15 @@ namespace tarvane::cli {
 
 Session::Session() : store_(std::make_unique<Store>()) {
     ui.onMessage = [](const QString& text) { printError(text); };
+    // A recording without a start line and without --start gets a line placed automatically.
+    ui.defaultChoice = PlaceLineAutomatically;
 }
 
 Context Session::context() {
     return Context{*store_, view, scene, ui};
 }
 
-bool Session::applyKeepFar(const Arguments& args) {
+bool Session::applyLoadOptions(const Arguments& args) {
     const QString answer = args.value(QStringLiteral("keep-far"), QStringLiteral("no"));
     if (answer == QLatin1String("yes")) {
         ui.defaultYesNo = Answer::Yes;
@@ -32,7 +37,58 @@ bool Session::applyKeepFar(const Arguments& args) {
         printError(QStringLiteral("--keep-far attend yes ou no, pas « %1 »").arg(answer));
         return false;
     }
+    if (!args.has(QStringLiteral("start")))
+        return true;
+    QString error;
+    const auto start = parseGivenStartLine(args.value(QStringLiteral("start")), error);
+    if (!start) {
+        printError(error);
+        return false;
+    }
+    view.givenStartLine = *start;
     return true;
+}
+
+std::optional<ViewState::GivenStartLine> parseGivenStartLine(const QString& text, QString& error) {
+    using Line = ViewState::GivenStartLine;
+    const auto fail = [&error](const QString& why) -> std::optional<Line> {
+        error = why;
+        return std::nullopt;
+    };
+    Line line;
+    if (text.startsWith(QLatin1String("ini:"))) {
+        if (text.size() == 4)
+            return fail(QStringLiteral("--start ini: attend le nom d'un fichier de partiels"));
+        line.kind = Line::Kind::SplitLineFile;
+        line.splitLineFile = text.mid(4);
+        return line;
+    }
+    const QStringList parts = text.split(QLatin1Char(','));
+    const QString wanted = QStringLiteral("--start attend LAT1,LON1,LAT2,LON2 (degrés, « . » décimal, longitude "
+                                          "positive à l'Est) ou ini:FICHIER.ini, pas « %1 »")
+                               .arg(text);
+    if (parts.size() != 4)
+        return fail(wanted);
+    double values[4];
+    for (int i = 0; i < 4; ++i) {
+        const QByteArray bytes = parts[i].trimmed().toLatin1();
+        const auto value = readPlainNumber(std::string_view(bytes.constData(), std::size_t(bytes.size())));
+        if (!value || !std::isfinite(*value))
+            return fail(wanted);
+        values[i] = *value;
+    }
+    if (std::abs(values[0]) > 90 || std::abs(values[2]) > 90 || std::abs(values[1]) > 180 ||
+        std::abs(values[3]) > 180)
+        return fail(QStringLiteral("--start : une latitude va de -90 à 90 et une longitude de -180 à 180, pas « %1 »")
+                        .arg(text));
+    if (values[0] == values[2] && values[1] == values[3])
+        return fail(QStringLiteral("--start : les deux extrémités de la ligne sont le même point"));
+    line.kind = Line::Kind::Geographic;
+    line.latitude1 = values[0];
+    line.longitude1 = values[1];
+    line.latitude2 = values[2];
+    line.longitude2 = values[3];
+    return line;
 }
 
 bool Session::applyView(const Arguments& args) {

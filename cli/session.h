@@ -28,9 +28,11 @@ class Session {
     ScriptedUserInterface ui;
     Context context();
 
-    // Answers the 20 km question from "--keep-far yes|no" (no by default); false with an error
-    // printed when the value is neither.
-    bool applyKeepFar(const Arguments& args);
+    // Answers the 20 km question from "--keep-far yes|no" (no by default) and takes the start
+    // line of recordings of other loggers from "--start LAT1,LON1,LAT2,LON2|ini:FILE.ini" (by
+    // default their own, else a line placed automatically); false with an error printed when a
+    // value is wrong.
+    bool applyLoadOptions(const Arguments& args);
     // Answers the orientation and OBD options ("--orientation 0|180|90|-90", "--obd").
     bool applyView(const Arguments& args);
 
@@ -55,6 +57,10 @@ class Session {
 std::optional<int> parseVerbArguments(Arguments& args, const QStringList& raw,
                                       const QStringList& valueOptions, const QStringList& switches,
                                       int positionals, const QString& usage);
+
+// The value of "--start": LAT1,LON1,LAT2,LON2 in degrees, or ini:FILE.ini; nullopt with `error`
+// in French when it is neither.
+std::optional<ViewState::GivenStartLine> parseGivenStartLine(const QString& text, QString& error);
 
 // The shortest text that reads back as the same double; zero is "0", never "-0".
 QByteArray fullPrecision(double value);

@@ -105,7 +105,7 @@ int runSplits(const QStringList& rawArgs) {
     Arguments args;
     if (const auto error = args.parse(rawArgs,
                                       {QStringLiteral("splits"), QStringLiteral("format"),
-                                       QStringLiteral("keep-far"), QStringLiteral("second")},
+                                       QStringLiteral("keep-far"), QStringLiteral("start"), QStringLiteral("second")},
                                       {QStringLiteral("obd")})) {
         printError(*error);
         return 2;
@@ -120,7 +120,7 @@ int runSplits(const QStringList& rawArgs) {
         return 2;
     }
     Session session;
-    if (!session.applyView(args) || !session.applyKeepFar(args))
+    if (!session.applyView(args) || !session.applyLoadOptions(args))
         return 2;
     if (!session.loadLogs(args))
         return 1;

@@ -14,7 +14,7 @@ namespace tarvane::cli {
 int runSrt(const QStringList& rawArgs) {
     Arguments args;
     if (const auto error = args.parse(
-            rawArgs, {QStringLiteral("name"), QStringLiteral("dir"), QStringLiteral("keep-far")}, {})) {
+            rawArgs, {QStringLiteral("name"), QStringLiteral("dir"), QStringLiteral("keep-far"), QStringLiteral("start")}, {})) {
         printError(*error);
         return 2;
     }
@@ -24,7 +24,7 @@ int runSrt(const QStringList& rawArgs) {
         return 2;
     }
     Session session;
-    if (!session.applyKeepFar(args))
+    if (!session.applyLoadOptions(args))
         return 2;
     // Only the points are needed: the log is read without its laps file or drawing.
     session.store().SkipLapFile = -1;

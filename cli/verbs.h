@@ -25,6 +25,7 @@ int runGraph(const QStringList& args);
 int runReplay(const QStringList& args);
 int runDelta(const QStringList& args);
 int runReport(const QStringList& args);
+int runImport(const QStringList& args);
 
 // Every verb, in the order the help lists them.
 inline constexpr Verb Verbs[] = {
@@ -36,6 +37,8 @@ inline constexpr Verb Verbs[] = {
     {"splits", "splits LOG.log.txt --splits FILE.ini [--second LOG2.log.txt] [--obd] [--format csv|json]",
      runSplits},
     {"laps", "laps LOG.log.txt [--obd] [--keep-far yes|no]", runLaps},
+    {"import", "import FICHIER [--start LAT1,LON1,LAT2,LON2|ini:FICHIER.ini] [--keep-far yes|no] -o SORTIE.log.txt",
+     runImport},
     {"concat", "concat A.log.txt B.log.txt -o OUT.log.txt --start first|second|ini:FICHIER.ini", runConcat},
     {"srt", "srt LOG.log.txt --name NOM [--dir DOSSIER] [--keep-far yes|no]", runSrt},
     {"curves",

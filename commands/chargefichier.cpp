@@ -1,6 +1,7 @@
 #include "commands/chargefichier.h"
 
 #include "commands/gearboxstep.h"
+#include "commands/importrecording.h"
 #include "commands/tracecircuit.h"
 #include "files/lapsfile.h"
 #include "files/logreader.h"
@@ -11,7 +12,7 @@
 namespace tarvane {
 
 LoadReport charge_fichier(Context& c) {
-    const auto path = chooseFile(c, FileDialogKind::Open, LogFileFilter, QStringLiteral("log.txt"));
+    const auto path = chooseFile(c, FileDialogKind::Open, positionFileFilter(), QStringLiteral("log.txt"));
     if (!path)
         return {};
     return loadLog(c, *path);
@@ -30,6 +31,8 @@ void adoptFirstLog(Store& s, Store& fresh, bool withLaps) {
     swap(s.PointChannel, fresh.PointChannel);
     swap(s.PointCount, fresh.PointCount);
     swap(s.ObdSpeedSeen, fresh.ObdSpeedSeen);
+    s.PlaneKnown = fresh.PlaneKnown, s.PlaneLatitude0 = fresh.PlaneLatitude0,
+    s.PlaneLongitude0 = fresh.PlaneLongitude0;
     swap(s.SplitX1, fresh.SplitX1);
     swap(s.SplitCount, fresh.SplitCount);
     s.Point2Count = 0;
@@ -48,17 +51,81 @@ void adoptFirstLog(Store& s, Store& fresh, bool withLaps) {
     s.FinishY2 = fresh.FinishY2;
 }
 
+// The rest of a load once the log and its laps are in the store: the lap selectors, the OBD box,
+// the drawing and, with engine speed, the gearbox step.
+LoadReport finishFirstLoad(Context& c, LoadReport report) {
+    report.pointsTaken = true;
+    c.scene.infoText.clear(); // a new log: the information line of the old one goes
+    c.scene.touch();
+
+    c.view.combo1Items.clear();
+    c.view.combo2Items.clear();
+    for (int k = 1; k <= c.store.LapCount; ++k) {
+        const QString number = QString::number(c.store.LapNumber[k]);
+        c.view.combo1Items << number;
+        c.view.combo2Items << number;
+    }
+    c.view.combo1Text.clear();
+    c.view.combo2Text.clear();
+    // What was shown of the old log goes with it: the "Go!" choice and the replay's dots.
+    c.view.goLaps.reset();
+    c.scene.car1Dot.visible = c.scene.car2Dot.visible = false;
+
+    odb_sans_voie(c);
+    trace_circuit(c);
+
+    if (report.engineSpeedSeen && etape_boite(c, report.obdSpeedSeen) == GearboxStepOutcome::Failed)
+        report.outcome = LoadOutcome::Failed;
+    return report;
+}
+
+// A recording of another logger: read, its line chosen and its laps timed apart, then taken.
+LoadReport loadRecording(Context& c, const QString& path, PositionFormat format, bool withLaps) {
+    auto fresh = std::make_unique<Store>();
+    Store& f = *fresh;
+    const ImportOutcome imported = importRecording(c, path, format, f, LogSlot::First);
+    LoadReport report{LoadOutcome::Loaded, imported.engineSpeedSeen, imported.obdSpeedSeen, imported.opened, false, format};
+    if (imported.cancelled) {
+        report.outcome = LoadOutcome::Cancelled;
+        return report;
+    }
+    if (!imported.error.isEmpty()) {
+        c.ui.message(LoadErrorPrefix + imported.error);
+        report.outcome = LoadOutcome::Failed;
+        return report;
+    }
+    f.ObdSpeedSeen = imported.obdSpeedSeen;
+    if (!withLaps) {
+        adoptFirstLog(c.store, f, false);
+        report.pointsTaken = true;
+        noteFolder(c.view, path);
+        odb_sans_voie(c);
+        return report;
+    }
+    f.LapCount = 0;
+    appendLapRows(f, imported.lapsLatestFirst, 0);
+    adoptFirstLog(c.store, f, true);
+    noteFolder(c.view, path);
+    fresh.reset();
+    if (imported.lapsStoppedAtTableEnd)
+        c.ui.message(QStringLiteral("Le log compte plus de 499 tours complets : seuls les 499 premiers ont été "
+                                    "chargés."));
+    return finishFirstLoad(c, report);
+}
+
 } // namespace
 
 LoadReport loadLog(Context& c, const QString& path) {
     c.view.lastLogPath = path;
+    const bool withLaps = c.store.SkipLapFile != -1;
+    if (const auto format = positionFormatOfFile(path))
+        return loadRecording(c, path, *format, withLaps);
     // The log and its laps file are read apart and taken only when both have been read, so that a
     // failure leaves the loaded log, its laps, markers, lap selectors and drawing as they were.
     auto fresh = std::make_unique<Store>();
     Store& f = *fresh;
-    const bool withLaps = c.store.SkipLapFile != -1;
     const LogReadResult log = readLogFile(path, f, c.ui);
-    LoadReport report{LoadOutcome::Loaded, log.engineSpeedSeen, log.obdSpeedSeen, log.opened};
+    LoadReport report{LoadOutcome::Loaded, log.engineSpeedSeen, log.obdSpeedSeen, log.opened, false, std::nullopt};
     const auto fail = [&](const QString& description) {
         c.ui.message(LoadErrorPrefix + description);
         report.outcome = LoadOutcome::Failed;
@@ -99,31 +166,9 @@ LoadReport loadLog(Context& c, const QString& path) {
     if (const auto error = readLapsFile(*lapsPath, f))
         return fail(*error);
     adoptFirstLog(c.store, f, true);
-    report.pointsTaken = true;
     noteFolder(c.view, path);
     fresh.reset();
-    c.scene.infoText.clear(); // a new log: the information line of the old one goes
-    c.scene.touch();
-
-    c.view.combo1Items.clear();
-    c.view.combo2Items.clear();
-    for (int k = 1; k <= c.store.LapCount; ++k) {
-        const QString number = QString::number(c.store.LapNumber[k]);
-        c.view.combo1Items << number;
-        c.view.combo2Items << number;
-    }
-    c.view.combo1Text.clear();
-    c.view.combo2Text.clear();
-    // What was shown of the old log goes with it: the "Go!" choice and the replay's dots.
-    c.view.goLaps.reset();
-    c.scene.car1Dot.visible = c.scene.car2Dot.visible = false;
-
-    odb_sans_voie(c);
-    trace_circuit(c);
-
-    if (log.engineSpeedSeen && etape_boite(c, log.obdSpeedSeen) == GearboxStepOutcome::Failed)
-        report.outcome = LoadOutcome::Failed;
-    return report;
+    return finishFirstLoad(c, report);
 }
 
 } // namespace tarvane

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "commands/context.h"
+#include "files/positionfile.h"
+
+#include <optional>
 
 namespace tarvane {
 
@@ -12,14 +15,16 @@ struct LoadReport {
     bool obdSpeedSeen = false;    // some data line carried the OBD speed (key 13)
     bool logOpened = false;       // the log could be opened
     bool pointsTaken = false;     // its points (all, or those read before a failure) replaced the previous ones
+    std::optional<PositionFormat> format; // a recording of another logger, in this format
 };
 
 inline const QString LogFileFilter = QStringLiteral("Log Tarvane files (*.log.txt)|*.log.txt");
 
-// "Charge": asks for a log, then loads it as loadLog does.
+// "Charge": asks for a log or a recording of another logger, then loads it as loadLog does.
 LoadReport charge_fichier(Context& c);
 
-// Loads the log at `path` into log 1, then (unless SkipLapFile is -1) its laps file and the lap
+// Loads the log at `path` into log 1 (or a recording of another logger, told by its content, as
+// importRecording reads it, with its laps timed by its start line), then (unless SkipLapFile is -1) its laps file and the lap
 // selectors, the track drawing and, when the log carries engine speed, the gearbox step.
 // Every failure shows "Erreur dans charge_fichier : " and its description, and keeps what was read.
 LoadReport loadLog(Context& c, const QString& path);

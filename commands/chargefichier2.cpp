@@ -1,5 +1,6 @@
 #include "commands/chargefichier2.h"
 
+#include "commands/importrecording.h"
 #include "files/lapsfile.h"
 #include "files/logreader.h"
 #include "track/markerdetection.h"
@@ -16,7 +17,7 @@ constexpr int SecondLogLapOffset = 100;
 } // namespace
 
 LoadReport charge_fichier2(Context& c) {
-    const auto path = chooseFile(c, FileDialogKind::Open, LogFileFilter, QStringLiteral("log.txt"));
+    const auto path = chooseFile(c, FileDialogKind::Open, positionFileFilter(), QStringLiteral("log.txt"));
     if (!path)
         return {};
     return loadSecondLog(c, *path);
@@ -47,6 +48,22 @@ void swapSecondLog(Store& s, Store& f) {
         swap(s.*value, f.*value);
 }
 
+// Takes the second log read in `fresh` into the store, with its markers and the second selector.
+LoadReport takeSecondLog(Context& c, std::unique_ptr<Store> fresh, const LoadReport& report, const QString& path) {
+    Store& s = c.store;
+    swapSecondLog(s, *fresh);
+    noteFolder(c.view, path);
+    ajoute_marqueurs_log2(s);
+    c.view.combo2Items.clear();
+    for (int k = 1; k <= s.LapCount; ++k)
+        c.view.combo2Items << QString::number(s.LapNumber[std::size_t(k)]);
+    c.view.combo2Text.clear();
+
+    place_freins_accels(s, c.view.orientation, c.scene);
+    partiels_devant(c.scene);
+    return report;
+}
+
 } // namespace
 
 LoadReport loadSecondLog(Context& c, const QString& path) {
@@ -62,48 +79,54 @@ LoadReport loadSecondLog(Context& c, const QString& path) {
     f.LapAvgSpeed = s.LapAvgSpeed;
     f.LapStart = s.LapStart;
     f.LapEnd = s.LapEnd;
-    const LogReadResult log = readLogFile(path, f, c.ui, LogSlot::Second);
-    LoadReport report{LoadOutcome::Loaded, false, false, log.opened};
-    const auto fail = [&](const QString& description) {
+    f.LapCount1 = std::int16_t(s.LapCount);
+    const auto fail = [&](LoadReport report, const QString& description) {
         c.ui.message(LoadErrorPrefix + description);
         report.outcome = LoadOutcome::Failed;
         return report;
     };
+    if (const auto format = positionFormatOfFile(path)) {
+        // A recording of another logger: its laps are timed by its start line as it loads.
+        const ImportOutcome imported = importRecording(c, path, *format, f, LogSlot::Second, planeOriginOf(s));
+        LoadReport report{LoadOutcome::Loaded, false, false, imported.opened, false, format};
+        if (imported.cancelled) {
+            report.outcome = LoadOutcome::Cancelled;
+            return report;
+        }
+        if (!imported.error.isEmpty())
+            return fail(report, imported.error);
+        if (!appendLapRows(f, imported.lapsLatestFirst, SecondLogLapOffset))
+            return fail(report, QStringLiteral("le tableau des tours est plein (500 tours au plus) : les tours du "
+                                               "second log n'y tiennent pas"));
+        return takeSecondLog(c, std::move(fresh), report, path);
+    }
+    const LogReadResult log = readLogFile(path, f, c.ui, LogSlot::Second);
+    LoadReport report{LoadOutcome::Loaded, false, false, log.opened, false, std::nullopt};
+    const auto failWith = [&](const QString& description) { return fail(report, description); };
     if (!log.error.isEmpty())
-        return fail(log.error);
+        return failWith(log.error);
     // A car without a point could be neither drawn, timed nor replayed: its laps are not added.
     if (f.Point2Count == 0)
-        return fail(QStringLiteral("le fichier log «\u00a0%1\u00a0» ne contient aucun point").arg(path));
+        return failWith(QStringLiteral("le fichier log «\u00a0%1\u00a0» ne contient aucun point").arg(path));
 
     const auto lapsPath = lapsFilePathFor(path);
     if (!lapsPath)
-        return fail(
+        return failWith(
             QStringLiteral(
                 "le nom «\u00a0%1\u00a0» ne contient pas «\u00a0.log\u00a0» : impossible d'en déduire le nom "
                 "du fichier des tours")
                 .arg(path));
-    f.LapCount1 = std::int16_t(s.LapCount);
     if (const auto error = readLapsFile(*lapsPath, f, true, SecondLogLapOffset))
-        return fail(*error);
+        return failWith(*error);
     // A fix kilometres off the track would stretch every curve's distance axis: the first log's
     // 20 km rule applies to the second log's start line.
     leaveOutFarSecondLogPoints(f, c.ui);
     if (f.Point2Count == 0)
-        return fail(QStringLiteral("aucun point du fichier log « %1 » n'est à moins de 20 km de sa "
+        return failWith(QStringLiteral("aucun point du fichier log « %1 » n'est à moins de 20 km de sa "
                                    "ligne de départ")
                         .arg(path));
 
-    swapSecondLog(s, f);
-    noteFolder(c.view, path);
-    ajoute_marqueurs_log2(s);
-    c.view.combo2Items.clear();
-    for (int k = 1; k <= s.LapCount; ++k)
-        c.view.combo2Items << QString::number(s.LapNumber[std::size_t(k)]);
-    c.view.combo2Text.clear();
-
-    place_freins_accels(s, c.view.orientation, c.scene);
-    partiels_devant(c.scene);
-    return report;
+    return takeSecondLog(c, std::move(fresh), report, path);
 }
 
 } // namespace tarvane

@@ -1,20 +1,39 @@
 #include "commands/chargefichier.h"
+#include "commands/importrecording.h"
 #include "commands/logtools.h"
 #include "files/firstsplitline.h"
 #include "files/logconcatenation.h"
+#include "files/logwriter.h"
 #include "files/textfile.h"
+
+#include <memory>
 
 namespace tarvane {
 
 namespace {
 std::optional<QString> chooseLog(Context& c, bool save, const QString& title) {
-    return chooseFile(c, save ? FileDialogKind::Save : FileDialogKind::Open, LogFileFilter,
-                      QStringLiteral("log.txt"), title);
+    // Logs of ours or recordings of other loggers in; a log of ours out.
+    return chooseFile(c, save ? FileDialogKind::Save : FileDialogKind::Open,
+                      save ? LogFileFilter : positionFileFilter(), QStringLiteral("log.txt"), title);
 }
 
 bool fail(Context& c, const QString& description) {
     c.ui.message(LoadErrorPrefix + description);
     return false;
+}
+
+// A recording of another logger, loaded as "Charge" loads it and written as a log of ours in
+// `lines`, on the plane around `planeOrigin` when one is given. False when it could not be loaded
+// (the message was shown, or the user cancelled).
+bool recordingAsLog(Context& c, const QString& path, PositionFormat format, Store& f,
+                    std::optional<GeoPoint> planeOrigin, LogLines& lines) {
+    const ImportOutcome imported = importRecording(c, path, format, f, LogSlot::First, planeOrigin);
+    if (imported.cancelled)
+        return false;
+    if (!imported.error.isEmpty())
+        return fail(c, imported.error);
+    lines.openBytes(path, logFileBytes(f));
+    return true;
 }
 } // namespace
 
@@ -29,23 +48,35 @@ bool concatene_logs(Context& c) {
     if (!output)
         return false;
 
-    // Both logs are read whole before anything is written.
+    // Both logs are read whole before anything is written. Recordings of other loggers are read
+    // once the start line's source is chosen: their own start line may have to be asked for.
     LogLines a, b;
-    if (!a.open(*pathA))
+    const auto formatA = positionFormatOfFile(*pathA), formatB = positionFormatOfFile(*pathB);
+    if (!formatA && !a.open(*pathA))
         return fail(c, a.error());
-    if (!b.open(*pathB))
+    if (!formatB && !b.open(*pathB))
         return fail(c, b.error());
-    const FirstDataTime startA = firstDataTime(a);
-    if (!startA.error.isEmpty())
+    FirstDataTime startA, startB;
+    if (!formatA && !(startA = firstDataTime(a)).error.isEmpty())
         return fail(c, startA.error);
-    const FirstDataTime startB = firstDataTime(b);
-    if (!startB.error.isEmpty())
+    if (!formatB && !(startB = firstDataTime(b)).error.isEmpty())
         return fail(c, startB.error);
 
-    StartText start;
     const auto choice = c.ui.askChoice(ConcatenationStartQuestion, ConcatenationStartButtons);
     if (!choice)
         return false; // the question was closed: nothing is written
+    // Two recordings lie on one plane, the first one's.
+    auto storeA = std::make_unique<Store>(), storeB = std::make_unique<Store>();
+    if (formatA && !recordingAsLog(c, *pathA, *formatA, *storeA, std::nullopt, a))
+        return false;
+    if (formatB && !recordingAsLog(c, *pathB, *formatB, *storeB, planeOriginOf(*storeA), b))
+        return false;
+    if (formatA && !(startA = firstDataTime(a)).error.isEmpty())
+        return fail(c, startA.error);
+    if (formatB && !(startB = firstDataTime(b)).error.isEmpty())
+        return fail(c, startB.error);
+
+    StartText start;
     switch (*choice) {
     case StartFromIni: {
         const auto iniPath =

@@ -1,5 +1,6 @@
 #include "analysis/lapdetection.h"
 #include "commands/chargefichier.h"
+#include "commands/importrecording.h"
 #include "commands/logtools.h"
 #include "files/lapsfile.h"
 #include "files/lapsfilewriter.h"
@@ -38,7 +39,8 @@ std::optional<QString> genereResultatDans(Context& c) {
     const QString logPath = c.view.lastLogPath;
     const LapDetection detection = detecte_tours(c.store, c.view.obdSpeed);
 
-    const auto lapsPath = lapsFilePathFor(logPath);
+    // A recording of another logger has no ".log" in its name: its laps file takes its extension's place.
+    const auto lapsPath = load.format ? std::optional(lapsFilePathForRecording(logPath)) : lapsFilePathFor(logPath);
     if (!lapsPath) {
         c.ui.message(
             LoadErrorPrefix +

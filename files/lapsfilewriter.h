@@ -23,6 +23,19 @@ struct GeneratedLap {
     double endTimeOfDaySeconds = 0;
 };
 
+// A lap row as the laps file holds it once written and read back: the lap time as text, the
+// highest speed as a whole number a row can hold, no average speed, and the start and end times
+// of day in whole seconds.
+struct LapRow {
+    int number = 0;
+    QString timeText;
+    int maxSpeedKmh = 0;
+    int avgSpeedKmh = 0;
+    double startTimeOfDaySeconds = 0;
+    double endTimeOfDaySeconds = 0;
+};
+LapRow lapRowOf(const GeneratedLap& lap);
+
 // A lap time as the laps file writes it: minutes, "'", seconds, "''", hundredths, each without
 // leading zeros and each rounded down (lapTimeOf): 94.25 s gives 1'34''25, 65.5 s gives 1'5''50.
 QString lapTimeText(double lapSeconds);
@@ -33,8 +46,13 @@ QString lapClockText(double timeOfDaySeconds);
 // The lines of the file: the header, then one row per lap in the order given.
 QStringList lapsFileLines(const StartLine& line, const std::vector<GeneratedLap>& lapsLatestFirst);
 
+// The same lines from lap rows as the lap table holds them.
+QStringList lapsFileLines(const StartLine& line, const std::vector<LapRow>& rowsLatestFirst);
+
 // Writes those lines to `path`, replacing any file whole or not at all. A French error or nullopt.
 std::optional<QString> writeLapsFile(const QString& path, const StartLine& line,
                                      const std::vector<GeneratedLap>& lapsLatestFirst);
+std::optional<QString> writeLapsFile(const QString& path, const StartLine& line,
+                                     const std::vector<LapRow>& rowsLatestFirst);
 
 } // namespace tarvane

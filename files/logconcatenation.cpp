@@ -35,6 +35,24 @@ bool LogLines::open(const QString& path) {
     return true;
 }
 
+void LogLines::openBytes(const QString& path, QByteArray bytes) {
+    path_ = path;
+    error_.clear();
+    lines_.clear();
+    bytes_ = std::move(bytes);
+    std::string_view rest(bytes_.constData(), std::size_t(bytes_.size()));
+    while (!rest.empty()) {
+        const std::size_t end = rest.find('\n');
+        std::string_view line = rest.substr(0, end);
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        lines_.push_back(line);
+        if (end == std::string_view::npos)
+            break;
+        rest.remove_prefix(end + 1);
+    }
+}
+
 FirstDataTime firstDataTime(const LogLines& log) {
     FirstDataTime result;
     const auto& lines = log.lines();

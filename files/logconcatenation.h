@@ -24,12 +24,15 @@ class LogLines {
 
     // False when the file cannot be read; error() then says why, in French.
     bool open(const QString& path);
+    // A log held in memory (a recording of another logger written as a log), named `path`.
+    void openBytes(const QString& path, QByteArray bytes);
     const QString& error() const { return error_; }
     const QString& path() const { return path_; }
     const std::vector<std::string_view>& lines() const { return lines_; }
 
   private:
     TextFileReader reader_;
+    QByteArray bytes_;
     std::vector<std::string_view> lines_;
     QString path_;
     QString error_;

@@ -4,6 +4,7 @@
 #include "files/fieldcursor.h"
 #include "files/numbers.h"
 #include "files/textfile.h"
+#include "files/timetext.h"
 
 #include <cmath>
 
@@ -39,16 +40,6 @@ QString parseStartRecord(std::string_view line, char separator, double& x, doubl
     x = *parsedX;
     y = *parsedY;
     return {};
-}
-
-// A time of day as the log writes it, hh:mm:ss:cc.
-QString clockText(double seconds) {
-    const long long hundredths = std::llround(seconds * 100);
-    return QStringLiteral("%1:%2:%3:%4")
-        .arg(hundredths / 360000, 2, 10, QLatin1Char('0'))
-        .arg(hundredths / 6000 % 60, 2, 10, QLatin1Char('0'))
-        .arg(hundredths / 100 % 60, 2, 10, QLatin1Char('0'))
-        .arg(hundredths % 100, 2, 10, QLatin1Char('0'));
 }
 
 // What tells the two logs' readings apart.
@@ -94,6 +85,13 @@ void storeSecond(Store& store, int n, const DataLine& point) {
 }
 
 } // namespace
+
+void storePoint(Store& store, LogSlot slot, int n, const DataLine& point) {
+    if (slot == LogSlot::First)
+        storeFirst(store, n, point);
+    else
+        storeSecond(store, n, point);
+}
 
 LogReadResult readLogFile(const QString& path, Store& store, UserInterface& ui, LogSlot slot) {
     LogReadResult result;
@@ -184,7 +182,7 @@ LogReadResult readLogFile(const QString& path, Store& store, UserInterface& ui, 
         if (timed && point.time < previousTime) {
             fail(QStringLiteral("l'heure %1 est antérieure à celle de la ligne de données précédente (%2) : "
                                 "le temps d'un log ne revient jamais en arrière")
-                     .arg(clockText(point.time), clockText(previousTime)));
+                     .arg(timeOfDayText(point.time), timeOfDayText(previousTime)));
             return result;
         }
         timed = true;

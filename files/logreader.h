@@ -30,6 +30,11 @@ struct LogReadResult {
 // tables fails the load instead of ending it with a message.
 enum class LogSlot { First, Second };
 
+// Stores `point` as point n of `slot` (its tables made large enough), and makes n the count.
+// The second log keeps the time, position, speed and channels only.
+struct DataLine;
+void storePoint(Store& store, LogSlot slot, int n, const DataLine& point);
+
 // Opens `path` and reads every line into the tables of `slot`. For the first log it first resets
 // the start line, PointCount, Point2Count and the split lines; for the second, Point2Count only.
 // On a failure the points read before it stay in the store.

@@ -84,4 +84,14 @@ QString shownLapTimeText(const QString& written) {
     return time ? timeText(*time) : written;
 }
 
+QString timeOfDayText(double seconds, QChar mark) {
+    const long long hundredths = std::llround(seconds * 100);
+    return QStringLiteral("%1:%2:%3%4%5")
+        .arg(hundredths / 360000, 2, 10, QLatin1Char('0'))
+        .arg(hundredths / 6000 % 60, 2, 10, QLatin1Char('0'))
+        .arg(hundredths / 100 % 60, 2, 10, QLatin1Char('0'))
+        .arg(mark)
+        .arg(hundredths % 100, 2, 10, QLatin1Char('0'));
+}
+
 } // namespace tarvane

@@ -25,6 +25,10 @@ struct LapTime {
 // that is not finite, or of more than a trillion seconds, gives 0.
 LapTime lapTimeOf(double seconds);
 
+// A time of day as hh:mm:ss followed by `mark` and the hundredths (hh:mm:ss:cc as logs write
+// it, hh:mm:ss,cc in messages); hours go on past 24 for a session across midnight.
+QString timeOfDayText(double seconds, QChar mark = QLatin1Char(':'));
+
 // The shown form: 0'45"01, 1'02"06, 1'32"00.
 QString timeText(double seconds);
 QString timeText(const LapTime& time);

@@ -44,7 +44,7 @@ std::optional<int> ScriptedUserInterface::askChoice(const QString& text, const Q
     transcript << QStringLiteral("choice: ") + text + QStringLiteral(" | ") +
                       buttons.join(QStringLiteral(" | "));
     questions << text;
-    std::optional<int> value;
+    std::optional<int> value = defaultChoice;
     if (!choiceAnswers.empty()) {
         value = choiceAnswers.front();
         choiceAnswers.pop_front();

@@ -17,6 +17,7 @@ public:
     // What happens when a question comes and no answer is queued.
     Answer defaultYesNo = Answer::No;
     Answer defaultYesNoCancel = Answer::Cancel;
+    std::optional<int> defaultChoice; // nullopt: the box is closed
 
     std::deque<Answer> yesNoAnswers;
     std::deque<Answer> yesNoCancelAnswers;

@@ -30,6 +30,14 @@ struct ViewState {
     // The two laps whose markers "Go!" keeps, until another log is loaded: a redrawing of the
     // track (another orientation) keeps the choice.
     std::optional<std::pair<int, int>> goLaps;
+
+    // A start line given by the user for recordings of other loggers, taken before the file's own
+    // (tarvane-cli --start). The window gives none: it asks when a file has no line.
+    struct GivenStartLine {
+        enum class Kind { None, Geographic, SplitLineFile } kind = Kind::None;
+        double latitude1 = 0, longitude1 = 0, latitude2 = 0, longitude2 = 0; // degrees, East positive
+        QString splitLineFile; // its first split line, in metres of the plane
+    } givenStartLine;
 };
 
 } // namespace tarvane

@@ -4,14 +4,16 @@
 # in data/real. The corpus grows in build-fuzz/corpus across runs. Any crash, leak or
 # sanitizer report stops the script with a non-zero status and the reproducer in build-fuzz/.
 #   scripts/fuzz.sh [SECONDS] [TARGET...]     TARGET: log_line log_file laps_file split_file gearbox_file numbers
+#                                             vbo_file session_csv nmea_file gpx_file
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(log_line log_file laps_file split_file gearbox_file numbers)
+[ ${#targets[@]} -gt 0 ] || targets=(log_line log_file laps_file split_file gearbox_file numbers vbo_file session_csv nmea_file gpx_file)
 build=${TARVANE_FUZZ_BUILD:-build-fuzz}
 real=data/real
+import=data/import
 
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARVANE_FUZZ=ON \
     -DTARVANE_BUILD_BENCH=OFF >/dev/null
@@ -20,7 +22,7 @@ cmake --build "$build" --target fuzz_all -j "$(nproc)"
 # Seeds: short pieces of the real recordings, made afresh at each run.
 seeds="$build/seeds"
 rm -rf "$seeds"
-mkdir -p "$seeds"/{log_line,log_file,laps_file,split_file,gearbox_file,numbers}
+mkdir -p "$seeds"/{log_line,log_file,laps_file,split_file,gearbox_file,numbers,vbo_file,session_csv,nmea_file,gpx_file}
 for log in "$real"/*.log.txt; do
     name=$(basename "$log" .log.txt)
     head -n 300 "$log" > "$seeds/log_file/$name"
@@ -36,6 +38,17 @@ done
 cp "$real"/*.resultat.txt "$seeds/laps_file/"
 cp "$real"/*.ini "$seeds/split_file/"
 cp "$real"/*.bvini "$seeds/gearbox_file/"
+# Other loggers' files: the heads of the recordings (a start line, some fixes, a lap step) and
+# the small synthetic files of fuzz/seeds.
+for vbo in "$import"/*.vbo; do
+    head -c 24000 "$vbo" > "$seeds/vbo_file/$(basename "$vbo")"
+done
+for csv in "$import"/*.csv; do
+    head -n 200 "$csv" > "$seeds/session_csv/$(basename "$csv")"
+done
+sed -n '1,12p;150,190p' "$import/tianma1.csv" > "$seeds/session_csv/crossing.csv"
+cp fuzz/seeds/*.nmea "$seeds/nmea_file/"
+cp fuzz/seeds/*.gpx "$seeds/gpx_file/"
 
 status=0
 for target in "${targets[@]}"; do
@@ -45,6 +58,7 @@ for target in "${targets[@]}"; do
     case $target in
         log_file) options+=(-max_len=32768 -dict=fuzz/log.dict -rss_limit_mb=4096) ;;
         log_line) options+=(-max_len=512 -dict=fuzz/log.dict) ;;
+        vbo_file|session_csv|nmea_file|gpx_file) options+=(-max_len=32768 -dict=fuzz/position.dict) ;;
         *) options+=(-max_len=4096) ;;
     esac
     echo "== fuzz_$target for ${seconds} s"

@@ -94,6 +94,11 @@ struct Store {
 
     // Lines of the circuit, m.
     double StartX1 = 0, StartY1 = 0, StartX2 = 0, StartY2 = 0;
+    // Where the plane of log 1 lies on the Earth, when log 1 was read from another logger's file
+    // (the origin's latitude and longitude, degrees): a second recording is projected onto it, so
+    // that both cars lie on one track. False for a log of ours, whose plane is the lap timer's.
+    bool PlaneKnown = false;
+    double PlaneLatitude0 = 0, PlaneLongitude0 = 0;
     double FinishX1 = 0, FinishY1 = 0, FinishX2 = 0, FinishY2 = 0;
 
     // Lap table, rows 1..LapCount (at most 500).

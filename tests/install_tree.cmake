@@ -71,6 +71,15 @@ set(cases ${root}/files/tianma1.log.txt application/x-tarvane-log ${root}/files/
 foreach(log ${real_logs})
   list(APPEND cases ${log} application/x-tarvane-log)
 endforeach()
+# Recordings of other loggers, told by their content where the name says nothing of them.
+file(COPY_FILE ${DATA}/../import/tianma1.csv ${root}/files/tianma1.csv)
+file(WRITE ${root}/files/table.csv "a,b\n1,2\n")
+file(WRITE ${root}/files/receiver.nmea "$GPRMC,101500.00,A,4547.8800,N,00812.3000,E,54.0,270.5,150624,,,A*64\r\n")
+file(WRITE ${root}/files/track.gpx "<?xml version=\"1.0\"?>\n<gpx version=\"1.1\" xmlns=\"http://www.topografix.com/GPX/1/1\"><trk/></gpx>\n")
+list(APPEND cases ${DATA}/../import/roadamerica.vbo application/x-vbo ${DATA}/../import/grattan.vbo application/x-vbo
+     ${root}/files/tianma1.csv application/x-lap-session-csv ${root}/files/table.csv text/csv
+     ${root}/files/receiver.nmea application/x-nmea
+     ${root}/files/track.gpx application/gpx+xml)
 
 find_program(GIO gio)
 while(cases)
@@ -87,7 +96,8 @@ while(cases)
   if(GIO)
     execute_process(COMMAND ${desktop_env} ${GIO} info -a standard::content-type ${file}
                     RESULT_VARIABLE status OUTPUT_VARIABLE info ERROR_VARIABLE err)
-    if(NOT status EQUAL 0 OR NOT info MATCHES "standard::content-type: ${expected}\n")
+    string(REPLACE "+" "\\+" pattern "${expected}") # application/gpx+xml
+    if(NOT status EQUAL 0 OR NOT info MATCHES "standard::content-type: ${pattern}\n")
       message(FATAL_ERROR "gio info ${file}: ${info}${err}, expected ${expected}")
     endif()
   endif()

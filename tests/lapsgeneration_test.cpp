@@ -2,6 +2,7 @@
 // text, the answers to the dialog, the limits of the lap tables, and the real recordings checked
 // against the lap times their devices measured.
 
+#include "commands/importrecording.h"
 #include "commands/chargefichier.h"
 #include "commands/logtools.h"
 #include "files/lapsfilewriter.h"
@@ -393,7 +394,7 @@ TEST(LapsGeneration, ACancelledDialogWritesNothing) {
     EXPECT_TRUE(b.ui.messages.isEmpty());
     EXPECT_EQ(b.store->SkipLapFile, 0);
     ASSERT_EQ(b.ui.openDialogs.size(), 1u);
-    EXPECT_EQ(b.ui.openDialogs[0].filter, LogFileFilter);
+    EXPECT_EQ(b.ui.openDialogs[0].filter, positionFileFilter());
 }
 
 TEST(LapsGeneration, ALogNamedWithoutDotLogGetsAMessageAndNoFile) {

@@ -1,6 +1,7 @@
 // The log loader ("Charge"): start-line records, data lines, the 20 km question, the size limit,
 // the laps file beside the log and the failures.
 
+#include "commands/importrecording.h"
 #include "commands/chargefichier.h"
 #include "commands/chargefichier2.h"
 #include "files/logreader.h"
@@ -353,7 +354,7 @@ TEST(LogLoader, CancellingTheDialogChangesNothing) {
     EXPECT_EQ(b.view.combo1Items, QStringList{QStringLiteral("3")});
     EXPECT_TRUE(b.ui.messages.isEmpty());
     ASSERT_EQ(b.ui.openDialogs.size(), 1u);
-    EXPECT_EQ(b.ui.openDialogs[0].filter, QStringLiteral("Log Tarvane files (*.log.txt)|*.log.txt"));
+    EXPECT_EQ(b.ui.openDialogs[0].filter, positionFileFilter());
     EXPECT_EQ(b.ui.openDialogs[0].defaultExtension, QStringLiteral("log.txt"));
     EXPECT_EQ(b.ui.openDialogs[0].initialFolder, programFolder());
 }

@@ -2,6 +2,7 @@
 // copied byte for byte, and an output that replaces a file only once the join has succeeded.
 
 #include "commands/chargefichier.h"
+#include "commands/importrecording.h"
 #include "commands/logtools.h"
 #include "testsupport.h"
 
@@ -135,10 +136,12 @@ TEST(Joining, AsksTheExactQuestionAndUsesTheLogAndIniDialogs) {
     ASSERT_EQ(join.b.ui.openDialogs.size(), 2u);
     ASSERT_EQ(join.b.ui.saveDialogs.size(), 1u);
     for (const FileDialogOptions& o :
-         {join.b.ui.openDialogs[0], join.b.ui.openDialogs[1], join.b.ui.saveDialogs[0]}) {
-        EXPECT_EQ(o.filter, QStringLiteral("Log Tarvane files (*.log.txt)|*.log.txt"));
+         {join.b.ui.openDialogs[0], join.b.ui.openDialogs[1], join.b.ui.saveDialogs[0]})
         EXPECT_EQ(o.defaultExtension, QStringLiteral("log.txt"));
-    }
+    // Logs or recordings of other loggers in, a log out.
+    EXPECT_EQ(join.b.ui.openDialogs[0].filter, positionFileFilter());
+    EXPECT_EQ(join.b.ui.openDialogs[1].filter, positionFileFilter());
+    EXPECT_EQ(join.b.ui.saveDialogs[0].filter, QStringLiteral("Log Tarvane files (*.log.txt)|*.log.txt"));
 
     Join withIni("1;2;3;09:00:00:00;5;6;7\r\n", "1;2;3;10:00:00:00;5;6;7\r\n");
     const QString ini = test::writeFile(withIni.dir, QStringLiteral("c.ini"), "C\r\n1\r\n2\r\n3\r\n4\r\n");

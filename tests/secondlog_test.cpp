@@ -2,6 +2,7 @@
 // laps it appends, the selectors, its braking and acceleration points, and its failures.
 
 #include "analysis/splittiming.h"
+#include "commands/importrecording.h"
 #include "commands/chargefichier.h"
 #include "commands/chargefichier2.h"
 #include "commands/splitcommands.h"
@@ -258,7 +259,7 @@ TEST(SecondLogLoader, CancellingTheDialogChangesNothing) {
     Context c = b.context();
     EXPECT_EQ(charge_fichier2(c).outcome, LoadOutcome::Cancelled);
     ASSERT_EQ(b.ui.openDialogs.size(), 1u);
-    EXPECT_EQ(b.ui.openDialogs[0].filter, LogFileFilter);
+    EXPECT_EQ(b.ui.openDialogs[0].filter, positionFileFilter());
     EXPECT_EQ(b.ui.openDialogs[0].defaultExtension, QStringLiteral("log.txt"));
     EXPECT_TRUE(b.ui.messages.isEmpty());
 }

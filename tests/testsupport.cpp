@@ -12,6 +12,9 @@ QString fixture(const QString& name) {
 QString realData(const QString& name) {
     return QStringLiteral(TARVANE_REAL_DATA "/") + name;
 }
+QString importData(const QString& name) {
+    return QStringLiteral(TARVANE_IMPORT_DATA "/") + name;
+}
 
 QByteArray readAll(const QString& path) {
     QFile file(path);

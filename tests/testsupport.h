@@ -16,6 +16,7 @@ namespace tarvane::test {
 
 QString fixture(const QString& name); // tests/data/NAME
 QString realData(const QString& name); // data/real/NAME of the project
+QString importData(const QString& name); // data/import/NAME: recordings of other loggers
 
 // The whole content of a file, or a marker text that no expected content equals.
 QByteArray readAll(const QString& path);

@@ -2,6 +2,7 @@
 
 #include "app/logwindow.h"
 #include "app/mainwindow.h"
+#include "commands/importrecording.h"
 #include "tests/testsupport.h"
 
 #include <QApplication>
@@ -60,7 +61,7 @@ TEST(LogWindow, EachButtonRunsItsCommandThroughTheOwner) {
     w.window.concatenateButton()->click();
     EXPECT_EQ(w.runs, 1);
     EXPECT_EQ(w.bench.ui.transcript,
-              QStringList{QStringLiteral("open: Log Tarvane files (*.log.txt)|*.log.txt")});
+              QStringList{QStringLiteral("open: ") + positionFileFilter()});
 
     w.bench.ui.openAnswers = {std::nullopt};
     w.window.lapsFileButton()->click();

@@ -7,18 +7,23 @@
 #include "commands/chargefichier.h"
 #include "commands/graphcommands.h"
 #include "app/mainwindowlayout.h"
+#include "commands/importrecording.h"
 #include "tests/testsupport.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -225,7 +230,7 @@ TEST(MainWindow, ChargeLoadsTheChosenLogAndFillsBothLapSelectors) {
     control<QPushButton>(window, "Command1").click();
 
     ASSERT_EQ(ui.openDialogs.size(), 1u);
-    EXPECT_EQ(ui.openDialogs[0].filter, QStringLiteral("Log Tarvane files (*.log.txt)|*.log.txt"));
+    EXPECT_EQ(ui.openDialogs[0].filter, positionFileFilter());
     EXPECT_EQ(ui.openDialogs[0].defaultExtension, QStringLiteral("log.txt"));
     EXPECT_EQ(ui.openDialogs[0].initialFolder, QCoreApplication::applicationDirPath());
     EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join('\n').toStdString();
@@ -235,6 +240,35 @@ TEST(MainWindow, ChargeLoadsTheChosenLogAndFillsBothLapSelectors) {
     EXPECT_EQ(itemsOf(control<QComboBox>(window, "Combo2")), laps);
     EXPECT_TRUE(control<QComboBox>(window, "Combo1").currentText().isEmpty());
     EXPECT_EQ(window.view().lastLogPath, files.log);
+}
+
+TEST(MainWindow, ChargeAndAFileDroppedOnTheWindowOpenRecordingsOfOtherLoggers) {
+    ScriptedUserInterface ui;
+    ui.openAnswers.push_back(test::importData(QStringLiteral("tianma1.csv")));
+    MainWindow window(&ui);
+    control<QPushButton>(window, "Command1").click();
+    EXPECT_EQ(window.store().PointCount, 2108);
+    EXPECT_EQ(itemsOf(control<QComboBox>(window, "Combo1")), QStringList{QStringLiteral("1")});
+
+    // Dropped: one local file opens; anything else is refused at the door.
+    const auto drop = [&window](const QList<QUrl>& urls) {
+        QMimeData data;
+        data.setUrls(urls);
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&window, &enter);
+        if (!enter.isAccepted())
+            return false;
+        QDropEvent dropped(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&window, &dropped);
+        return true;
+    };
+    const QUrl roadAmerica = QUrl::fromLocalFile(test::importData(QStringLiteral("roadamerica.vbo")));
+    EXPECT_FALSE(drop({roadAmerica, roadAmerica}));
+    EXPECT_FALSE(drop({QUrl(QStringLiteral("https://example.org/a.vbo"))}));
+    EXPECT_EQ(window.store().PointCount, 2108);
+    EXPECT_TRUE(drop({roadAmerica}));
+    EXPECT_EQ(window.store().PointCount, 10401);
+    EXPECT_EQ(window.view().lastLogPath, test::importData(QStringLiteral("roadamerica.vbo")));
 }
 
 TEST(MainWindow, CancellingTheLogDialogChangesNothing) {
@@ -282,7 +316,7 @@ TEST(MainWindow, EveryRedrawTriggerAsksForALogWhenNoneIsLoaded) {
         MainWindow window(&ui);
         trigger.act(window);
         ASSERT_EQ(ui.openDialogs.size(), 1u);
-        EXPECT_EQ(ui.openDialogs[0].filter, LogFileFilter);
+        EXPECT_EQ(ui.openDialogs[0].filter, positionFileFilter());
         EXPECT_EQ(window.store().PointCount, 0);
     }
 }

@@ -1,0 +1,251 @@
+#include "files/positionfile.h"
+
+#include "files/gpxreader.h"
+#include "files/numbers.h"
+#include "files/nmeareader.h"
+#include "geometry/onesecondspan.h"
+#include "files/sessioncsvreader.h"
+#include "files/vboreader.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <cstring>
+
+namespace tarvane {
+
+QString positionFormatName(PositionFormat format) {
+    switch (format) {
+    case PositionFormat::Vbo:
+        return QStringLiteral("VBO");
+    case PositionFormat::SessionCsv:
+        return QStringLiteral("CSV");
+    case PositionFormat::Nmea:
+        return QStringLiteral("NMEA");
+    case PositionFormat::Gpx:
+        return QStringLiteral("GPX");
+    }
+    return {};
+}
+
+namespace {
+
+bool startsWithNoCase(std::string_view s, std::string_view prefix) {
+    if (s.size() < prefix.size())
+        return false;
+    for (std::size_t i = 0; i < prefix.size(); ++i) {
+        char a = s[i], b = prefix[i];
+        if (a >= 'A' && a <= 'Z')
+            a = char(a - 'A' + 'a');
+        if (b >= 'A' && b <= 'Z')
+            b = char(b - 'A' + 'a');
+        if (a != b)
+            return false;
+    }
+    return true;
+}
+
+// "$GPRMC," and the like: a talker and a sentence name in capitals and digits, then a comma.
+bool isNmeaSentenceStart(std::string_view line) {
+    if (line.size() < 7 || line[0] != '$')
+        return false;
+    for (std::size_t i = 1; i < 6; ++i) {
+        const char c = line[i];
+        if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')))
+            return false;
+    }
+    return line[6] == ',';
+}
+
+} // namespace
+
+std::optional<PositionFormat> detectPositionFormat(std::string_view head) {
+    if (head.substr(0, 3) == "\xEF\xBB\xBF")
+        head.remove_prefix(3);
+    // Only the first lines are looked at: a format shows itself there or not at all.
+    ByteLines lines(head.substr(0, 8192));
+    std::string_view line;
+    bool firstLine = true;
+    int seen = 0;
+    while (lines.next(line) && seen < 40) {
+        line = trimmedBlanks(line);
+        if (line.empty())
+            continue;
+        ++seen;
+        if (firstLine) {
+            firstLine = false;
+            if (startsWithNoCase(line, "File created on"))
+                return PositionFormat::Vbo;
+            if (line.substr(0, 5) == "<?xml" || line.substr(0, 4) == "<gpx")
+                return head.find("<gpx") != std::string_view::npos ? std::optional(PositionFormat::Gpx)
+                                                                   : std::nullopt;
+        }
+        if (isNmeaSentenceStart(line))
+            return PositionFormat::Nmea;
+        if (startsWithNoCase(line, "[header]") || startsWithNoCase(line, "[column names]"))
+            return PositionFormat::Vbo;
+        // The phone-app CSV says its format in its preamble.
+        if (line.substr(0, 7) == "Format,")
+            return PositionFormat::SessionCsv;
+        // A log of ours: its lines hold ";".
+        if (line.find(';') != std::string_view::npos)
+            return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+std::optional<PositionFormat> positionFormatOfFile(const QString& path) {
+    QFile file(path);
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray head = file.read(8192);
+    return detectPositionFormat(std::string_view(head.constData(), std::size_t(head.size())));
+}
+
+PositionRead readPositionBytes(std::string_view bytes, PositionFormat format) {
+    if (bytes.substr(0, 3) == "\xEF\xBB\xBF")
+        bytes.remove_prefix(3);
+    switch (format) {
+    case PositionFormat::Vbo:
+        return readVbo(bytes);
+    case PositionFormat::SessionCsv:
+        return readSessionCsv(bytes);
+    case PositionFormat::Nmea:
+        return readNmea(bytes);
+    case PositionFormat::Gpx:
+        return readGpx(bytes);
+    }
+    return {};
+}
+
+bool ByteLines::next(std::string_view& line) {
+    if (rest_.empty())
+        return false;
+    const void* found = std::memchr(rest_.data(), '\n', rest_.size());
+    std::size_t length = found ? std::size_t(static_cast<const char*>(found) - rest_.data()) : rest_.size();
+    line = rest_.substr(0, length);
+    unterminated_ = found == nullptr;
+    rest_.remove_prefix(found ? length + 1 : length);
+    if (!line.empty() && line.back() == '\r')
+        line.remove_suffix(1);
+    ++lineNumber_;
+    return true;
+}
+
+double DayRollover::next(double timeOfDaySeconds) {
+    constexpr double Day = 86400, HalfDay = 43200;
+    if (started_ && timeOfDaySeconds + days_ < last_ - HalfDay)
+        days_ += Day;
+    started_ = true;
+    last_ = timeOfDaySeconds + days_;
+    return last_;
+}
+
+void SkipTally::add(const QString& reason, int line) {
+    for (Entry& e : entries_) {
+        if (e.reason == reason) {
+            ++e.count;
+            return;
+        }
+    }
+    entries_.push_back(Entry{reason, 1, line});
+}
+
+QStringList SkipTally::warnings(const QString& singular, const QString& plural) const {
+    QStringList out;
+    for (const Entry& e : entries_) {
+        const QString where = e.count > 1 ? QStringLiteral("la première à la ligne %1").arg(e.firstLine)
+                                          : QStringLiteral("ligne %1").arg(e.firstLine);
+        out << QStringLiteral("%1 (%2) : %3").arg(countOf(e.count, singular, plural), where, e.reason);
+    }
+    return out;
+}
+
+void FixCollector::add(GeoFix fix, int line) {
+    const double lat = fix.position.latitudeDeg, lon = fix.position.longitudeDeg;
+    if (!std::isfinite(lat) || !std::isfinite(lon) || std::abs(lat) > 90 || std::abs(lon) > 180 ||
+        (lat == 0 && lon == 0))
+        return skipped_.add(QStringLiteral("position impossible (latitude au-delà de ±90°, longitude au-delà de "
+                                           "±180°, ou 0° 0° d'un récepteur sans position)"),
+                            line);
+    if (!(fix.speedKmh >= 0 && fix.speedKmh <= 1000))
+        return skipped_.add(QStringLiteral("vitesse négative ou au-delà de 1000 km/h"), line);
+    const QString timeBack = QStringLiteral("heure antérieure à celle de la position précédente");
+    if (!std::isfinite(fix.timeSeconds))
+        return skipped_.add(timeBack, line);
+    if (!out_.fixes.empty()) {
+        const double previous = out_.fixes.back().timeSeconds;
+        if (fix.timeSeconds < previous)
+            return skipped_.add(timeBack, line);
+        if (fix.timeSeconds == previous)
+            return skipped_.add(QStringLiteral("même heure que la position précédente"), line);
+    }
+    fix.headingDeg = std::isfinite(fix.headingDeg) ? normalisedHeading(fix.headingDeg) : 0;
+    if (!std::isfinite(fix.satellites) || fix.satellites < 0)
+        fix.satellites = 0;
+    // A channel value that is no real number, or no sensible one, is as good as missing.
+    if (!(fix.engineRpm >= 0 && fix.engineRpm <= 100000))
+        fix.engineRpm = NotGiven;
+    if (!(fix.obdSpeedKmh >= 0 && fix.obdSpeedKmh <= 1000))
+        fix.obdSpeedKmh = NotGiven;
+    out_.engineSpeedSeen = out_.engineSpeedSeen || !std::isnan(fix.engineRpm);
+    out_.obdSpeedSeen = out_.obdSpeedSeen || !std::isnan(fix.obdSpeedKmh);
+    out_.fixes.push_back(fix);
+}
+
+void FixCollector::finish() {
+    out_.warnings << skipped_.warnings(QStringLiteral("position ignorée"), QStringLiteral("positions ignorées"));
+}
+
+void deriveSpeedsAndHeadings(std::vector<GeoFix>& fixes) {
+    const int n = int(fixes.size());
+    if (n < 2)
+        return;
+    std::vector<double> times(std::size_t(n) + 1, 0.0);
+    for (int i = 0; i < n; ++i)
+        times[std::size_t(i) + 1] = fixes[std::size_t(i)].timeSeconds;
+    // Half the steps of about one second on either side of the fix.
+    const int half = std::max(1, pas_une_seconde(times.data(), n) / 2);
+    std::vector<double> speeds(static_cast<std::size_t>(n)), headings(static_cast<std::size_t>(n));
+    for (int j = 0; j < n; ++j) {
+        const int i = std::max(0, j - half), k = std::min(n - 1, j + half);
+        const GeoPlane plane(fixes[std::size_t(j)].position);
+        const PlanePoint a = plane.toPlane(fixes[std::size_t(i)].position);
+        const PlanePoint b = plane.toPlane(fixes[std::size_t(k)].position);
+        const double dt = fixes[std::size_t(k)].timeSeconds - fixes[std::size_t(i)].timeSeconds;
+        const double dx = b.x - a.x, dy = b.y - a.y;
+        speeds[std::size_t(j)] = dt > 0 ? std::hypot(dx, dy) / dt * 3.6 : 0.0;
+        headings[std::size_t(j)] =
+            dx == 0 && dy == 0 ? 0.0 : normalisedHeading(std::atan2(dx, dy) * 180.0 / 3.14159265358979323846);
+    }
+    for (int j = 0; j < n; ++j) {
+        // Beyond what a car can do: a jump of the position, not a speed.
+        fixes[std::size_t(j)].speedKmh = std::min(speeds[std::size_t(j)], 1000.0);
+        fixes[std::size_t(j)].headingDeg = headings[std::size_t(j)];
+    }
+}
+
+QString countOf(int n, const QString& singular, const QString& plural) {
+    return QStringLiteral("%1 %2").arg(n).arg(n > 1 ? plural : singular);
+}
+
+std::string_view trimmedBlanks(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r'))
+        s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
+        s.remove_suffix(1);
+    return s;
+}
+
+std::optional<double> readPlainNumber(std::string_view text) {
+    return readLocaleNumber(text, '.');
+}
+
+double normalisedHeading(double degrees) {
+    double h = std::fmod(degrees, 360.0);
+    if (h < 0)
+        h += 360.0;
+    return h >= 360.0 ? 0.0 : h;
+}
+
+} // namespace tarvane

@@ -1,0 +1,150 @@
+#pragma once
+
+// Recordings of other lap timers, phone apps and GPS receivers (VBO text, the phone-app CSV,
+// NMEA, GPX): each reader gives the same thing, a list of fixes in latitude and longitude with
+// their time, speed and the car's channels, and what the file says of its start line. The loader
+// projects them onto the plane and times the laps as for a log of ours.
+
+#include "geometry/geoplane.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace tarvane {
+
+enum class PositionFormat { Vbo, SessionCsv, Nmea, Gpx };
+
+// "VBO", "CSV", "NMEA" or "GPX", for messages.
+QString positionFormatName(PositionFormat format);
+
+// The format of a file, told by its first bytes (not by its name); nullopt for anything else,
+// a log of ours included.
+std::optional<PositionFormat> detectPositionFormat(std::string_view head);
+
+inline constexpr double NotGiven = std::numeric_limits<double>::quiet_NaN();
+
+struct GeoFix {
+    // Seconds since midnight UTC of the recording's first day: a session across midnight goes on
+    // past 24 h, so that times always increase.
+    double timeSeconds = 0;
+    GeoPoint position;
+    double speedKmh = 0;
+    double headingDeg = 0; // clockwise from north, 0 to 360
+    double satellites = 0; // 0 when the file does not say
+    double engineRpm = NotGiven;   // NotGiven when the file has no engine speed at this fix
+    double obdSpeedKmh = NotGiven; // the car's own speed (OBD, CAN)
+};
+
+struct PositionFile {
+    PositionFormat format = PositionFormat::Vbo;
+    std::vector<GeoFix> fixes; // times strictly increasing
+    bool engineSpeedSeen = false;
+    bool obdSpeedSeen = false;
+    // The start line that a VBO file's [laptiming] gives: two points as four signed numbers in
+    // degrees (the file's minutes divided by 60), in the file's order. Which number of each pair
+    // is the latitude differs between producers, and longitudes there are positive to the West.
+    std::optional<std::array<double, 4>> lapTimingDegrees;
+    // Where the recording app crossed its own start line (the CSV's first lap_number step).
+    std::optional<GeoPoint> appCrossing;
+    // What the reader left out or mended, in French, each with where it was.
+    QStringList warnings;
+};
+
+// The format of the file at `path`, from its first bytes; nullopt when it is none of the four or
+// cannot be read (the log reader then says why, as for any log).
+std::optional<PositionFormat> positionFormatOfFile(const QString& path);
+
+struct PositionRead {
+    PositionFile file;
+    QString error; // French, with the line and the field; empty on success
+};
+
+// Reads a file of any of the four formats, told by its content. An empty error and no fix is
+// impossible: a file without any usable fix fails.
+PositionRead readPositionBytes(std::string_view bytes, PositionFormat format);
+
+// The lines of a file in memory, CR LF or LF, counted from 1.
+class ByteLines {
+  public:
+    explicit ByteLines(std::string_view bytes) : rest_(bytes) {}
+    bool next(std::string_view& line);
+    int lineNumber() const { return lineNumber_; }
+    // Whether the line last returned ended without a line feed (the end of the file).
+    bool lastLineUnterminated() const { return unterminated_; }
+
+  private:
+    std::string_view rest_;
+    int lineNumber_ = 0;
+    bool unterminated_ = false;
+};
+
+// Times of day that wrap at midnight, made to go on: a time more than 12 hours before the one
+// before it is taken as the next day's.
+class DayRollover {
+  public:
+    double next(double timeOfDaySeconds);
+
+  private:
+    double last_ = 0;
+    double days_ = 0;
+    bool started_ = false;
+};
+
+// What a reader leaves out, counted by reason, each with the first line where it happened.
+class SkipTally {
+  public:
+    void add(const QString& reason, int line);
+    // One warning per reason, in the order they first came: "3 phrases ignorées (la première à
+    // la ligne 12) : somme de contrôle fausse"; `singular` and `plural` name what was left out.
+    QStringList warnings(const QString& singular, const QString& plural) const;
+
+  private:
+    struct Entry {
+        QString reason;
+        int count = 0;
+        int firstLine = 0;
+    };
+    std::vector<Entry> entries_;
+};
+
+// Takes the fixes that a reader decoded, in file order, and keeps those that can be drawn and
+// timed: a finite position on the Earth (not 0°, 0°, which receivers give without a fix), a speed
+// from 0 to 1000 km/h, and a time after the fix before. What it leaves out is counted by reason
+// and reported once, with the first line where it happened.
+class FixCollector {
+  public:
+    explicit FixCollector(PositionFile& out) : out_(out) {}
+    void add(GeoFix fix, int line);
+    // Adds the warnings.
+    void finish();
+
+  private:
+    PositionFile& out_;
+    SkipTally skipped_;
+};
+
+// Speeds (km/h) and headings of fixes whose file gives only positions and times, from the way
+// covered over about one second around each fix.
+void deriveSpeedsAndHeadings(std::vector<GeoFix>& fixes);
+
+// The French count of things: "1 position ignorée", "3 positions ignorées".
+QString countOf(int n, const QString& singular, const QString& plural);
+
+// `text` without the blanks (spaces, tabs, carriage returns) around it.
+std::string_view trimmedBlanks(std::string_view text);
+
+// Reads a number as files of other loggers write it: "." as decimal point, an optional sign
+// ("+" included) and exponent; blanks around it allowed.
+std::optional<double> readPlainNumber(std::string_view text);
+
+// Heading brought into 0..360.
+double normalisedHeading(double degrees);
+
+} // namespace tarvane

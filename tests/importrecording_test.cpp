@@ -1,0 +1,441 @@
+// Recordings of other loggers loaded by "Charge" and "Charge2" as logs of ours: the start line
+// (the user's, the file's own, placed or taken from a split-line file), the plane, the laps timed
+// by the line, checked against the lap times the devices measured themselves.
+
+#include "analysis/lapdetection.h"
+#include "commands/chargefichier.h"
+#include "commands/chargefichier2.h"
+#include "commands/importrecording.h"
+#include "commands/logtools.h"
+#include "files/splitlinefile.h"
+#include "files/timetext.h"
+#include "geometry/geoplane.h"
+#include "testsupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <gtest/gtest.h>
+
+using namespace tarvane;
+using test::Bench;
+
+namespace {
+
+QJsonObject truth(const QString& name) {
+    return QJsonDocument::fromJson(test::readAll(test::realData(name + QStringLiteral(".truth.json")))).object();
+}
+
+std::vector<double> numbers(const QJsonValue& array) {
+    std::vector<double> values;
+    for (const QJsonValue& v : array.toArray())
+        values.push_back(v.toDouble());
+    return values;
+}
+
+// The lap times of the lap table, rows `first` to `last`, in lap order (the table holds the latest
+// first).
+std::vector<double> lapTimes(const Store& s, int first = 1, int last = -1) {
+    std::vector<double> times;
+    for (int k = last < 0 ? s.LapCount : last; k >= first; --k) {
+        const auto t = readLapTime(s.LapTimeText[std::size_t(k)]);
+        times.push_back(t ? t->minutes * 60.0 + t->seconds + t->hundredths / 100.0 : -1.0);
+    }
+    return times;
+}
+
+// The truth's start line (metres on the plane of the conversion) in latitude and longitude.
+ViewState::GivenStartLine truthLine(const QJsonObject& t) {
+    const QJsonObject plane = t[QStringLiteral("plane")].toObject();
+    const QJsonArray ends = t[QStringLiteral("start_line")].toObject()[QStringLiteral("ends_m")].toArray();
+    const auto geo = [&](int i, bool latitude) {
+        const QJsonArray end = ends[i].toArray();
+        return latitude ? plane[QStringLiteral("lat0")].toDouble() +
+                              end[1].toDouble() / plane[QStringLiteral("m_per_deg_north")].toDouble()
+                        : plane[QStringLiteral("lon0")].toDouble() +
+                              end[0].toDouble() / plane[QStringLiteral("m_per_deg_east")].toDouble();
+    };
+    ViewState::GivenStartLine line;
+    line.kind = ViewState::GivenStartLine::Kind::Geographic;
+    line.latitude1 = geo(0, true);
+    line.longitude1 = geo(0, false);
+    line.latitude2 = geo(1, true);
+    line.longitude2 = geo(1, false);
+    return line;
+}
+
+LoadReport load(Bench& b, const QString& path) {
+    Context c = b.context();
+    return loadLog(c, path);
+}
+
+void expectTimes(const std::vector<double>& found, const std::vector<double>& expected, double within = 0.05) {
+    ASSERT_EQ(found.size(), expected.size());
+    for (std::size_t i = 0; i < found.size(); ++i)
+        EXPECT_NEAR(found[i], expected[i], within) << "lap " << i + 1;
+}
+
+// How far each fix of car 2 lies from the nearest fix of car 1, sorted.
+std::vector<double> distancesToFirstCar(const Store& s) {
+    std::vector<double> nearest;
+    for (int j = 1; j <= s.Point2Count; ++j) {
+        double best = 1e9;
+        for (int i = 1; i <= s.PointCount; ++i)
+            best = std::min(best, std::hypot(s.Point2X[j] - s.PointX[i], s.Point2Y[j] - s.PointY[i]));
+        nearest.push_back(best);
+    }
+    std::sort(nearest.begin(), nearest.end());
+    return nearest;
+}
+
+} // namespace
+
+TEST(ImportRecording, RoadAmericaTimesItsLapByTheLineOfItsOwnFile) {
+    Bench b;
+    const LoadReport report = load(b, test::importData(QStringLiteral("roadamerica.vbo")));
+    ASSERT_EQ(report.outcome, LoadOutcome::Loaded) << b.ui.transcript.join('\n').toStdString();
+    EXPECT_EQ(report.format, PositionFormat::Vbo);
+    const Store& s = *b.store;
+    EXPECT_EQ(s.PointCount, 10401);
+    // The file's [laptiming] gives a point and the direction to it: a 20 m gate across the
+    // straight, around which the plane lies.
+    EXPECT_NEAR(std::hypot(s.StartX2 - s.StartX1, s.StartY2 - s.StartY1), 20.0, 1e-6);
+    EXPECT_NEAR(s.StartX1 + s.StartX2, 0.0, 1e-9);
+    EXPECT_NEAR(s.StartY1 + s.StartY2, 0.0, 1e-9);
+    EXPECT_TRUE(s.PlaneKnown);
+    EXPECT_NEAR(s.PlaneLatitude0, 2627.874410 / 60, 1e-9);
+    EXPECT_NEAR(s.PlaneLongitude0, -5279.378270 / 60, 1e-9);
+    const QJsonObject t = truth(QStringLiteral("roadamerica"));
+    expectTimes(lapTimes(s), numbers(t[QStringLiteral("detected")].toObject()[QStringLiteral("laptiming_gate")]
+                                         .toObject()[QStringLiteral("lap_times_s")]));
+    // The car's own channels: engine speed (12) and speed (13), with the gearbox question.
+    EXPECT_TRUE(report.engineSpeedSeen);
+    EXPECT_TRUE(report.obdSpeedSeen);
+    EXPECT_EQ(s.PointChannel[1][EngineSpeedKey], 3569);
+    EXPECT_DOUBLE_EQ(s.PointChannel[1][ObdSpeedKey], 58.2);
+    EXPECT_DOUBLE_EQ(s.PointTime[1], 19 * 3600 + 43 * 60 + 33.68);
+    EXPECT_DOUBLE_EQ(s.PointSpeed[1], 58.406);
+    EXPECT_DOUBLE_EQ(s.PointField1[1], 12); // satellites
+    EXPECT_NE(b.ui.transcript.join('\n').indexOf(QStringLiteral("boîtes de vitesse")), -1);
+}
+
+TEST(ImportRecording, TheUsersLineComesFirstAndGivesTheDevicesLapTimes) {
+    const QJsonObject t = truth(QStringLiteral("grattan"));
+    Bench b;
+    b.view.givenStartLine = truthLine(t);
+    ASSERT_EQ(load(b, test::importData(QStringLiteral("grattan.vbo"))).outcome, LoadOutcome::Loaded)
+        << b.ui.transcript.join('\n').toStdString();
+    EXPECT_TRUE(b.ui.questions.isEmpty());
+    expectTimes(lapTimes(*b.store), numbers(t[QStringLiteral("reference")].toObject()[QStringLiteral("lap_times_s")]));
+    // The plane lies around the middle of the line.
+    EXPECT_NEAR(b.store->StartX1 + b.store->StartX2, 0.0, 1e-9);
+    EXPECT_NEAR(b.store->StartY1 + b.store->StartY2, 0.0, 1e-9);
+}
+
+TEST(ImportRecording, AFileWithoutALineAsksWhereToPutIt) {
+    const QString grattan = test::importData(QStringLiteral("grattan.vbo"));
+    // Closed: the load ends and the log in use stays.
+    Bench b;
+    ASSERT_EQ(load(b, test::importData(QStringLiteral("roadamerica.vbo"))).outcome, LoadOutcome::Loaded);
+    b.ui.questions.clear();
+    EXPECT_EQ(load(b, grattan).outcome, LoadOutcome::Cancelled);
+    EXPECT_EQ(b.store->PointCount, 10401);
+    ASSERT_EQ(b.ui.questions.size(), 1);
+    EXPECT_TRUE(b.ui.questions[0].startsWith(QStringLiteral("Le fichier «\u00a0%1\u00a0» ne donne pas de ligne de départ")
+                                                 .arg(grattan)));
+
+    // Placed automatically, with a message that says so.
+    Bench placed;
+    placed.ui.choiceAnswers.push_back(PlaceLineAutomatically);
+    ASSERT_EQ(load(placed, grattan).outcome, LoadOutcome::Loaded);
+    EXPECT_NE(placed.ui.messages.join('\n').indexOf(QStringLiteral("Ligne de départ placée automatiquement : 30 m")),
+              -1)
+        << placed.ui.messages.join('\n').toStdString();
+    const Store& s = *placed.store;
+    EXPECT_NEAR(std::hypot(s.StartX2 - s.StartX1, s.StartY2 - s.StartY1), 30.0, 1e-6);
+    // Five laps, each within a tenth of the device's (timed at another place of the track).
+    expectTimes(lapTimes(s),
+                numbers(truth(QStringLiteral("grattan"))[QStringLiteral("reference")].toObject()[QStringLiteral(
+                    "lap_times_s")]),
+                0.1);
+
+    // Taken from a split-line file saved over that load: its first line, in metres of the same
+    // plane, gives the same laps.
+    QTemporaryDir dir;
+    const QString ini = dir.filePath(QStringLiteral("grattan.ini"));
+    placed.store->SplitCount = 1;
+    placed.store->SplitX1[1] = s.StartX1, placed.store->SplitY1[1] = s.StartY1;
+    placed.store->SplitX2[1] = s.StartX2, placed.store->SplitY2[1] = s.StartY2;
+    placed.store->CircuitName = QStringLiteral("Grattan");
+    ASSERT_FALSE(writeSplitLineFile(ini, *placed.store));
+    Bench fromIni;
+    fromIni.ui.choiceAnswers.push_back(LineFromSplitFile);
+    fromIni.ui.openAnswers.push_back(ini);
+    ASSERT_EQ(load(fromIni, grattan).outcome, LoadOutcome::Loaded) << fromIni.ui.transcript.join('\n').toStdString();
+    EXPECT_EQ(lapTimes(*fromIni.store), lapTimes(s));
+    EXPECT_NEAR(fromIni.store->StartX1, s.StartX1, 1e-6);
+}
+
+TEST(ImportRecording, ASecondRecordingLiesOnThePlaneOfTheFirst) {
+    Bench b;
+    const QString roadAmerica = test::importData(QStringLiteral("roadamerica.vbo"));
+    ASSERT_EQ(load(b, roadAmerica).outcome, LoadOutcome::Loaded);
+    Context c = b.context();
+    ASSERT_EQ(loadSecondLog(c, roadAmerica).outcome, LoadOutcome::Loaded) << b.ui.transcript.join('\n').toStdString();
+    const Store& s = *b.store;
+    ASSERT_EQ(s.Point2Count, s.PointCount);
+    EXPECT_EQ(s.Point2X[500], s.PointX[500]);
+    EXPECT_EQ(s.Point2Y[500], s.PointY[500]);
+    ASSERT_EQ(s.LapCount, 2);
+    EXPECT_EQ(s.LapCount1, 1);
+    EXPECT_EQ(s.LapNumber[2], 101);
+    EXPECT_EQ(s.LapTimeText[2], s.LapTimeText[1]);
+}
+
+TEST(ImportRecording, TheLapsFileGenerationWritesBesideTheRecording) {
+    QTemporaryDir dir;
+    const QString copy = dir.filePath(QStringLiteral("session.vbo"));
+    ASSERT_TRUE(QFile::copy(test::importData(QStringLiteral("roadamerica.vbo")), copy));
+    Bench b;
+    b.ui.openAnswers.push_back(copy);
+    Context c = b.context();
+    const auto written = genere_resultat(c);
+    ASSERT_TRUE(written) << b.ui.transcript.join('\n').toStdString();
+    EXPECT_EQ(*written, dir.filePath(QStringLiteral("session.resultat.txt")));
+    const QByteArray laps = test::readAll(*written);
+    EXPECT_TRUE(laps.contains("\r\n1;1'54''96;287;0;0;19:45:48:00;19:47:43:00\r\n")) << laps.toStdString();
+}
+
+TEST(ImportRecording, TheTwoTianmaRecordingsLoadAsTwoCarsOnOneTrack) {
+    Bench b;
+    ASSERT_EQ(load(b, test::importData(QStringLiteral("tianma1.csv"))).outcome, LoadOutcome::Loaded)
+        << b.ui.transcript.join('\n').toStdString();
+    Context c = b.context();
+    ASSERT_EQ(loadSecondLog(c, test::importData(QStringLiteral("tianma2.csv"))).outcome, LoadOutcome::Loaded)
+        << b.ui.transcript.join('\n').toStdString();
+    const Store& s = *b.store;
+    // One point per GPS fix.
+    EXPECT_EQ(s.PointCount, truth(QStringLiteral("tianma1"))[QStringLiteral("fixes")].toInt());
+    EXPECT_EQ(s.Point2Count, truth(QStringLiteral("tianma2"))[QStringLiteral("fixes")].toInt());
+    ASSERT_EQ(s.LapCount1, 1);
+    expectTimes(lapTimes(s, 1, 1), numbers(truth(QStringLiteral("tianma1"))[QStringLiteral("reference")]
+                                              .toObject()[QStringLiteral("lap_times_s")]));
+    expectTimes(lapTimes(s, 2, 2), numbers(truth(QStringLiteral("tianma2"))[QStringLiteral("reference")]
+                                              .toObject()[QStringLiteral("lap_times_s")]));
+    EXPECT_EQ(s.LapNumber[2], 101);
+    // The second car lies where the conversion of both recordings onto one plane put it: as
+    // far from the first car's fixes.
+    Bench converted;
+    ASSERT_EQ(load(converted, test::realData(QStringLiteral("tianma1.log.txt"))).outcome, LoadOutcome::Loaded);
+    Context cc = converted.context();
+    ASSERT_EQ(loadSecondLog(cc, test::realData(QStringLiteral("tianma2.log.txt"))).outcome, LoadOutcome::Loaded);
+    const std::vector<double> ours = distancesToFirstCar(s), theirs = distancesToFirstCar(*converted.store);
+    EXPECT_NEAR(ours[ours.size() / 2], theirs[theirs.size() / 2], 0.05);
+    EXPECT_NEAR(ours.back(), theirs.back(), 0.05);
+}
+
+namespace {
+
+// The Road America session as a receiver would log it in NMEA: RMC and GGA each fix, times to
+// the hundredth, positions to a millionth of a minute, speeds in knots.
+QByteArray roadAmericaAsNmea() {
+    const QByteArray vbo = test::readAll(test::importData(QStringLiteral("roadamerica.vbo")));
+    const PositionRead r = readPositionBytes(std::string_view(vbo.constData(), std::size_t(vbo.size())),
+                                             PositionFormat::Vbo);
+    QByteArray out;
+    const auto sentence = [&out](const QByteArray& body) {
+        unsigned char sum = 0;
+        for (char ch : body)
+            sum ^= static_cast<unsigned char>(ch);
+        out += '$' + body + '*' + QByteArray::number(sum, 16).toUpper().rightJustified(2, '0') + "\r\n";
+    };
+    for (const GeoFix& f : r.file.fixes) {
+        const auto hundredths = std::llround(f.timeSeconds * 100);
+        const QByteArray time = QStringLiteral("%1%2%3.%4")
+                                    .arg(hundredths / 360000, 2, 10, QLatin1Char('0'))
+                                    .arg(hundredths / 6000 % 60, 2, 10, QLatin1Char('0'))
+                                    .arg(hundredths / 100 % 60, 2, 10, QLatin1Char('0'))
+                                    .arg(hundredths % 100, 2, 10, QLatin1Char('0'))
+                                    .toLatin1();
+        const auto angle = [](double degrees, int width) {
+            const double a = std::abs(degrees);
+            const double whole = std::floor(a);
+            return QByteArray::number(whole, 'f', 0).rightJustified(width, '0') +
+                   QByteArray::number((a - whole) * 60, 'f', 6).rightJustified(9, '0');
+        };
+        const QByteArray lat = angle(f.position.latitudeDeg, 2) + (f.position.latitudeDeg < 0 ? ",S" : ",N");
+        const QByteArray lon = angle(f.position.longitudeDeg, 3) + (f.position.longitudeDeg < 0 ? ",W" : ",E");
+        sentence("GPRMC," + time + ",A," + lat + "," + lon + "," + QByteArray::number(f.speedKmh / 1.852, 'f', 4) +
+                 "," + QByteArray::number(f.headingDeg, 'f', 2) + ",010825,,,A");
+        sentence("GPGGA," + time + "," + lat + "," + lon + ",1," + QByteArray::number(f.satellites) +
+                 ",0.8,300.0,M,-34.0,M,,");
+    }
+    return out;
+}
+
+// The start line of the loaded log 1, in latitude and longitude.
+ViewState::GivenStartLine loadedLine(const Store& s) {
+    const GeoPlane plane({s.PlaneLatitude0, s.PlaneLongitude0});
+    const GeoPoint a = plane.toGeo({s.StartX1, s.StartY1}), b = plane.toGeo({s.StartX2, s.StartY2});
+    ViewState::GivenStartLine line;
+    line.kind = ViewState::GivenStartLine::Kind::Geographic;
+    line.latitude1 = a.latitudeDeg, line.longitude1 = a.longitudeDeg;
+    line.latitude2 = b.latitudeDeg, line.longitude2 = b.longitudeDeg;
+    return line;
+}
+
+} // namespace
+
+TEST(ImportRecording, TheSameSessionInNmeaGivesTheSameLap) {
+    Bench vbo;
+    ASSERT_EQ(load(vbo, test::importData(QStringLiteral("roadamerica.vbo"))).outcome, LoadOutcome::Loaded);
+    QTemporaryDir dir;
+    const QString nmea = test::writeFile(dir, QStringLiteral("roadamerica.nmea"), roadAmericaAsNmea());
+    Bench b;
+    b.view.givenStartLine = loadedLine(*vbo.store);
+    const LoadReport report = load(b, nmea);
+    ASSERT_EQ(report.outcome, LoadOutcome::Loaded) << b.ui.transcript.join('\n').toStdString();
+    EXPECT_EQ(report.format, PositionFormat::Nmea);
+    EXPECT_EQ(b.store->PointCount, vbo.store->PointCount);
+    EXPECT_EQ(lapTimes(*b.store), lapTimes(*vbo.store));
+    EXPECT_NEAR(b.store->PointX[5000], vbo.store->PointX[5000], 0.01);
+    EXPECT_NEAR(b.store->PointSpeed[5000], vbo.store->PointSpeed[5000], 0.001);
+}
+
+namespace {
+
+// The Road America session as a GPX track: times with their hundredths and speeds in an
+// extension, or whole seconds only and no speed, as some phones write them.
+QByteArray roadAmericaAsGpx(bool wholeSecondsOnly) {
+    const QByteArray vbo = test::readAll(test::importData(QStringLiteral("roadamerica.vbo")));
+    const PositionRead r = readPositionBytes(std::string_view(vbo.constData(), std::size_t(vbo.size())),
+                                             PositionFormat::Vbo);
+    QByteArray out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<gpx version=\"1.1\" creator=\"test\" "
+                     "xmlns=\"http://www.topografix.com/GPX/1/1\" xmlns:gpxdata=\"http://www.cluetrust.com/XML/"
+                     "GPXDATA/1/0\">\n<trk><trkseg>\n";
+    for (const GeoFix& f : r.file.fixes) {
+        const auto hundredths = std::llround(f.timeSeconds * 100);
+        QByteArray time = QStringLiteral("2025-08-01T%1:%2:%3")
+                              .arg(hundredths / 360000, 2, 10, QLatin1Char('0'))
+                              .arg(hundredths / 6000 % 60, 2, 10, QLatin1Char('0'))
+                              .arg(hundredths / 100 % 60, 2, 10, QLatin1Char('0'))
+                              .toLatin1();
+        if (!wholeSecondsOnly)
+            time += '.' + QByteArray::number(hundredths % 100).rightJustified(2, '0');
+        out += "<trkpt lat=\"" + QByteArray::number(f.position.latitudeDeg, 'f', 9) + "\" lon=\"" +
+               QByteArray::number(f.position.longitudeDeg, 'f', 9) + "\"><time>" + time + "Z</time>";
+        if (!wholeSecondsOnly)
+            out += "<extensions><gpxdata:speed>" + QByteArray::number(f.speedKmh / 3.6, 'g', 10) +
+                   "</gpxdata:speed></extensions>";
+        out += "</trkpt>\n";
+    }
+    return out + "</trkseg></trk>\n</gpx>\n";
+}
+
+} // namespace
+
+TEST(ImportRecording, TheSameSessionInGpxGivesTheSameLap) {
+    Bench vbo;
+    ASSERT_EQ(load(vbo, test::importData(QStringLiteral("roadamerica.vbo"))).outcome, LoadOutcome::Loaded);
+    QTemporaryDir dir;
+    for (const bool wholeSeconds : {false, true}) {
+        const QString gpx = test::writeFile(dir, QStringLiteral("roadamerica%1.gpx").arg(wholeSeconds), roadAmericaAsGpx(wholeSeconds));
+        Bench b;
+        b.view.givenStartLine = loadedLine(*vbo.store);
+        const LoadReport report = load(b, gpx);
+        ASSERT_EQ(report.outcome, LoadOutcome::Loaded) << b.ui.transcript.join('\n').toStdString();
+        EXPECT_EQ(report.format, PositionFormat::Gpx);
+        EXPECT_EQ(b.store->PointCount, vbo.store->PointCount);
+        if (!wholeSeconds) {
+            EXPECT_EQ(lapTimes(*b.store), lapTimes(*vbo.store));
+            EXPECT_NEAR(b.store->PointSpeed[5000], vbo.store->PointSpeed[5000], 1e-6);
+            continue;
+        }
+        // 25 points a second written with the same whole second, spread again: the same lap within
+        // a few hundredths, speeds from the positions within a few km/h.
+        expectTimes(lapTimes(*b.store), lapTimes(*vbo.store));
+        EXPECT_NEAR(b.store->PointSpeed[5000], vbo.store->PointSpeed[5000], 3.0);
+    }
+}
+
+TEST(ImportRecording, ImportWritesALogThatLoadsBackWithTheSameLaps) {
+    QTemporaryDir dir;
+    const QString out = dir.filePath(QStringLiteral("tianma.log.txt"));
+    Bench b;
+    b.ui.defaultChoice = PlaceLineAutomatically;
+    Context c = b.context();
+    const auto written = importAsLog(c, test::importData(QStringLiteral("tianma1.csv")), out);
+    ASSERT_TRUE(written) << b.ui.transcript.join('\n').toStdString();
+    EXPECT_EQ(*written, (QStringList{out, dir.filePath(QStringLiteral("tianma.resultat.txt"))}));
+
+    Bench back;
+    ASSERT_EQ(load(back, out).outcome, LoadOutcome::Loaded) << back.ui.transcript.join('\n').toStdString();
+    const Store &s = *b.store, &r = *back.store;
+    ASSERT_EQ(r.PointCount, s.PointCount);
+    EXPECT_EQ(r.LapCount, s.LapCount);
+    for (int k = 1; k <= s.LapCount; ++k) {
+        EXPECT_EQ(r.LapTimeText[k], s.LapTimeText[k]);
+        EXPECT_EQ(r.LapStart[k], s.LapStart[k]);
+        EXPECT_EQ(r.LapEnd[k], s.LapEnd[k]);
+        EXPECT_EQ(r.LapMaxSpeed[k], s.LapMaxSpeed[k]);
+    }
+    // The laps file writes the line to 15 digits.
+    EXPECT_NEAR(r.StartX1, s.StartX1, 1e-9);
+    EXPECT_NEAR(r.StartY2, s.StartY2, 1e-9);
+    for (int i : {1, 1000, s.PointCount}) {
+        EXPECT_NEAR(r.PointX[i], s.PointX[i], 1e-9);
+        EXPECT_NEAR(r.PointY[i], s.PointY[i], 1e-9);
+        EXPECT_NEAR(r.PointTime[i], s.PointTime[i], 0.005);
+        EXPECT_EQ(r.PointSpeed[i], s.PointSpeed[i]);
+        EXPECT_EQ(r.PointChannel[i], s.PointChannel[i]);
+    }
+    // Timed again from the written log, the laps are the same.
+    const LapDetection again = detecte_tours(*back.store, false);
+    ASSERT_EQ(again.lapsLatestFirst.size(), std::size_t(s.LapCount));
+    EXPECT_EQ(lapTimeText(again.lapsLatestFirst[0].lapSeconds), s.LapTimeText[1]);
+}
+
+TEST(ImportRecording, ImportWritesNothingWhenItCannot) {
+    QTemporaryDir dir;
+    Bench b;
+    Context c = b.context();
+    // A name from which no laps file can be named.
+    EXPECT_FALSE(importAsLog(c, test::importData(QStringLiteral("tianma1.csv")), dir.filePath(QStringLiteral("out.txt"))));
+    // A recording that cannot be read.
+    const QString bad = test::writeFile(dir, QStringLiteral("bad.vbo"), "[column names]\r\ntime lat\r\n[data]\r\n");
+    EXPECT_FALSE(importAsLog(c, bad, dir.filePath(QStringLiteral("out.log.txt"))));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("bad.vbo")});
+    EXPECT_TRUE(b.ui.messages.last().startsWith(QStringLiteral("Erreur dans charge_fichier : fichier VBO")))
+        << b.ui.messages.join('\n').toStdString();
+}
+
+TEST(ImportRecording, TwoRecordingsJoinIntoOneLogOnTheFirstOnesPlane) {
+    QTemporaryDir dir;
+    const QString out = dir.filePath(QStringLiteral("joined.log.txt"));
+    Bench b;
+    b.ui.openAnswers = {test::importData(QStringLiteral("tianma2.csv")), test::importData(QStringLiteral("tianma1.csv"))};
+    b.ui.saveAnswers = {out};
+    b.ui.choiceAnswers = {StartFromSecondLog};
+    Context c = b.context();
+    ASSERT_TRUE(concatene_logs(c)) << b.ui.transcript.join('\n').toStdString();
+
+    // As the two cars of "Charge" and "Charge2": the same points, one after the other.
+    Bench cars;
+    ASSERT_EQ(load(cars, test::importData(QStringLiteral("tianma2.csv"))).outcome, LoadOutcome::Loaded);
+    Context cc = cars.context();
+    ASSERT_EQ(loadSecondLog(cc, test::importData(QStringLiteral("tianma1.csv"))).outcome, LoadOutcome::Loaded);
+    const Store& s = *cars.store;
+    Bench joined;
+    joined.store->SkipLapFile = -1;
+    ASSERT_EQ(load(joined, out).outcome, LoadOutcome::Loaded) << joined.ui.transcript.join('\n').toStdString();
+    const Store& j = *joined.store;
+    ASSERT_EQ(j.PointCount, s.PointCount + s.Point2Count);
+    // tianma1, recorded first, comes first; the line chosen is the second file's (tianma1's), the
+    // one that "Charge2" leaves in the store.
+    EXPECT_NEAR(j.PointX[1], s.Point2X[1], 1e-9);
+    EXPECT_NEAR(j.PointY[s.Point2Count + 1], s.PointY[1], 1e-9);
+    EXPECT_NEAR(j.StartX1, s.StartX1, 1e-9);
+}
