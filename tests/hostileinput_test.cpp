@@ -310,8 +310,9 @@ TEST(HostileNumbers, CurvesGraphsReplaysAndReportsStayFiniteAndEndOnExtremeValue
             b.ui.defaultYesNo = Answer::Yes;
             Context c = b.context();
             ASSERT_EQ(loadLog(c, second ? clean : bad).outcome, LoadOutcome::Loaded);
-            if (second)
+            if (second) {
                 ASSERT_EQ(loadSecondLog(c, bad).outcome, LoadOutcome::Loaded);
+            }
             prepare_courbes(c);
             for (const GraphKind kind : {GraphKind::Speed, GraphKind::Accel}) {
                 GraphState graph(kind);
