@@ -17,7 +17,8 @@ LC_ALL=fr_FR.UTF-8 ctest --test-dir build --output-on-failure -j "$jobs"
 cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTARVANE_SANITIZE=ON \
       -DTARVANE_BUILD_BENCH=OFF >/dev/null
 cmake --build build-sanitize -j "$jobs"
-ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
+# Leaks are looked for too; scripts/lsan.supp names the only ones let through (the system's).
+ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp" UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-sanitize --output-on-failure -j "$jobs"
 
 # Each reader's fuzz target for a short while (scripts/fuzz.sh SECONDS runs them for longer).

@@ -62,7 +62,7 @@ for target in "${targets[@]}"; do
         *) options+=(-max_len=4096) ;;
     esac
     echo "== fuzz_$target for ${seconds} s"
-    if ! ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=fuzz/lsan.supp "$build/bin/fuzz_$target" "${options[@]}" "$corpus" "$seeds/$target" \
+    if ! ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=scripts/lsan.supp "$build/bin/fuzz_$target" "${options[@]}" "$corpus" "$seeds/$target" \
             > "$build/$target.log" 2>&1; then
         status=1
         tail -n 60 "$build/$target.log"
