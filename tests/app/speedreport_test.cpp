@@ -1,7 +1,10 @@
 // The lap speed report on its element list: the chosen lap, its lateral-acceleration ticks,
 // gear marks and marker speeds.
 
+#include "analysis/splittiming.h"
 #include "commands/chargefichier.h"
+#include "commands/chargefichier2.h"
+#include "commands/splitcommands.h"
 #include "print/reports.h"
 #include "print/speedreport.h"
 #include "tests/testsupport.h"
@@ -310,6 +313,70 @@ TEST(SpeedReport, NothingIsDrawnOffThePaper) {
     EXPECT_EQ(cut.Elements()[0].FontSize, 6);
     EXPECT_TRUE(cut.Elements()[0].Text.endsWith(QChar(0x2026)));
     EXPECT_TRUE(a.circuitName.startsWith(cut.Elements()[0].Text.chopped(1)));
+}
+
+// The lap times and split times reports of the real recordings, one car and two: on every page
+// no text covers another or leaves the paper.
+TEST(Reports, NoTextCoversAnotherOrLeavesThePaperOnRealRecordings) {
+    const struct {
+        const char *log, *second, *splits;
+    } sessions[] = {
+        {"tianma1.log.txt", nullptr, "tianma1.ini"},
+        {"tianma1.log.txt", "tianma2.log.txt", "tianma1.ini"},
+        {"grattan.log.txt", nullptr, "grattan.ini"},
+        {"roadamerica.log.txt", nullptr, nullptr},
+    };
+    for (const auto& session : sessions) {
+        test::Bench b;
+        auto c = b.context();
+        ASSERT_EQ(loadLog(c, test::realData(QString::fromLatin1(session.log))).outcome, LoadOutcome::Loaded);
+        if (session.second)
+            ASSERT_EQ(loadSecondLog(c, test::realData(QString::fromLatin1(session.second))).outcome,
+                      LoadOutcome::Loaded);
+        if (session.splits)
+            ASSERT_TRUE(loadSplitLines(c, test::realData(QString::fromLatin1(session.splits))));
+        calcul_partiels(*b.store, false);
+        for (const ReportKind kind : {ReportKind::LapTimes, ReportKind::SplitTimes}) {
+            ReportAnswers a;
+            a.circuitName = QStringLiteral("Circuit d'essai");
+            a.reportDate = QStringLiteral("12 mai 2026");
+            PrnMachine doc;
+            ASSERT_TRUE(composeReport(kind, doc, *b.store, a));
+            const std::string where = std::string(session.log) + (session.second ? " + second" : "") +
+                                      (kind == ReportKind::LapTimes ? " laps" : " splits");
+            double width = PrnMachine::A4Width, height = PrnMachine::A4Height;
+            std::vector<TextBox> page;
+            int texts = 0;
+            const auto check = [&] {
+                for (std::size_t i = 0; i < page.size(); ++i)
+                    for (std::size_t j = i + 1; j < page.size(); ++j) {
+                        const TextBox &p = page[i], &q = page[j];
+                        EXPECT_TRUE(p.right <= q.left || q.right <= p.left || p.bottom <= q.top ||
+                                    q.bottom <= p.top)
+                            << where << ": \"" << p.text.toStdString() << "\" at (" << p.left << ", " << p.top
+                            << ") and \"" << q.text.toStdString() << "\" at (" << q.left << ", " << q.top << ")";
+                    }
+                page.clear();
+            };
+            for (const PrnElement& e : doc.Elements()) {
+                if (e.Kind == PrnKind::PageBreak)
+                    check();
+                if (e.Kind == PrnKind::Landscape || e.Kind == PrnKind::Portrait) {
+                    width = e.Kind == PrnKind::Landscape ? PrnMachine::A4Height : PrnMachine::A4Width;
+                    height = e.Kind == PrnKind::Landscape ? PrnMachine::A4Width : PrnMachine::A4Height;
+                }
+                if (e.Kind != PrnKind::Text || e.Text.isEmpty())
+                    continue;
+                const TextBox box = boxOf(doc, e);
+                EXPECT_TRUE(box.left >= 0 && box.right <= width && box.top >= 0 && box.bottom <= height)
+                    << where << ": \"" << box.text.toStdString() << "\" at (" << box.left << ", " << box.top << ")";
+                page.push_back(box);
+                ++texts;
+            }
+            check();
+            EXPECT_GT(texts, 3) << where;
+        }
+    }
 }
 
 } // namespace
