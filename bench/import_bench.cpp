@@ -8,7 +8,7 @@
 #include "files/positionfile.h"
 
 #include <QFile>
-#include <QXmlStreamReader>
+#include <pugixml.hpp>
 
 #include <benchmark/benchmark.h>
 
@@ -330,15 +330,12 @@ BENCHMARK(BM_PlainNmea)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAg
 BENCHMARK(BM_ReadGpx)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_PlainGpx)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
-// Where the time of the GPX reader goes: Qt's XML reader alone, walking the file's tokens.
-static void BM_QXmlStreamReaderAlone(benchmark::State& s) {
+// Where the time of the GPX reader goes: the XML parse alone, into pugixml's tree.
+static void BM_PugixmlParseAlone(benchmark::State& s) {
     const std::string& text = hourOfGpx();
     for (auto _ : s) {
-        QXmlStreamReader xml(QByteArray::fromRawData(text.data(), qsizetype(text.size())));
-        int n = 0;
-        while (!xml.atEnd())
-            n += xml.readNext() == QXmlStreamReader::StartElement;
-        benchmark::DoNotOptimize(n);
+        pugi::xml_document doc;
+        benchmark::DoNotOptimize(doc.load_buffer(text.data(), text.size()).status);
     }
 }
-BENCHMARK(BM_QXmlStreamReaderAlone)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(BM_PugixmlParseAlone)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);

@@ -2,9 +2,11 @@
 
 #include "files/datalineparser.h"
 
-#include <QXmlStreamReader>
+#include <pugixml.hpp>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace tarvane {
 
@@ -42,9 +44,13 @@ struct RawPoint {
     int line = 0;
 };
 
-double number(QStringView text, bool& ok) {
-    const QByteArray bytes = text.trimmed().toLatin1();
-    const auto value = readPlainNumber(std::string_view(bytes.constData(), std::size_t(bytes.size())));
+// A number of the XML text, spaces round it allowed.
+double number(const char* text, bool& ok) {
+    std::string_view view(text);
+    const auto first = view.find_first_not_of(" \t\r\n");
+    const auto last = view.find_last_not_of(" \t\r\n");
+    view = first == std::string_view::npos ? std::string_view() : view.substr(first, last - first + 1);
+    const auto value = readPlainNumber(view);
     ok = value.has_value();
     return value.value_or(0.0);
 }
@@ -96,97 +102,138 @@ PositionRead readGpx(std::string_view bytes) {
     PositionRead result;
     PositionFile& file = result.file;
     file.format = PositionFormat::Gpx;
-    QXmlStreamReader xml(QByteArray::fromRawData(bytes.data(), qsizetype(bytes.size())));
-    SkipTally skipped;
-    std::vector<RawPoint> points;
-    const auto fail = [&](const QString& what) {
-        result.error = QStringLiteral("ligne %1 : %2").arg(xml.lineNumber()).arg(what);
+    // The line of a place in the file, counted forward from the last place asked about (the
+    // places asked about come in the order of the file).
+    std::size_t counted = 0;
+    int line = 1;
+    const auto lineAt = [&](std::ptrdiff_t offset) {
+        const std::size_t to = std::min(bytes.size(), std::size_t(std::max<std::ptrdiff_t>(offset, 0)));
+        if (to < counted) {
+            counted = 0;
+            line = 1;
+        }
+        line += int(std::count(bytes.begin() + std::ptrdiff_t(counted), bytes.begin() + std::ptrdiff_t(to), '\n'));
+        counted = to;
+        return line;
+    };
+    const auto fail = [&](std::ptrdiff_t offset, const QString& what) {
+        result.error = QStringLiteral("ligne %1 : %2").arg(lineAt(offset)).arg(what);
         file.fixes.clear();
         return result;
     };
+    // An element's name without its namespace prefix ("gpxtpx:speed" is a speed).
+    const auto localName = [](const pugi::xml_node& node) {
+        const char* name = node.name();
+        const char* colon = std::strrchr(name, ':');
+        return std::string_view(colon != nullptr ? colon + 1 : name);
+    };
+    const auto text = [](const char* value) { return QString::fromUtf8(value); };
 
-    bool inPoint = false, rootSeen = false;
-    int depthInPoint = 0;
-    RawPoint point;
-    bool timed = false;
-    while (!xml.atEnd()) {
-        const auto token = xml.readNext();
-        if (token == QXmlStreamReader::StartElement) {
-            const QStringView name = xml.name();
-            if (!rootSeen) {
-                rootSeen = true;
-                if (name != u"gpx")
-                    return fail(QStringLiteral("l'élément racine est « %1 », pas « gpx »").arg(name.toString()));
-                continue;
-            }
-            if (inPoint) {
-                ++depthInPoint;
-                // time, ele, sat, speed (GPX 1.0), and the speed of any extension.
-                if (name == u"time" || name == u"speed" || name == u"sat") {
-                    const int line = int(xml.lineNumber());
-                    const QString text = xml.readElementText(QXmlStreamReader::SkipChildElements);
-                    --depthInPoint;
-                    if (name == u"time") {
-                        const auto seconds = isoSecondsSinceEpoch(text);
+    // pugixml reads the whole file into a tree at once; on an error the tree holds what came
+    // before it. Entities of a document type are not expanded.
+    pugi::xml_document doc;
+    const pugi::xml_parse_result parsed =
+        doc.load_buffer(bytes.data(), bytes.size(), pugi::parse_default | pugi::parse_ws_pcdata_single,
+                        pugi::encoding_utf8);
+    // A file cut short ends with elements still open: its points read so far are kept.
+    // (the parser stops on the last byte there, not on a wrong tag further back).
+    const bool cut = !parsed && std::size_t(parsed.offset) + 1 >= bytes.size();
+    const pugi::xml_node root = doc.document_element();
+    if (!parsed && !cut)
+        return fail(parsed.offset, QStringLiteral("le XML est mal formé (%1)").arg(QString::fromUtf8(parsed.description())));
+    if (root.empty() || localName(root) != "gpx")
+        return fail(root.empty() ? 0 : root.offset_debug(),
+                    QStringLiteral("l'élément racine est «\u00a0%1\u00a0», pas «\u00a0gpx\u00a0»").arg(text(root.name())));
+
+    SkipTally skipped;
+    std::vector<RawPoint> points;
+    // Every track point, in the order of the file, wherever it stands under the root.
+    std::vector<pugi::xml_node> trackPoints;
+    for (pugi::xml_node node = root.first_child(); node;) {
+        if (node.type() == pugi::node_element && localName(node) == "trkpt") {
+            trackPoints.push_back(node);
+        } else if (node.first_child()) {
+            node = node.first_child();
+            continue;
+        }
+        while (node && !node.next_sibling() && node != root)
+            node = node.parent();
+        if (!node || node == root)
+            break;
+        node = node.next_sibling();
+    }
+    // The last point of a cut file may be cut itself: it is left out when its end tag is missing.
+    if (cut && !trackPoints.empty() &&
+        bytes.find("trkpt>", std::size_t(trackPoints.back().offset_debug())) == std::string_view::npos)
+        trackPoints.pop_back();
+
+    for (const pugi::xml_node& trkpt : trackPoints) {
+        RawPoint point;
+        point.line = lineAt(trkpt.offset_debug());
+        bool okLat = false, okLon = false;
+        const pugi::xml_attribute lat = trkpt.attribute("lat"), lon = trkpt.attribute("lon");
+        point.position.latitudeDeg = number(lat.value(), okLat);
+        point.position.longitudeDeg = number(lon.value(), okLon);
+        if (!okLat || !okLon)
+            return fail(trkpt.offset_debug(),
+                        QStringLiteral("l'attribut %1 %2 du point n'est pas un nombre")
+                            .arg(okLat ? QStringLiteral("lon") : QStringLiteral("lat"))
+                            .arg(quoteField((okLat ? lon : lat).value())));
+        // time, sat, speed (GPX 1.0), and the speed of any extension, at any depth in the point.
+        bool timed = false;
+        for (pugi::xml_node node = trkpt.first_child(); node;) {
+            bool descend = true;
+            if (node.type() == pugi::node_element) {
+                const std::string_view name = localName(node);
+                if (name == "time" || name == "speed" || name == "sat") {
+                    descend = false;
+                    const char* value = node.child_value();
+                    if (name == "time") {
+                        // A date is written in ASCII: a character beyond it makes it no date.
+                        const auto seconds = isoSecondsSinceEpoch(QString::fromLatin1(value));
                         if (!seconds)
-                            return fail(QStringLiteral("la date %1 du point n'est pas une date ISO 8601 "
+                            return fail(node.offset_debug(),
+                                        QStringLiteral("la date %1 du point n'est pas une date ISO 8601 "
                                                        "(2024-06-15T10:15:00Z)")
-                                            .arg(quoteField(text.toStdString())));
+                                            .arg(quoteField(value)));
                         point.seconds = *seconds;
                         timed = true;
                     } else {
                         bool ok = false;
-                        const double value = number(text, ok);
-                        if (!ok) {
-                            skipped.add(QStringLiteral("%1 illisible").arg(name == u"sat" ? QStringLiteral("<sat>")
-                                                                                          : QStringLiteral("vitesse")),
-                                        line);
-                            continue;
-                        }
-                        if (name == u"speed")
-                            point.speedMs = value;
+                        const double v = number(value, ok);
+                        if (!ok)
+                            skipped.add(QStringLiteral("%1 illisible").arg(name == "sat" ? QStringLiteral("<sat>")
+                                                                                         : QStringLiteral("vitesse")),
+                                        lineAt(node.offset_debug()));
+                        else if (name == "speed")
+                            point.speedMs = v;
                         else
-                            point.satellites = value;
+                            point.satellites = v;
                     }
                 }
+            }
+            if (descend && node.first_child()) {
+                node = node.first_child();
                 continue;
             }
-            if (name == u"trkpt") {
-                inPoint = true;
-                depthInPoint = 0;
-                point = RawPoint{};
-                point.line = int(xml.lineNumber());
-                timed = false;
-                bool okLat = false, okLon = false;
-                const auto attributes = xml.attributes();
-                point.position.latitudeDeg = number(attributes.value(QLatin1String("lat")), okLat);
-                point.position.longitudeDeg = number(attributes.value(QLatin1String("lon")), okLon);
-                if (!okLat || !okLon)
-                    return fail(QStringLiteral("l'attribut %1 %2 du point n'est pas un nombre")
-                                    .arg(okLat ? QStringLiteral("lon") : QStringLiteral("lat"))
-                                    .arg(quoteField(attributes.value(QLatin1String(okLat ? "lon" : "lat")).toString().toStdString())));
-            }
-        } else if (token == QXmlStreamReader::EndElement && inPoint) {
-            if (depthInPoint > 0) {
-                --depthInPoint;
-                continue;
-            }
-            inPoint = false;
-            if (!timed) {
-                skipped.add(QStringLiteral("point sans heure <time>"), point.line);
-                continue;
-            }
-            points.push_back(point);
+            while (node && !node.next_sibling() && node != trkpt)
+                node = node.parent();
+            if (!node || node == trkpt)
+                break;
+            node = node.next_sibling();
         }
+        if (!timed) {
+            skipped.add(QStringLiteral("point sans heure <time>"), point.line);
+            continue;
+        }
+        points.push_back(point);
     }
-    if (xml.hasError()) {
-        if (xml.error() == QXmlStreamReader::PrematureEndOfDocumentError && !points.empty()) {
-            file.warnings << QStringLiteral("ligne %1 : le fichier GPX s'arrête avant sa fin, les points lus "
-                                            "jusque-là sont gardés")
-                                 .arg(xml.lineNumber());
-        } else {
-            return fail(QStringLiteral("le XML est mal formé (%1)").arg(xml.errorString()));
-        }
+    if (cut) {
+        if (points.empty())
+            return fail(parsed.offset, QStringLiteral("le XML est mal formé (%1)").arg(QString::fromUtf8(parsed.description())));
+        file.warnings << QStringLiteral("ligne %1 : le fichier GPX s'arrête avant sa fin, les points lus "
+                                        "jusque-là sont gardés")
+                             .arg(lineAt(parsed.offset));
     }
     if (points.empty()) {
         result.error = QStringLiteral("le fichier GPX ne contient aucun point de trace (trkpt) avec son heure");

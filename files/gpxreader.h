@@ -1,6 +1,6 @@
 #pragma once
 
-// GPX 1.1 (and 1.0) tracks, read with Qt's QXmlStreamReader: the trkpt of every trk/trkseg in
+// GPX 1.1 (and 1.0) tracks, read whole with pugixml: the trkpt of every trk/trkseg in
 // file order, with their lat and lon attributes and their ISO 8601 time (whole seconds or
 // fractions, UTC or with an offset). Speeds in m/s come from a GPX 1.0 <speed> element or an
 // extension's speed element; without them they are taken from the positions and times. Points

@@ -5,6 +5,8 @@ packages=(g++ cmake ninja-build python3 qt6-base-dev qt6-base-dev-tools libgl-de
           libbenchmark-dev fonts-dejavu-core python3-srt
           # hashing what the marker passes read, at every redraw of a long session
           libxxhash-dev
+          # GPX recordings, read whole at the speed of the other readers
+          libpugixml-dev
           # the face of the windows and of the printed reports: Arial's metrics where Arial is not installed
           fonts-liberation2
           # Qt's own dialogs in French (the file dialogs' buttons and columns)
