@@ -53,6 +53,15 @@ void adoptFirstLog(Store& s, Store& fresh, bool withLaps) {
 
 // The rest of a load once the log and its laps are in the store: the lap selectors, the OBD box,
 // the drawing and, with engine speed, the gearbox step.
+// A log read for the laps-file generation, without its laps: its points taken, nothing drawn.
+LoadReport takeWithoutLaps(Context& c, Store& fresh, LoadReport report, const QString& path) {
+    adoptFirstLog(c.store, fresh, false);
+    report.pointsTaken = true;
+    noteFolder(c.view, path);
+    odb_sans_voie(c);
+    return report;
+}
+
 LoadReport finishFirstLoad(Context& c, LoadReport report) {
     report.pointsTaken = true;
     c.scene.infoText.clear(); // a new log: the information line of the old one goes
@@ -95,13 +104,8 @@ LoadReport loadRecording(Context& c, const QString& path, PositionFormat format,
         return report;
     }
     f.ObdSpeedSeen = imported.obdSpeedSeen;
-    if (!withLaps) {
-        adoptFirstLog(c.store, f, false);
-        report.pointsTaken = true;
-        noteFolder(c.view, path);
-        odb_sans_voie(c);
-        return report;
-    }
+    if (!withLaps)
+        return takeWithoutLaps(c, f, report, path);
     f.LapCount = 0;
     appendLapRows(f, imported.lapsLatestFirst, 0);
     adoptFirstLog(c.store, f, true);
@@ -150,13 +154,8 @@ LoadReport loadLog(Context& c, const QString& path) {
                     .arg(path));
         return fail(QStringLiteral("le fichier log « %1 » ne contient aucun point").arg(path));
     }
-    if (!withLaps) {
-        adoptFirstLog(c.store, f, false);
-        report.pointsTaken = true;
-        noteFolder(c.view, path);
-        odb_sans_voie(c);
-        return report;
-    }
+    if (!withLaps)
+        return takeWithoutLaps(c, f, report, path);
 
     const auto lapsPath = lapsFilePathFor(path);
     if (!lapsPath)
