@@ -15,7 +15,8 @@ constexpr double WidthTwips = 10000;  // distance maxD lies at LeftX + WidthTwip
 constexpr double FrameBottomY = 6000; // the vertical axis runs from 0 to here
 constexpr double TickHalf = 50;
 constexpr double LegendLineX1 = 10500, LegendLineX2 = 10800, LegendTextX = 10900, LegendStep = 200;
-constexpr double ValueTickX1 = 350, ValueTickX2 = 450, ValueLabelX = 50;
+constexpr double ValueTickX1 = 350, ValueTickX2 = 450, ValueLabelX = 50, UnitOffsetX = 80,
+                 UnitLineTwips = 200;
 
 const std::array<Rgb, 16> Palette = {
     rgb(0, 0, 0),       rgb(0, 0, 128),   rgb(0, 128, 0),   rgb(0, 128, 128),
@@ -63,12 +64,18 @@ class GraphPainter {
         line(LeftX, 0, LeftX, FrameBottomY, GraphTextColour);
         if (maxD_ > 0) {
             const double step = pas_distance(maxD_);
+            double last = 0;
             for (int i = 0; i <= MostDistanceTicks + 1 && i * step <= maxD_; ++i) {
                 const double d = i * step;
                 line(x(d), settings_.axisY - TickHalf, x(d), settings_.axisY + TickHalf, GraphTextColour);
                 text(x(d), settings_.axisY + TickHalf, QString::number(d, 'g', 15));
+                last = d;
             }
+            // The distances' unit, under the last of them.
+            text(x(last), settings_.axisY + TickHalf + UnitLineTwips, QStringLiteral("m"));
         }
+        // The values' unit, right of the top of their axis.
+        text(LeftX + UnitOffsetX, 0, settings_.unit);
         for (int v = settings_.firstValue; v <= settings_.lastValue; v += settings_.valueStep) {
             line(ValueTickX1, y(v), ValueTickX2, y(v), GraphTextColour);
             text(ValueLabelX, y(v), QString::number(v));
@@ -90,8 +97,10 @@ int carsOf(const Store& s) {
 } // namespace
 
 const GraphSettings& graphSettings(GraphKind kind) {
-    static const GraphSettings speed{QStringLiteral("Vitesse"), &CurveLap::speed, 6000, 20, 50, 300, 50};
-    static const GraphSettings accel{QStringLiteral("Acceleration"), &CurveLap::decel, 3000, 60, -50, 50, 10};
+    static const GraphSettings speed{QStringLiteral("Vitesse"), &CurveLap::speed, 6000, 20, 50, 300, 50,
+                                     QStringLiteral("km/h")};
+    static const GraphSettings accel{QStringLiteral("Acceleration"), &CurveLap::decel, 3000, 60, -50, 50, 10,
+                                     QStringLiteral("km/h par s")};
     return kind == GraphKind::Speed ? speed : accel;
 }
 

@@ -27,6 +27,7 @@ struct GraphSettings {
     double axisY;                          // height of the value 0 and of the horizontal axis, twips
     double twipsPerValue;                  // a value v lies at axisY - twipsPerValue * v
     int firstValue, lastValue, valueStep;  // value ticks and labels
+    QString unit;                          // of the values, written at the top of their axis
     double value(const CurveLap& lap, int sample) const { return (lap.*values)[std::size_t(sample)]; }
 };
 

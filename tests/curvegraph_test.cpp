@@ -198,7 +198,31 @@ TEST(GraphScene, NoLapAtAllDrawsTheFrameWithValueTicksAndNoDistanceTick) {
         }
         EXPECT_EQ(textAt(scene, QStringLiteral("0")), nullptr);
         EXPECT_NE(textAt(scene, QStringLiteral("300")), nullptr);
-        EXPECT_EQ(scene.texts.size(), oneSample ? 7u : 6u);
+        // The value labels, the values' unit and the legend; no distance, so no distance unit.
+        EXPECT_NE(textAt(scene, QStringLiteral("km/h")), nullptr);
+        EXPECT_EQ(textAt(scene, QStringLiteral("m")), nullptr);
+        EXPECT_EQ(scene.texts.size(), oneSample ? 8u : 7u);
+    }
+}
+
+// Each axis says its unit: the distance under its last label, the values at the top of theirs.
+TEST(GraphScene, EachAxisSaysItsUnit) {
+    Store s;
+    putLap(s, 1, 1, {{0, 100, 0}, {1200, 110, 5}, {2400, 120, -5}});
+    for (const GraphKind kind : {GraphKind::Speed, GraphKind::Accel}) {
+        Scene scene = graphScene();
+        dessine_graphique(s, kind, scene, [](int) { return true; });
+        const SceneText* unit =
+            textAt(scene, kind == GraphKind::Speed ? QStringLiteral("km/h") : QStringLiteral("km/h par s"));
+        ASSERT_NE(unit, nullptr);
+        EXPECT_EQ(unit->x, 480);
+        EXPECT_EQ(unit->y, 0);
+        const SceneText* metres = textAt(scene, QStringLiteral("m"));
+        const SceneText* last = textAt(scene, QStringLiteral("2000"));
+        ASSERT_NE(metres, nullptr);
+        ASSERT_NE(last, nullptr);
+        EXPECT_EQ(metres->x, last->x);
+        EXPECT_EQ(metres->y, last->y + 200);
     }
 }
 
