@@ -44,6 +44,16 @@ struct RawPoint {
     int line = 0;
 };
 
+// The node after `node` in file order within `top` (its children first when `descend`), or an
+// empty node past the last.
+pugi::xml_node nextWithin(pugi::xml_node node, const pugi::xml_node& top, bool descend) {
+    if (descend && node.first_child())
+        return node.first_child();
+    while (node && node != top && !node.next_sibling())
+        node = node.parent();
+    return node && node != top ? node.next_sibling() : pugi::xml_node();
+}
+
 // A number of the XML text, spaces round it allowed.
 double number(const char* text, bool& ok) {
     std::string_view view(text);
@@ -150,17 +160,10 @@ PositionRead readGpx(std::string_view bytes) {
     // Every track point, in the order of the file, wherever it stands under the root.
     std::vector<pugi::xml_node> trackPoints;
     for (pugi::xml_node node = root.first_child(); node;) {
-        if (node.type() == pugi::node_element && localName(node) == "trkpt") {
+        const bool point = node.type() == pugi::node_element && localName(node) == "trkpt";
+        if (point)
             trackPoints.push_back(node);
-        } else if (node.first_child()) {
-            node = node.first_child();
-            continue;
-        }
-        while (node && !node.next_sibling() && node != root)
-            node = node.parent();
-        if (!node || node == root)
-            break;
-        node = node.next_sibling();
+        node = nextWithin(node, root, !point);
     }
     // The last point of a cut file may be cut itself: it is left out when its end tag is missing.
     if (cut && !trackPoints.empty() &&
@@ -212,15 +215,7 @@ PositionRead readGpx(std::string_view bytes) {
                     }
                 }
             }
-            if (descend && node.first_child()) {
-                node = node.first_child();
-                continue;
-            }
-            while (node && !node.next_sibling() && node != trkpt)
-                node = node.parent();
-            if (!node || node == trkpt)
-                break;
-            node = node.next_sibling();
+            node = nextWithin(node, trkpt, descend);
         }
         if (!timed) {
             skipped.add(QStringLiteral("point sans heure <time>"), point.line);
