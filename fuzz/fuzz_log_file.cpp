@@ -158,16 +158,14 @@ void drawEverything(Context& c) {
             const auto on = [&](double x, double y) {
                 return x >= -Slack && x <= width + Slack && y >= -Slack && y <= height + Slack;
             };
-            const bool onPaper = on(e.X, e.Y);
-            if (e.Kind == PrnKind::Line && !(onPaper && on(e.X + e.W, e.Y + e.H)))
-                std::fprintf(stderr, "report %d: line colour %u at %g, %g by %g, %g\n", int(kind), e.ForeColor, e.X,
-                             e.Y, e.W, e.H);
-            if (e.Kind == PrnKind::Line)
-                fuzz::require(onPaper && on(e.X + e.W, e.Y + e.H), "a line off the paper");
-            if (e.Kind == PrnKind::Text && !onPaper)
-                std::fprintf(stderr, "report %d: « %s » at %g, %g\n", int(kind), qPrintable(e.Text), e.X, e.Y);
-            if (e.Kind == PrnKind::Text)
-                fuzz::require(onPaper, "a text off the paper");
+            // What is off the paper is told with its place before the run stops.
+            const bool lineOff = e.Kind == PrnKind::Line && !(on(e.X, e.Y) && on(e.X + e.W, e.Y + e.H));
+            const bool textOff = e.Kind == PrnKind::Text && !on(e.X, e.Y);
+            if (lineOff || textOff)
+                std::fprintf(stderr, "report %d: %s « %s » at %g, %g by %g, %g\n", int(kind),
+                             lineOff ? "line" : "text", qPrintable(e.Text), e.X, e.Y, e.W, e.H);
+            fuzz::require(!lineOff, "a line off the paper");
+            fuzz::require(!textOff, "a text off the paper");
             texts << e.Text;
         }
         requireClean(texts, "a page text holds nan or inf");
