@@ -1,6 +1,7 @@
 #include "app/graphcanvas.h"
 
 #include "analysis/curvegraph.h"
+#include "app/growinglayout.h"
 #include "app/scenepainter.h"
 #include "platform/qt/designunits.h"
 
@@ -37,8 +38,9 @@ void GraphCanvas::paintEvent(QPaintEvent*) {
 }
 
 void GraphCanvas::mouseMoveEvent(QMouseEvent* event) {
-    const QPointF at = event->position();
-    emit mouseMoved(at.x() * TwipsPerPixel, at.y() * TwipsPerPixel);
+    // The scene of a graph window is in twips, drawn larger when the window is.
+    const QPointF at = pixelsToUnits(scene_, event->position());
+    emit mouseMoved(at.x(), at.y());
 }
 
 void GraphCanvas::leaveEvent(QEvent*) {
@@ -46,15 +48,16 @@ void GraphCanvas::leaveEvent(QEvent*) {
 }
 
 GraphCanvas* setUpGraphWindow(QWidget& window, QWidget* parent, const QString& name, const QString& caption,
-                              int widthTwips, int heightTwips, const Scene& scene) {
+                              int widthTwips, int heightTwips, Scene& scene) {
     window.setObjectName(name);
     window.setWindowTitle(caption);
     if (parent != nullptr)
         window.setWindowIcon(parent->windowIcon());
     window.setFont(designedControlFont());
-    window.setFixedSize(twipsToPixels(0, 0, widthTwips, heightTwips).size());
+    window.resize(twipsToPixels(0, 0, widthTwips, heightTwips).size());
     auto* canvas = new GraphCanvas(scene, GraphBackground, &window);
     canvas->setGeometry(window.rect());
+    growGraphWithWindow(window, *canvas, scene);
     return canvas;
 }
 

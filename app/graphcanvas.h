@@ -37,9 +37,10 @@ class GraphCanvas : public QWidget {
 };
 
 // Makes `window` a graph window: its object name and caption, the icon of `parent` (when there is
-// one), the designed control font, a fixed client area of `widthTwips` by `heightTwips`, and a
-// canvas over all of it that paints `scene` over the graphs' background.
+// one), the designed control font, a client area of `widthTwips` by `heightTwips` that can grow,
+// and a canvas over all of it that paints `scene` over the graphs' background, stretched as the
+// window grows; the controls along the bottom follow the bottom edge.
 GraphCanvas* setUpGraphWindow(QWidget& window, QWidget* parent, const QString& name, const QString& caption,
-                              int widthTwips, int heightTwips, const Scene& scene);
+                              int widthTwips, int heightTwips, Scene& scene);
 
 } // namespace tarvane

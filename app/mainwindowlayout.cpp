@@ -3,6 +3,7 @@
 #include "platform/qt/designunits.h"
 
 #include "app/comboboxes.h"
+#include "app/growinglayout.h"
 #include "app/markerpictures.h"
 #include "app/trackcanvas.h"
 
@@ -78,7 +79,7 @@ QComboBox* combo(QWidget* parent, const char* name, int top) {
 }
 
 void setWindowLook(QWidget& window) {
-    window.setFixedSize(twips(ClientWidthTwips), twips(ClientHeightTwips));
+    window.resize(twips(ClientWidthTwips), twips(ClientHeightTwips));
     window.move(twips(795), twips(1200));
     QPalette palette = window.palette();
     palette.setColor(QPalette::Window, WindowColour);
@@ -129,7 +130,7 @@ void showInfoText(QLabel& label, const QString& text) {
 }
 
 
-MainWindowControls buildMainWindowControls(QWidget& window, const Scene& scene) {
+MainWindowControls buildMainWindowControls(QWidget& window, Scene& scene) {
     setWindowLook(window);
     QWidget* w = &window;
     MainWindowControls c;
@@ -206,7 +207,10 @@ MainWindowControls buildMainWindowControls(QWidget& window, const Scene& scene) 
     dark.setColor(QPalette::Window, dark.color(QPalette::WindowText));
     separator->setPalette(dark);
     separator->setAutoFillBackground(true);
-    place(separator, "Line3", QRect(twips(9240), twips(240), 1, twips(7680) - twips(240)));
+    place(separator, "Line3", QRect(twips(ColumnLeftTwips), twips(240), 1, twips(7680) - twips(240)));
+
+    // A larger window draws the track larger, left of the column, which keeps to the right edge.
+    growTrackWithWindow(window, *c.canvas, twips(ColumnLeftTwips), scene);
     return c;
 }
 

@@ -21,6 +21,8 @@ class TrackCanvas;
 
 inline constexpr int ClientWidthTwips = 11745;
 inline constexpr int ClientHeightTwips = 7995;
+// The command column starts at its separator, Line3; the track is drawn left of it.
+inline constexpr int ColumnLeftTwips = 9240;
 
 // A designed place in twips as logical pixels.
 
@@ -54,7 +56,8 @@ struct MainWindowControls {
 void showInfoText(QLabel& label, const QString& text);
 
 // Builds every control of the main window as a child of `window`, the drawing canvas behind
-// them all, and sets the window's size, colours and fonts.
-MainWindowControls buildMainWindowControls(QWidget& window, const Scene& scene);
+// them all, and sets the window's designed size (it can grow: the track is then drawn larger and
+// the column follows the right edge), colours and fonts.
+MainWindowControls buildMainWindowControls(QWidget& window, Scene& scene);
 
 } // namespace tarvane

@@ -10,7 +10,7 @@ namespace tarvane {
 
 std::optional<PictureHit> pictureAt(const Scene& scene, double xUnits, double yUnits) {
     // Tested on the pixels where the pictures are painted.
-    const QPointF mouse = unitsToPixels(xUnits, yUnits);
+    const QPointF mouse = unitsToPixels(scene, xUnits, yUnits);
     const int mx = int(std::floor(mouse.x() + 1e-6));
     const int my = int(std::floor(mouse.y() + 1e-6));
     std::optional<PictureHit> best;
@@ -21,7 +21,7 @@ std::optional<PictureHit> pictureAt(const Scene& scene, double xUnits, double yU
         const ScenePicture& picture = pool[i];
         if (!picture.visible)
             return;
-        const QPoint place = unitsToPixels(picture.x, picture.y).toPoint();
+        const QPoint place = unitsToPixels(scene, picture.x, picture.y).toPoint();
         if (mx < place.x() || my < place.y() || mx >= place.x() + MarkerPicturePixels ||
             my >= place.y() + MarkerPicturePixels)
             return;

@@ -64,6 +64,7 @@ struct DrawList {
     bool withoutDots = false;
     SegmentMerging merging = SegmentMerging::SameDevicePixel;
     QTransform toDevice; // the painter's, which the merged segments were made for
+    double pixelsPerUnitX = 0, pixelsPerUnitY = 0; // the scene's, grown with its window
     std::vector<QLineF> lines;
     std::vector<QPoint> places;
     std::vector<std::pair<QPointF, int>> texts; // top-left corner, index into scene.texts
@@ -149,8 +150,7 @@ class DrawListBuilder {
     DrawListBuilder(const Scene& scene, DrawList& list, bool withoutDots, SegmentMerging merging,
                     const QTransform& toDevice)
         : scene_(scene), list_(list), withoutDots_(withoutDots), merging_(merging), toDevice_(toDevice),
-          pixelsPerUnitX_(scene.twipsPerUnitX / TwipsPerPixel),
-          pixelsPerUnitY_(scene.twipsPerUnitY / TwipsPerPixel) {}
+          pixelsPerUnitX_(pixelsPerUnitX(scene)), pixelsPerUnitY_(pixelsPerUnitY(scene)) {}
 
     void build() {
         list_.lines.clear();
@@ -399,7 +399,8 @@ DrawList& drawListFor(const Scene& scene, bool withoutDots, SegmentMerging mergi
     // With the dots in it, the list also follows their moves; merged segments follow the device.
     if (list->owner != &scene || list->revision != scene.revision || list->withoutDots != withoutDots ||
         (!withoutDots && list->dotsRevision != scene.dotsRevision) || list->merging != merging ||
-        (merging == SegmentMerging::SameDevicePixel && list->toDevice != toDevice)) {
+        (merging == SegmentMerging::SameDevicePixel && list->toDevice != toDevice) ||
+        list->pixelsPerUnitX != pixelsPerUnitX(scene) || list->pixelsPerUnitY != pixelsPerUnitY(scene)) {
         DrawListBuilder(scene, *list, withoutDots, merging, toDevice).build();
         list->owner = &scene;
         list->revision = scene.revision;
@@ -407,6 +408,8 @@ DrawList& drawListFor(const Scene& scene, bool withoutDots, SegmentMerging mergi
         list->withoutDots = withoutDots;
         list->merging = merging;
         list->toDevice = toDevice;
+        list->pixelsPerUnitX = pixelsPerUnitX(scene);
+        list->pixelsPerUnitY = pixelsPerUnitY(scene);
     }
     return *list;
 }
@@ -423,15 +426,15 @@ QColor colourOf(Rgb colour) {
 
 } // namespace
 
-QRect dotRect(const ScenePicture& dot) {
-    return QRect(unitsToPixels(dot.x, dot.y).toPoint(), QSize(ReplayDotPixels, ReplayDotPixels));
+QRect dotRect(const Scene& scene, const ScenePicture& dot) {
+    return QRect(unitsToPixels(scene, dot.x, dot.y).toPoint(), QSize(ReplayDotPixels, ReplayDotPixels));
 }
 
 void paintDots(QPainter& painter, const Scene& scene) {
     if (scene.car1Dot.visible)
-        paintDot(painter, dotRect(scene.car1Dot), colourOf(dotColour(Pool::Car1)));
+        paintDot(painter, dotRect(scene, scene.car1Dot), colourOf(dotColour(Pool::Car1)));
     if (scene.car2Dot.visible)
-        paintDot(painter, dotRect(scene.car2Dot), colourOf(dotColour(Pool::Car2)));
+        paintDot(painter, dotRect(scene, scene.car2Dot), colourOf(dotColour(Pool::Car2)));
 }
 
 std::size_t paintedElementCount(const Scene& scene, bool dotsApart, double devicePixelRatio) {

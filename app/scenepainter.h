@@ -25,11 +25,19 @@ inline constexpr int SceneTextPixels = 11;
 // Side of the replay dots V1 and V2: 135 twips.
 inline constexpr int ReplayDotPixels = 9;
 
-inline QPointF unitsToPixels(double xUnits, double yUnits) {
-    return {xUnits * PixelsPerUnitX, yUnits * PixelsPerUnitY};
+// Logical pixels per unit of `scene` as its window draws it: its twips per unit, grown with the
+// window.
+inline double pixelsPerUnitX(const Scene& scene) {
+    return scene.twipsPerUnitX * scene.viewScaleX / TwipsPerPixel;
 }
-inline QPointF pixelsToUnits(QPointF pixels) {
-    return {pixels.x() / PixelsPerUnitX, pixels.y() / PixelsPerUnitY};
+inline double pixelsPerUnitY(const Scene& scene) {
+    return scene.twipsPerUnitY * scene.viewScaleY / TwipsPerPixel;
+}
+inline QPointF unitsToPixels(const Scene& scene, double xUnits, double yUnits) {
+    return {xUnits * pixelsPerUnitX(scene), yUnits * pixelsPerUnitY(scene)};
+}
+inline QPointF pixelsToUnits(const Scene& scene, QPointF pixels) {
+    return {pixels.x() / pixelsPerUnitX(scene), pixels.y() / pixelsPerUnitY(scene)};
 }
 
 // Paints the visible elements in logical pixels of `painter`, back to front: a larger `order`
@@ -61,7 +69,7 @@ std::size_t paintedElementCount(const Scene& scene, bool dotsApart, double devic
 // The visible replay dots, V1 then V2.
 void paintDots(QPainter& painter, const Scene& scene);
 
-// Where a replay dot is painted, logical pixels.
-QRect dotRect(const ScenePicture& dot);
+// Where a replay dot of `scene` is painted, logical pixels.
+QRect dotRect(const Scene& scene, const ScenePicture& dot);
 
 } // namespace tarvane

@@ -39,7 +39,7 @@ void TrackCanvas::sceneChanged() {
         dirty += rect;
     for (const ScenePicture* dot : {&scene_.car1Dot, &scene_.car2Dot})
         if (dot->visible)
-            dirty += dotRect(*dot);
+            dirty += dotRect(scene_, *dot);
     update(dirty);
 }
 
@@ -71,9 +71,9 @@ void TrackCanvas::paintEvent(QPaintEvent* event) {
     if (dotsApart) {
         paintDots(painter, scene_);
         if (scene_.car1Dot.visible)
-            paintedDots_[0] = dotRect(scene_.car1Dot);
+            paintedDots_[0] = dotRect(scene_, scene_.car1Dot);
         if (scene_.car2Dot.visible)
-            paintedDots_[1] = dotRect(scene_.car2Dot);
+            paintedDots_[1] = dotRect(scene_, scene_.car2Dot);
     }
     paintedDotsRevision_ = scene_.dotsRevision;
 }
@@ -85,14 +85,14 @@ void TrackCanvas::setSplitEditing(bool editing) {
 }
 
 void TrackCanvas::mousePressEvent(QMouseEvent* event) {
-    const QPointF units = pixelsToUnits(event->position());
+    const QPointF units = pixelsToUnits(scene_, event->position());
     if (!splitEditing_ && pictureAt(scene_, units.x(), units.y()))
         return; // a marker picture takes the click and does nothing with it
     emit mousePressed(units.x(), units.y());
 }
 
 void TrackCanvas::mouseMoveEvent(QMouseEvent* event) {
-    const QPointF units = pixelsToUnits(event->position());
+    const QPointF units = pixelsToUnits(scene_, event->position());
     if (splitEditing_) {
         if (insideTrackBox(units.x(), units.y()))
             setCursor(Qt::CrossCursor);

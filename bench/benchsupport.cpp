@@ -222,7 +222,7 @@ LinesByPen mergedSegmentsByPen(const Scene& scene) {
             last = nullptr;
             continue;
         }
-        const QPointF a = unitsToPixels(line.x1, line.y1), b = unitsToPixels(line.x2, line.y2);
+        const QPointF a = unitsToPixels(scene, line.x1, line.y1), b = unitsToPixels(scene, line.x2, line.y2);
         const std::pair<Rgb, int> pen{line.colour, line.widthPixels};
         const bool samePixel =
             std::floor(a.x()) == std::floor(b.x()) && std::floor(a.y()) == std::floor(b.y());

@@ -79,6 +79,10 @@ struct Scene {
     // Twips per scene unit: the main window's own unit, or 1 for a window drawn in twips.
     double twipsPerUnitX = TwipsPerUnitX;
     double twipsPerUnitY = TwipsPerUnitY;
+    // How many times its designed size a window made larger draws the scene: places grow, while
+    // pens, pictures and texts keep their sizes.
+    double viewScaleX = 1;
+    double viewScaleY = 1;
 
     // Pools; element 0 is the hidden template of each array. The split lines are made once;
     // the others grow and shrink with what is drawn (sizePool): a segment a point, a picture a
