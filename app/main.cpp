@@ -5,11 +5,11 @@
 #include "app/startprobe.h"
 #include "commands/userfolder.h"
 #include "platform/qt/designunits.h"
+#include "platform/qt/frenchdialogs.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QLibraryInfo>
 #include <QLocale>
 #include <QStyleFactory>
 #include <QTimer>
@@ -85,9 +85,7 @@ int main(int argc, char* argv[]) {
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     // The application speaks French, and so do Qt's own dialogs when their translation is installed.
     QTranslator qtTranslator;
-    if (qtTranslator.load(QLocale(QLocale::French), QStringLiteral("qtbase"), QStringLiteral("_"),
-                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&qtTranslator);
+    tarvane::installFrenchDialogs(qtTranslator);
 
     tarvane::MainWindow window;
     // Closing the main window ends the application at once, whatever else is open.

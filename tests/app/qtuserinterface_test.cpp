@@ -2,12 +2,16 @@
 // file dialogs, driven offscreen by finding the open dialog.
 
 #include "platform/qt/qtuserinterface.h"
+#include "platform/qt/frenchdialogs.h"
 #include "tests/testsupport.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QTranslator>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -207,4 +211,31 @@ TEST(QtUserInterface, FileDialogsStartInTheFolderAskedElseOfTheFileChosenLast) {
     options.defaultExtension = QStringLiteral("ini");
     startsIn(second.path(), QString());
     EXPECT_EQ(ui.saveFile(options), std::nullopt);
+}
+
+// Qt's own file dialog speaks French once Qt's translation is installed, as the program does at
+// start: no "Look in" or "Folder" in a French dialog.
+TEST(QtUserInterface, TheFileDialogSpeaksFrench) {
+    QTranslator translator;
+    ASSERT_TRUE(installFrenchDialogs(translator)) << "qt6-translations-l10n is not installed";
+    QTemporaryDir dir;
+    FileDialogOptions options;
+    options.filter = QStringLiteral("Log Tarvane files (*.log.txt)|*.log.txt");
+    options.initialFolder = dir.path();
+    QtUserInterface ui;
+    QStringList texts;
+    whenShown<QFileDialog>([&](QFileDialog& dialog) {
+        for (const QLabel* label : dialog.findChildren<QLabel*>())
+            texts << label->text();
+        for (const QAbstractButton* button : dialog.findChildren<QAbstractButton*>())
+            texts << button->text();
+        dialog.reject();
+    });
+    ui.openFile(options);
+    QCoreApplication::removeTranslator(&translator);
+    const QString all = texts.join(QLatin1Char('|'));
+    EXPECT_TRUE(all.contains(QStringLiteral("Voir dans :"))) << all.toStdString();
+    EXPECT_TRUE(all.contains(QStringLiteral("Annuler"))) << all.toStdString();
+    EXPECT_FALSE(all.contains(QStringLiteral("Look in"))) << all.toStdString();
+    EXPECT_FALSE(all.contains(QStringLiteral("Cancel"))) << all.toStdString();
 }
