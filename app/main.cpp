@@ -4,6 +4,7 @@
 #include "app/startarguments.h"
 #include "app/startprobe.h"
 #include "commands/userfolder.h"
+#include "platform/decimalmark.h"
 #include "platform/qt/designunits.h"
 #include "platform/qt/frenchdialogs.h"
 
@@ -42,6 +43,8 @@ std::optional<QString> enterUserFolder() {
 } // namespace
 
 int main(int argc, char* argv[]) {
+    // The user's decimal mark, read once for the whole session.
+    tarvane::setDecimalSeparator(tarvane::decimalSeparatorFromEnvironment());
     // --help and --version answer on the terminal before anything needs a display.
     QStringList rawArguments;
     for (int i = 1; i < argc; ++i)

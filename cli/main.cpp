@@ -4,6 +4,7 @@
 #include "cli/session.h"
 #include "cli/verbs.h"
 #include "files/atomicwrite.h"
+#include "platform/decimalmark.h"
 
 #ifdef TARVANE_CLI_DRAW
 #include <QGuiApplication>
@@ -18,6 +19,8 @@
 
 int main(int argc, char* argv[]) {
     tarvane::cli::keepRawArguments(argc, argv);
+    // The user's decimal mark, read once for the whole run.
+    tarvane::setDecimalSeparator(tarvane::decimalSeparatorFromEnvironment());
     // No verb writes its output over a file it read, whatever name the output was given.
     tarvane::refuseWritesOverReadFiles();
     std::unique_ptr<QCoreApplication> app;

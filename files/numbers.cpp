@@ -5,32 +5,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 
 namespace tarvane {
-
-namespace {
-
-QString userLocaleName() {
-    for (const char* variable : {"LC_ALL", "LC_NUMERIC", "LANG"}) {
-        const char* value = std::getenv(variable);
-        if (value != nullptr && *value != '\0')
-            return QString::fromLocal8Bit(value);
-    }
-    return QStringLiteral("C");
-}
-
-} // namespace
-
-QChar separateur_decimal() {
-    QString name = userLocaleName();
-    // "fr_FR.UTF-8@euro" -> "fr_FR"
-    name = name.section(QLatin1Char('.'), 0, 0).section(QLatin1Char('@'), 0, 0);
-    if (name == QLatin1String("C") || name == QLatin1String("POSIX"))
-        return QLatin1Char('.');
-    const QString point = QLocale(name).decimalPoint();
-    return point.isEmpty() ? QLatin1Char('.') : point.at(0);
-}
 
 QString point_en_virgule(const QString& text) {
     QString result = text;

@@ -4,6 +4,8 @@
 // "." of file numbers turned into it, reading a number by the locale's rules, rounding halves to
 // even, and the shortest decimal forms used when numbers are written back.
 
+#include "platform/decimalmark.h"
+
 #include <QChar>
 #include <QString>
 
@@ -13,10 +15,6 @@
 #include <type_traits>
 
 namespace tarvane {
-
-// The decimal separator of the user's locale, asked afresh at each call (LC_ALL, then
-// LC_NUMERIC, then LANG, as the C library does; "C" and "POSIX" give ".").
-QChar separateur_decimal();
 
 // text with every "." replaced by separateur_decimal().
 QString point_en_virgule(const QString& text);

@@ -9,18 +9,31 @@
 
 using namespace tarvane;
 
-TEST(DecimalSeparator, FollowsTheUsersLocaleAtEachCall) {
+TEST(DecimalSeparator, IsTheLocalesMark) {
+    const std::pair<const char*, char> cases[] = {
+        {"fr_FR.UTF-8", ','}, {"fr_FR.UTF-8@euro", ','}, {"de_DE", ','}, {"en_US.UTF-8", '.'},
+        {"C", '.'},           {"POSIX", '.'},            {"", '.'},
+    };
+    for (const auto& [name, mark] : cases)
+        EXPECT_EQ(decimalSeparatorOfLocale(QString::fromLatin1(name)), QChar(mark)) << name;
+}
+
+// The mark is set once (at start, or by a test) and serves every call until set again.
+TEST(DecimalSeparator, TheMarkSetServesEveryCall) {
     {
         test::ScopedLocale french("fr_FR.UTF-8");
         EXPECT_EQ(separateur_decimal(), QChar(','));
         EXPECT_EQ(point_en_virgule(QStringLiteral("12.5;3.25")), QStringLiteral("12,5;3,25"));
+        {
+            test::ScopedLocale c("C");
+            EXPECT_EQ(separateur_decimal(), QChar('.'));
+        }
+        EXPECT_EQ(separateur_decimal(), QChar(','));
     }
-    {
-        test::ScopedLocale english("en_US.UTF-8");
-        EXPECT_EQ(separateur_decimal(), QChar('.'));
-    }
-    test::ScopedLocale c("C");
-    EXPECT_EQ(separateur_decimal(), QChar('.'));
+    const QChar before = separateur_decimal();
+    setDecimalSeparator(QChar(','));
+    EXPECT_EQ(formatGeneralLocale(2.5), QStringLiteral("2,5"));
+    setDecimalSeparator(before);
 }
 
 struct NumberCase {

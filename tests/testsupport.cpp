@@ -1,10 +1,19 @@
 #include "testsupport.h"
 
+#include "platform/decimalmark.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 
 namespace tarvane::test {
+
+namespace {
+
+// The locale a ScopedLocale set, given to the command-line tool's runs; empty: the environment's.
+QByteArray testLocale;
+
+} // namespace
 
 QString fixture(const QString& name) {
     return QStringLiteral(TARVANE_TEST_DATA "/") + name;
@@ -34,6 +43,11 @@ QString writeFile(const QTemporaryDir& dir, const QString& name, const QByteArra
 CliRun runCli(const QStringList& args, const QString& folder, int timeoutMs) {
     QProcess process;
     process.setWorkingDirectory(folder.isEmpty() ? QDir::currentPath() : folder);
+    if (!testLocale.isEmpty()) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("LC_ALL"), QString::fromLatin1(testLocale));
+        process.setProcessEnvironment(environment);
+    }
     process.start(QStringLiteral(TARVANE_CLI), args);
     CliRun run;
     if (!process.waitForFinished(timeoutMs))
@@ -44,16 +58,14 @@ CliRun runCli(const QStringList& args, const QString& folder, int timeoutMs) {
     return run;
 }
 
-ScopedLocale::ScopedLocale(const char* name)
-    : previous_(qgetenv("LC_ALL")), hadPrevious_(qEnvironmentVariableIsSet("LC_ALL")) {
-    qputenv("LC_ALL", name);
+ScopedLocale::ScopedLocale(const char* name) : previous_(testLocale), previousSeparator_(separateur_decimal()) {
+    testLocale = name;
+    setDecimalSeparator(decimalSeparatorOfLocale(QString::fromLatin1(name)));
 }
 
 ScopedLocale::~ScopedLocale() {
-    if (hadPrevious_)
-        qputenv("LC_ALL", previous_);
-    else
-        qunsetenv("LC_ALL");
+    testLocale = previous_;
+    setDecimalSeparator(previousSeparator_);
 }
 
 } // namespace tarvane::test

@@ -32,7 +32,9 @@ struct CliRun {
 // folder: current by default; a run that lasts longer than timeoutMs is stopped and has exit code -1.
 CliRun runCli(const QStringList& args, const QString& folder = QString(), int timeoutMs = 60000);
 
-// Sets the user's locale (LC_ALL) for the lifetime of the object, e.g. "fr_FR.UTF-8" or "C".
+// The user's locale for the lifetime of the object, e.g. "fr_FR.UTF-8" or "C": the program's
+// decimal mark is set to the locale's, and the command-line tool is run with it as LC_ALL. The
+// process environment is left as it is.
 class ScopedLocale {
 public:
     explicit ScopedLocale(const char* name);
@@ -40,7 +42,7 @@ public:
 
 private:
     QByteArray previous_;
-    bool hadPrevious_;
+    QChar previousSeparator_;
 };
 
 // A store, view state, scene and scripted user for one test.

@@ -1,6 +1,6 @@
 #include "platform/qt/gearboxkeyfilter.h"
 
-#include "files/numbers.h"
+#include "platform/decimalmark.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
