@@ -3,7 +3,7 @@
 
 #include "benchsupport.h"
 #include "commands/chargefichier.h"
-#include "files/gearinference.h"
+#include "analysis/gearinference.h"
 #include "platform/scripteduserinterface.h"
 
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 #include "commands/gearboxstep.h"
 
 #include "files/gearboxfile.h"
-#include "files/gearinference.h"
+#include "analysis/gearinference.h"
 #include "files/numbers.h"
 
 #include <QDir>

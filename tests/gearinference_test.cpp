@@ -1,4 +1,4 @@
-#include "files/gearinference.h"
+#include "analysis/gearinference.h"
 
 #include <gtest/gtest.h>
 
