@@ -91,17 +91,7 @@ void setWindowLook(QWidget& window) {
 QLabel* titleLabel(QWidget* parent) {
     QLabel* control =
         label(parent, "Label5", QStringLiteral("Tarvane"), twipsToPixels(9360, 3240, 2295, 495));
-    // The designed font "Present" is a script face, seldom installed; a chancery or a serif italic
-    // stands in for it. The chancery comes both as OpenType (foundry UKWN) and as Type 1: the
-    // same letters, but the OpenType copy loads and draws several times faster, which shows in the
-    // window's start.
-    QFont font;
-    font.setFamilies({QStringLiteral("Present"), QStringLiteral("Z003 [UKWN]"), QStringLiteral("Z003"),
-                      QStringLiteral("URW Chancery L"), QStringLiteral("DejaVu Serif")});
-    font.setPointSize(18);
-    font.setBold(true);
-    font.setItalic(true);
-    control->setFont(font);
+    control->setFont(titleFont());
     QPalette palette = control->palette();
     palette.setColor(QPalette::WindowText, QColor(128, 128, 128));
     control->setPalette(palette);

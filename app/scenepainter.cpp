@@ -1,4 +1,5 @@
 #include "app/scenepainter.h"
+#include "platform/faces.h"
 
 #include "app/markerpictures.h"
 
@@ -412,12 +413,6 @@ DrawList& drawListFor(const Scene& scene, bool withoutDots, SegmentMerging mergi
         list->pixelsPerUnitY = pixelsPerUnitY(scene);
     }
     return *list;
-}
-
-QFont sceneTextFont() {
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPixelSize(SceneTextPixels);
-    return font;
 }
 
 QColor colourOf(Rgb colour) {

@@ -19,9 +19,6 @@ namespace tarvane {
 inline constexpr double PixelsPerUnitX = TwipsPerUnitX / TwipsPerPixel;
 inline constexpr double PixelsPerUnitY = TwipsPerUnitY / TwipsPerPixel;
 
-// Height of the scene's texts (about an 8-point face), logical pixels.
-inline constexpr int SceneTextPixels = 11;
-
 // Side of the replay dots V1 and V2: 135 twips.
 inline constexpr int ReplayDotPixels = 9;
 

@@ -1,6 +1,6 @@
 #include "print/prnmachine.h"
 
-#include "print/prnfont.h"
+#include "platform/faces.h"
 #include "print/prnrender.h"
 
 #include <QFontMetricsF>

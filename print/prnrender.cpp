@@ -1,6 +1,6 @@
 #include "print/prnrender.h"
 
-#include "print/prnfont.h"
+#include "platform/faces.h"
 
 #include <QBuffer>
 #include <QFontMetricsF>

@@ -3,7 +3,8 @@
 // The windows were designed in twips (1/1440 inch) with an 8-point sans-serif face; at Qt's 96
 // logical dpi a logical pixel is 15 twips.
 
-#include <QFont>
+#include "platform/faces.h"
+
 #include <QRect>
 
 namespace tarvane {
@@ -12,8 +13,5 @@ namespace tarvane {
 int twipsToPixels(int twips);
 // A designed place and size (left, top, width, height in twips) in logical pixels.
 QRect twipsToPixels(int left, int top, int width, int height);
-
-// The face the windows' captions were designed for, or the nearest one installed.
-QFont designedControlFont();
 
 } // namespace tarvane

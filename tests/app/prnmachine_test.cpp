@@ -2,7 +2,7 @@
 // preview, the printer and the PDF share.
 
 #include "print/pagemap.h"
-#include "print/prnfont.h"
+#include "platform/faces.h"
 #include "print/prnmachine.h"
 #include "print/prnrender.h"
 #include "tests/testsupport.h"

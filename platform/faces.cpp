@@ -1,0 +1,66 @@
+#include "platform/faces.h"
+
+#include <QFontDatabase>
+#include <QStringList>
+
+namespace tarvane {
+
+QFont designedControlFont() {
+    // The designed face, MS Sans Serif, is not found here, and looking for a face that is missing
+    // costs a search of every font. Liberation Sans, installed with the application for the
+    // printed reports, has Arial's metrics, as near to it as the faces that follow.
+    QFont font;
+    font.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("Microsoft Sans Serif"),
+                      QStringLiteral("Arial"), QStringLiteral("Nimbus Sans [UKWN]"),
+                      QStringLiteral("Nimbus Sans"), QStringLiteral("DejaVu Sans")});
+    font.setPointSize(8);
+    return font;
+}
+
+QFont titleFont() {
+    // The designed font "Present" is a script face, seldom installed; a chancery or a serif italic
+    // stands in for it. The chancery comes both as OpenType (foundry UKWN) and as Type 1: the
+    // same letters, but the OpenType copy loads and draws several times faster, which shows in the
+    // window's start.
+    QFont font;
+    font.setFamilies({QStringLiteral("Present"), QStringLiteral("Z003 [UKWN]"), QStringLiteral("Z003"),
+                      QStringLiteral("URW Chancery L"), QStringLiteral("DejaVu Serif")});
+    font.setPointSize(18);
+    font.setBold(true);
+    font.setItalic(true);
+    return font;
+}
+
+QFont sceneTextFont() {
+    // Sized in pixels, so that a graph's labels keep their places against its lines whatever the
+    // screen's resolution; DejaVu Sans is installed with Qt on every Debian desktop.
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(SceneTextPixels);
+    return font;
+}
+
+QString reportFontFamily() {
+    static const QString family = [] {
+        const QStringList families = QFontDatabase::families();
+        for (const QString& wanted : {QStringLiteral("Arial"), QStringLiteral("Liberation Sans")})
+            if (families.contains(wanted, Qt::CaseInsensitive))
+                return wanted;
+        return QStringLiteral("Arial"); // left to the font matcher's substitutes
+    }();
+    return family;
+}
+
+QFont reportFont(std::uint8_t pointSize, bool bold, bool italic, bool underline) {
+    QFont font(reportFontFamily());
+    font.setStyleHint(QFont::SansSerif);
+    font.setPointSizeF(pointSize);
+    font.setBold(bold);
+    font.setItalic(italic);
+    font.setUnderline(underline);
+    // Hinting would make the width of a text depend on the device's resolution.
+    font.setHintingPreference(QFont::PreferNoHinting);
+    font.setKerning(false); // widths are the sums of the glyph advances
+    return font;
+}
+
+} // namespace tarvane

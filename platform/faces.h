@@ -1,0 +1,30 @@
+#pragma once
+
+// Every face the program writes with, chosen here: the windows' captions, the main window's
+// title, the texts drawn in scenes (graph labels, split-line numbers) and the printed pages.
+
+#include <QFont>
+#include <QString>
+
+#include <cstdint>
+
+namespace tarvane {
+
+// The face the windows' captions were designed for (an 8-point sans serif), or the nearest one
+// installed.
+QFont designedControlFont();
+
+// The main window's title, "Tarvane": the designed script face or the nearest one installed.
+QFont titleFont();
+
+// Height of the scene's texts (about an 8-point face), logical pixels.
+inline constexpr int SceneTextPixels = 11;
+// The texts of scenes, drawn alike in the windows and in the command-line tool's pictures.
+QFont sceneTextFont();
+
+// The one face of every printed text, for measuring, preview and print alike: Arial when it is
+// installed, else Liberation Sans, which has Arial's metrics.
+QString reportFontFamily();
+QFont reportFont(std::uint8_t pointSize, bool bold, bool italic, bool underline);
+
+} // namespace tarvane
