@@ -7,8 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
-#include <cstdint>
+#include <cstring>
 #include <string_view>
 
 namespace tarvane::test {
@@ -19,19 +18,9 @@ inline void expectSameGpxRead(std::string_view bytes, bool quickScanTakes) {
     EXPECT_EQ(quick.error, tree.error);
     EXPECT_EQ(quick.file.warnings, tree.file.warnings);
     ASSERT_EQ(quick.file.fixes.size(), tree.file.fixes.size());
-    const auto bits = [](double v) { return std::bit_cast<std::uint64_t>(v); };
-    for (std::size_t i = 0; i < quick.file.fixes.size(); ++i) {
-        const GeoFix &a = quick.file.fixes[i], &b = tree.file.fixes[i];
-        const std::uint64_t left[] = {
-            bits(a.timeSeconds), bits(a.position.latitudeDeg), bits(a.position.longitudeDeg),
-            bits(a.speedKmh),    bits(a.headingDeg),           bits(a.satellites),
-            bits(a.engineRpm),   bits(a.obdSpeedKmh)};
-        const std::uint64_t right[] = {
-            bits(b.timeSeconds), bits(b.position.latitudeDeg), bits(b.position.longitudeDeg),
-            bits(b.speedKmh),    bits(b.headingDeg),           bits(b.satellites),
-            bits(b.engineRpm),   bits(b.obdSpeedKmh)};
-        ASSERT_TRUE(std::equal(std::begin(left), std::end(left), std::begin(right))) << "fix " << i;
-    }
+    static_assert(sizeof(GeoFix) == 8 * sizeof(double), "a fix of doubles alone, without padding");
+    for (std::size_t i = 0; i < quick.file.fixes.size(); ++i)
+        ASSERT_EQ(std::memcmp(&quick.file.fixes[i], &tree.file.fixes[i], sizeof(GeoFix)), 0) << "fix " << i;
 }
 
 } // namespace tarvane::test
