@@ -69,8 +69,8 @@ class QuickScan {
                 if (!endTag(open_.back()))
                     return std::nullopt;
                 open_.pop_back();
-                if (open_.size() + 1 == pointDepth_ && !endPoint())
-                    return std::nullopt;
+                if (open_.size() + 1 == pointDepth_)
+                    endPoint();
             } else if (*at_ == '!') {
                 --at_;
                 if (!comment())
@@ -263,8 +263,10 @@ class QuickScan {
             point_.position = GeoPoint{*latitude, *longitude};
             point_.line = tagLine;
             timed_ = speedRead_ = satRead_ = false;
-            if (closed)
-                return endPoint();
+            if (closed) {
+                endPoint();
+                return true;
+            }
             open_.push_back(tag);
             pointDepth_ = open_.size();
             return true;
@@ -317,13 +319,12 @@ class QuickScan {
         return true;
     }
 
-    bool endPoint() {
+    void endPoint() {
         pointDepth_ = 0;
         if (timed_)
             track_.points.push_back(point_);
         else
             addUntimedPoint(track_, point_.line);
-        return true;
     }
 
     const char* at_;
