@@ -1,10 +1,10 @@
 #pragma once
 
-// GPX 1.1 (and 1.0) tracks: the trkpt of every trk/trkseg in
-// file order, with their lat and lon attributes and their ISO 8601 time (whole seconds or
-// fractions, UTC or with an offset). Speeds in m/s come from a GPX 1.0 <speed> element or an
-// extension's speed element; without them they are taken from the positions and times. Points
-// that share one whole-second time are spread evenly up to the next time.
+// GPX 1.1 (and 1.0) tracks: the trkpt of every trk/trkseg in file order, with their lat and lon
+// attributes and their ISO 8601 time (whole seconds or fractions, UTC or with an offset). Speeds
+// in m/s come from a GPX 1.0 <speed> element or an extension's speed element; without them they
+// are taken from the positions and times. Points that share one whole-second time are spread
+// evenly up to the next time.
 //
 // A plain track file is read by a quick scan of its bytes (files/gpxquickscan.h); any other, or
 // one with anything wrong, is read whole with pugixml, which says what is wrong and where. Both
