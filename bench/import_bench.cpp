@@ -5,6 +5,8 @@
 // rows of other channels); the NMEA and GPX files are the same VBO fixes written in those
 // formats (RMC and GGA each fix; times to the hundredth and speeds in an extension).
 
+#include "files/gpxquickscan.h"
+#include "files/gpxreader.h"
 #include "files/positionfile.h"
 
 #include <QFile>
@@ -339,3 +341,41 @@ static void BM_PugixmlParseAlone(benchmark::State& s) {
     }
 }
 BENCHMARK(BM_PugixmlParseAlone)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
+
+// The GPX reader as it was before its quick scan, through pugixml alone, in the same run.
+static void BM_ReadGpxWithXmlParser(benchmark::State& s) {
+    const std::string& text = hourOfGpx();
+    for (auto _ : s) {
+        const PositionRead r = readGpxWithXmlParser(text);
+        if (!r.error.isEmpty())
+            s.SkipWithError(qPrintable(r.error));
+        benchmark::DoNotOptimize(r.file.fixes.data());
+    }
+}
+BENCHMARK(BM_ReadGpxWithXmlParser)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
+
+// Where the time of the quick scan's read goes: the scan of the bytes into points, and the
+// headings taken from the way covered (a GPX file gives none), the rest being the settling of
+// times and the checks of each fix.
+static void BM_GpxQuickScanAlone(benchmark::State& s) {
+    const std::string& text = hourOfGpx();
+    for (auto _ : s) {
+        const std::optional<GpxTrack> track = quickScanGpx(text);
+        if (!track)
+            s.SkipWithError("the quick scan gave the file up");
+        benchmark::DoNotOptimize(track->points.data());
+    }
+}
+BENCHMARK(BM_GpxQuickScanAlone)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+static void BM_GpxHeadingsAlone(benchmark::State& s) {
+    const std::vector<GeoFix> fixes = readPositionBytes(hourOfGpx(), PositionFormat::Gpx).file.fixes;
+    for (auto _ : s) {
+        s.PauseTiming();
+        std::vector<GeoFix> copy = fixes;
+        s.ResumeTiming();
+        deriveSpeedsAndHeadings(copy);
+        benchmark::DoNotOptimize(copy.data());
+    }
+}
+BENCHMARK(BM_GpxHeadingsAlone)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);

@@ -1,6 +1,7 @@
 #include "files/gpxreader.h"
 
 #include "files/datalineparser.h"
+#include "files/gpxquickscan.h"
 
 #include <pugixml.hpp>
 
@@ -12,12 +13,12 @@ namespace tarvane {
 
 namespace {
 
-std::optional<int> digits(QStringView text, qsizetype from, qsizetype count) {
+std::optional<int> digits(std::string_view text, std::size_t from, std::size_t count) {
     if (from + count > text.size())
         return std::nullopt;
     int value = 0;
-    for (qsizetype i = from; i < from + count; ++i) {
-        const char16_t c = text[i].unicode();
+    for (std::size_t i = from; i < from + count; ++i) {
+        const char c = text[i];
         if (c < '0' || c > '9')
             return std::nullopt;
         value = value * 10 + (c - '0');
@@ -35,14 +36,12 @@ long long daysFromCivil(int y, int m, int d) {
     return era * 146097 + doe - 719468;
 }
 
-// A point of the track as read, before its time is settled.
-struct RawPoint {
-    double seconds = 0; // since 1970, UTC
-    GeoPoint position;
-    double speedMs = NotGiven;
-    double satellites = 0;
-    int line = 0;
-};
+// A blank of Latin-1 text, as QChar::isSpace() tells it (the next line and the no-break space
+// included): dates were read as Latin-1 text trimmed of those.
+bool latin1Blank(char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return u == ' ' || (u >= 0x09 && u <= 0x0D) || u == 0x85 || u == 0xA0;
+}
 
 // The node after `node` in file order within `top` (its children first when `descend`), or an
 // empty node past the last.
@@ -54,51 +53,43 @@ pugi::xml_node nextWithin(pugi::xml_node node, const pugi::xml_node& top, bool d
     return node && node != top ? node.next_sibling() : pugi::xml_node();
 }
 
-// A number of the XML text, spaces round it allowed.
-double number(const char* text, bool& ok) {
-    std::string_view view(text);
-    const auto first = view.find_first_not_of(" \t\r\n");
-    const auto last = view.find_last_not_of(" \t\r\n");
-    view = first == std::string_view::npos ? std::string_view() : view.substr(first, last - first + 1);
-    const auto value = readPlainNumber(view);
-    ok = value.has_value();
-    return value.value_or(0.0);
-}
-
 } // namespace
 
-std::optional<double> isoSecondsSinceEpoch(QStringView text) {
-    text = text.trimmed();
+std::optional<double> isoSecondsSinceEpoch(std::string_view text) {
+    while (!text.empty() && latin1Blank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && latin1Blank(text.back()))
+        text.remove_suffix(1);
     const auto y = digits(text, 0, 4), mo = digits(text, 5, 2), d = digits(text, 8, 2);
     const auto h = digits(text, 11, 2), mi = digits(text, 14, 2), s = digits(text, 17, 2);
-    if (!y || !mo || !d || !h || !mi || !s || text[4] != u'-' || text[7] != u'-' ||
-        (text[10] != u'T' && text[10] != u't' && text[10] != u' ') || text[13] != u':' || text[16] != u':')
+    if (!y || !mo || !d || !h || !mi || !s || text[4] != '-' || text[7] != '-' ||
+        (text[10] != 'T' && text[10] != 't' && text[10] != ' ') || text[13] != ':' || text[16] != ':')
         return std::nullopt;
     if (*mo < 1 || *mo > 12 || *d < 1 || *d > 31 || *h > 24 || *mi > 59 || *s > 60)
         return std::nullopt;
-    qsizetype at = 19;
+    std::size_t at = 19;
     double fraction = 0;
-    if (at < text.size() && (text[at] == u'.' || text[at] == u',')) {
+    if (at < text.size() && (text[at] == '.' || text[at] == ',')) {
         double scale = 0.1;
         ++at;
-        const qsizetype start = at;
-        for (; at < text.size() && text[at] >= u'0' && text[at] <= u'9'; ++at, scale /= 10)
-            fraction += (text[at].unicode() - '0') * scale;
+        const std::size_t start = at;
+        for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at, scale /= 10)
+            fraction += (text[at] - '0') * scale;
         if (at == start)
             return std::nullopt;
     }
     int offsetSeconds = 0;
     if (at < text.size()) {
-        const QChar sign = text[at];
-        if (sign == u'Z' || sign == u'z') {
+        const char sign = text[at];
+        if (sign == 'Z' || sign == 'z') {
             ++at;
-        } else if (sign == u'+' || sign == u'-') {
+        } else if (sign == '+' || sign == '-') {
             const auto oh = digits(text, at + 1, 2);
-            const qsizetype minutesAt = at + 3 < text.size() && text[at + 3] == u':' ? at + 4 : at + 3;
+            const std::size_t minutesAt = at + 3 < text.size() && text[at + 3] == ':' ? at + 4 : at + 3;
             const auto om = digits(text, minutesAt, 2);
             if (!oh || !om || *oh > 23 || *om > 59)
                 return std::nullopt;
-            offsetSeconds = (sign == u'+' ? 1 : -1) * (*oh * 3600 + *om * 60);
+            offsetSeconds = (sign == '+' ? 1 : -1) * (*oh * 3600 + *om * 60);
             at = minutesAt + 2;
         }
         if (at != text.size())
@@ -108,10 +99,12 @@ std::optional<double> isoSecondsSinceEpoch(QStringView text) {
     return days * 86400.0 + *h * 3600.0 + *mi * 60.0 + *s + fraction - offsetSeconds;
 }
 
-PositionRead readGpx(std::string_view bytes) {
-    PositionRead result;
-    PositionFile& file = result.file;
-    file.format = PositionFormat::Gpx;
+namespace {
+
+// The points of the file as the XML parser's tree gives them; `error` says what is wrong and where
+// when the file cannot be read.
+GpxTrack treeTrack(std::string_view bytes, QString& error) {
+    GpxTrack track;
     // The line of a place in the file, counted forward from the last place asked about (the
     // places asked about come in the order of the file).
     std::size_t counted = 0;
@@ -122,14 +115,14 @@ PositionRead readGpx(std::string_view bytes) {
             counted = 0;
             line = 1;
         }
-        line += int(std::count(bytes.begin() + std::ptrdiff_t(counted), bytes.begin() + std::ptrdiff_t(to), '\n'));
+        line += int(
+            std::count(bytes.begin() + std::ptrdiff_t(counted), bytes.begin() + std::ptrdiff_t(to), '\n'));
         counted = to;
         return line;
     };
     const auto fail = [&](std::ptrdiff_t offset, const QString& what) {
-        result.error = QStringLiteral("ligne %1 : %2").arg(lineAt(offset)).arg(what);
-        file.fixes.clear();
-        return result;
+        error = QStringLiteral("ligne %1 : %2").arg(lineAt(offset)).arg(what);
+        return GpxTrack();
     };
     // An element's name without its namespace prefix ("gpxtpx:speed" is a speed).
     const auto localName = [](const pugi::xml_node& node) {
@@ -142,21 +135,22 @@ PositionRead readGpx(std::string_view bytes) {
     // pugixml reads the whole file into a tree at once; on an error the tree holds what came
     // before it. Entities of a document type are not expanded.
     pugi::xml_document doc;
-    const pugi::xml_parse_result parsed =
-        doc.load_buffer(bytes.data(), bytes.size(), pugi::parse_default | pugi::parse_ws_pcdata_single,
-                        pugi::encoding_utf8);
+    const pugi::xml_parse_result parsed = doc.load_buffer(
+        bytes.data(), bytes.size(), pugi::parse_default | pugi::parse_ws_pcdata_single, pugi::encoding_utf8);
     // A file cut short ends with elements still open: its points read so far are kept.
     // (the parser stops on the last byte there, not on a wrong tag further back).
     const bool cut = !parsed && std::size_t(parsed.offset) + 1 >= bytes.size();
     const pugi::xml_node root = doc.document_element();
     if (!parsed && !cut)
-        return fail(parsed.offset, QStringLiteral("le XML est mal formé (%1)").arg(QString::fromUtf8(parsed.description())));
+        return fail(parsed.offset,
+                    QStringLiteral("le XML est mal formé (%1)").arg(QString::fromUtf8(parsed.description())));
     if (root.empty() || localName(root) != "gpx")
         return fail(root.empty() ? 0 : root.offset_debug(),
-                    QStringLiteral("l'élément racine est «\u00a0%1\u00a0», pas «\u00a0gpx\u00a0»").arg(text(root.name())));
+                    QStringLiteral("l'élément racine est «\u00a0%1\u00a0», pas «\u00a0gpx\u00a0»")
+                        .arg(text(root.name())));
 
-    SkipTally skipped;
-    std::vector<RawPoint> points;
+    SkipTally& skipped = track.skipped;
+    std::vector<GpxPoint>& points = track.points;
     // Every track point, in the order of the file, wherever it stands under the root.
     std::vector<pugi::xml_node> trackPoints;
     for (pugi::xml_node node = root.first_child(); node;) {
@@ -171,17 +165,16 @@ PositionRead readGpx(std::string_view bytes) {
         trackPoints.pop_back();
 
     for (const pugi::xml_node& trkpt : trackPoints) {
-        RawPoint point;
+        GpxPoint point;
         point.line = lineAt(trkpt.offset_debug());
-        bool okLat = false, okLon = false;
         const pugi::xml_attribute lat = trkpt.attribute("lat"), lon = trkpt.attribute("lon");
-        point.position.latitudeDeg = number(lat.value(), okLat);
-        point.position.longitudeDeg = number(lon.value(), okLon);
+        const auto latitude = gpxNumber(lat.value()), longitude = gpxNumber(lon.value());
+        const bool okLat = latitude.has_value(), okLon = longitude.has_value();
         if (!okLat || !okLon)
-            return fail(trkpt.offset_debug(),
-                        QStringLiteral("l'attribut %1 %2 du point n'est pas un nombre")
-                            .arg(okLat ? QStringLiteral("lon") : QStringLiteral("lat"))
-                            .arg(quoteField((okLat ? lon : lat).value())));
+            return fail(trkpt.offset_debug(), QStringLiteral("l'attribut %1 %2 du point n'est pas un nombre")
+                                                  .arg(okLat ? QStringLiteral("lon") : QStringLiteral("lat"))
+                                                  .arg(quoteField((okLat ? lon : lat).value())));
+        point.position = GeoPoint{*latitude, *longitude};
         // time, sat, speed (GPX 1.0), and the speed of any extension, at any depth in the point.
         bool timed = false;
         for (pugi::xml_node node = trkpt.first_child(); node;) {
@@ -193,7 +186,7 @@ PositionRead readGpx(std::string_view bytes) {
                     const char* value = node.child_value();
                     if (name == "time") {
                         // A date is written in ASCII: a character beyond it makes it no date.
-                        const auto seconds = isoSecondsSinceEpoch(QString::fromLatin1(value));
+                        const auto seconds = isoSecondsSinceEpoch(value);
                         if (!seconds)
                             return fail(node.offset_debug(),
                                         QStringLiteral("la date %1 du point n'est pas une date ISO 8601 "
@@ -202,36 +195,49 @@ PositionRead readGpx(std::string_view bytes) {
                         point.seconds = *seconds;
                         timed = true;
                     } else {
-                        bool ok = false;
-                        const double v = number(value, ok);
-                        if (!ok)
-                            skipped.add(QStringLiteral("%1 illisible").arg(name == "sat" ? QStringLiteral("<sat>")
-                                                                                         : QStringLiteral("vitesse")),
-                                        lineAt(node.offset_debug()));
+                        const auto v = gpxNumber(value);
+                        if (!v)
+                            skipped.add(
+                                QStringLiteral("%1 illisible")
+                                    .arg(name == "sat" ? QStringLiteral("<sat>") : QStringLiteral("vitesse")),
+                                lineAt(node.offset_debug()));
                         else if (name == "speed")
-                            point.speedMs = v;
+                            point.speedMs = *v;
                         else
-                            point.satellites = v;
+                            point.satellites = *v;
                     }
                 }
             }
             node = nextWithin(node, trkpt, descend);
         }
         if (!timed) {
-            skipped.add(QStringLiteral("point sans heure <time>"), point.line);
+            addUntimedPoint(track, point.line);
             continue;
         }
         points.push_back(point);
     }
     if (cut) {
         if (points.empty())
-            return fail(parsed.offset, QStringLiteral("le XML est mal formé (%1)").arg(QString::fromUtf8(parsed.description())));
-        file.warnings << QStringLiteral("ligne %1 : le fichier GPX s'arrête avant sa fin, les points lus "
-                                        "jusque-là sont gardés")
-                             .arg(lineAt(parsed.offset));
+            return fail(
+                parsed.offset,
+                QStringLiteral("le XML est mal formé (%1)").arg(QString::fromUtf8(parsed.description())));
+        track.warnings << QStringLiteral("ligne %1 : le fichier GPX s'arrête avant sa fin, les points lus "
+                                         "jusque-là sont gardés")
+                              .arg(lineAt(parsed.offset));
     }
+    return track;
+}
+
+// The fixes of the points read: times settled, speeds and headings.
+PositionRead settled(GpxTrack track) {
+    PositionRead result;
+    PositionFile& file = result.file;
+    file.format = PositionFormat::Gpx;
+    file.warnings = std::move(track.warnings);
+    std::vector<GpxPoint>& points = track.points;
     if (points.empty()) {
-        result.error = QStringLiteral("le fichier GPX ne contient aucun point de trace (trkpt) avec son heure");
+        result.error =
+            QStringLiteral("le fichier GPX ne contient aucun point de trace (trkpt) avec son heure");
         return result;
     }
 
@@ -258,10 +264,11 @@ PositionRead readGpx(std::string_view bytes) {
         i = j;
     }
 
+    file.fixes.reserve(points.size());
     FixCollector collector(file);
     const double day = std::floor(points.front().seconds / 86400.0) * 86400.0;
     bool speedsGiven = true;
-    for (const RawPoint& p : points) {
+    for (const GpxPoint& p : points) {
         GeoFix fix;
         fix.timeSeconds = std::round((p.seconds - day) * 1e6) / 1e6;
         fix.position = p.position;
@@ -280,17 +287,42 @@ PositionRead readGpx(std::string_view bytes) {
         for (std::size_t i = 0; i < file.fixes.size(); ++i)
             file.fixes[i].speedKmh = given[i];
     } else {
-        file.warnings << QStringLiteral("le fichier ne donne pas la vitesse de chaque point : vitesses calculées "
-                                        "d'après les positions et les heures");
+        file.warnings << QStringLiteral(
+            "le fichier ne donne pas la vitesse de chaque point : vitesses calculées "
+            "d'après les positions et les heures");
     }
     if (spread > 0)
-        file.warnings << QStringLiteral("%1 à la même seconde qu'un autre : heures étalées jusqu'à la suivante")
+        file.warnings << QStringLiteral(
+                             "%1 à la même seconde qu'un autre : heures étalées jusqu'à la suivante")
                              .arg(countOf(spread, QStringLiteral("point"), QStringLiteral("points")));
     collector.finish();
-    file.warnings << skipped.warnings(QStringLiteral("point ignoré"), QStringLiteral("points ignorés"));
+    file.warnings << track.skipped.warnings(QStringLiteral("point ignoré"), QStringLiteral("points ignorés"));
     if (file.fixes.empty())
         result.error = QStringLiteral("le fichier GPX ne contient aucune position utilisable");
     return result;
+}
+
+} // namespace
+
+PositionRead readGpx(std::string_view bytes) {
+    if (std::optional<GpxTrack> track = quickScanGpx(bytes))
+        return settled(std::move(*track));
+    return readGpxWithXmlParser(bytes);
+}
+
+PositionRead readGpxWithXmlParser(std::string_view bytes) {
+    QString error;
+    GpxTrack track = treeTrack(bytes, error);
+    if (error.isEmpty())
+        return settled(std::move(track));
+    PositionRead result;
+    result.file.format = PositionFormat::Gpx;
+    result.error = error;
+    return result;
+}
+
+bool gpxQuickScanTakes(std::string_view bytes) {
+    return quickScanGpx(bytes).has_value();
 }
 
 } // namespace tarvane

@@ -1,9 +1,11 @@
 // The GPX reader: track points with ISO 8601 times (fractions, offsets, midnight), speeds in m/s
 // from GPX 1.0 or an extension or else from the positions, points sharing one whole second spread
-// to the next, and what it refuses.
+// to the next, and what it refuses; the quick scan of plain files reading them as pugixml does, and
+// handing it every other file.
 
 #include "files/gpxreader.h"
 #include "files/positionfile.h"
+#include "gpxsameread.h"
 
 #include <gtest/gtest.h>
 
@@ -112,4 +114,119 @@ TEST(GpxReader, KeepsWhatWasReadOfACutFileAndCountsPointsWithoutTime) {
 TEST(GpxReader, IsToldByItsContent) {
     EXPECT_EQ(detectPositionFormat(gpx("")), PositionFormat::Gpx);
     EXPECT_EQ(detectPositionFormat("<?xml version=\"1.0\"?>\n<kml></kml>\n"), std::nullopt);
+}
+
+namespace {
+
+std::string replaced(std::string text, const std::string& from, const std::string& to) {
+    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+const std::string speedExtension = "<extensions><gpxtpx:TrackPointExtension><gpxtpx:speed>25.0</gpxtpx:speed>"
+                                   "</gpxtpx:TrackPointExtension></extensions>";
+
+// Four timed points, one without its time, one beyond the pole and one going back in time: the
+// warnings name their lines.
+std::string mixedTrack() {
+    return gpx(point("2024-06-15T10:15:00Z", 45.0, speedExtension) + point("2024-06-15T10:15:01Z", 45.0001) +
+               "<trkpt lat=\"45.1\" lon=\"7\"><ele>250.0</ele></trkpt>\n" +
+               point("2024-06-15T10:15:02Z", 95.0) + point("2024-06-15T10:15:01.5Z", 45.0002) +
+               point("2024-06-15T10:15:03Z", 45.0003));
+}
+
+} // namespace
+
+// Plain files as loggers and apps write them: the quick scan reads them by itself, and its result
+// is pugixml's to the bit (points, times, speeds, headings, warnings with their lines and counts).
+TEST(GpxQuickScan, ReadsPlainFilesAsTheXmlParserDoes) {
+    std::string spread;
+    for (int i = 0; i < 12; ++i)
+        spread += point("2024-06-15T23:59:5" + std::to_string(7 + i / 4) + "Z", 45.0 + i * 0.0001);
+    const std::string cases[] = {
+        gpx(point("2024-06-15T10:15:00.00Z", 45.0, speedExtension) +
+            point("2024-06-15T12:15:00.250+02:00", 45.0002, speedExtension) +
+            point("2024-06-15T10:15:00.5Z", 45.0004, "<speed>27.5</speed><sat>11</sat>")),
+        gpx(spread),
+        gpx(point("2024-06-15T23:59:59.5Z") + point("2024-06-16T00:00:00.5Z") + point("2024-06-16T00:00:01.5Z")),
+        mixedTrack(),
+        replaced(mixedTrack(), "\n", "\r\n"),
+        // Either quote, lon first, blanks round "=" and before ">", tags over several lines.
+        gpx("<trkpt lon='7.5' lat='45.0'><time>2024-06-15T10:15:00Z</time></trkpt>\n"
+            "<trkpt\n  lon = \"7.5\"\n  lat = \"45.0001\" >\n  <time >2024-06-15T10:15:01Z</time >\n</trkpt >\n" +
+            point("2024-06-15T10:15:02Z", 95.0)),
+        // No declaration; comments before, inside and after, over several lines; a <time> outside
+        // any point; references in text and attributes that are not read.
+        "<!-- a\ncomment -->\n<gpx version=\"1.1\" creator=\"A &amp; B\">\n<metadata><name>Run &amp; "
+        "test</name><time>2024-06-15T09:00:00Z</time></metadata>\n<trk><trkseg>\n<!-- -- > -->\n" +
+            point("2024-06-15T10:15:00Z", 45.0, "<!-- in\nthe point -->") + point("2024-06-15T10:15:01Z", 95.0) +
+            "</trkseg></trk></gpx>\n<!-- after -->\n",
+        // Speeds in any extension, at any depth, blanks round values; self-closing elements; a
+        // point closed at once (no time); points in several segments and tracks.
+        gpx(point("2024-06-15T10:15:00Z", 45.0,
+                  "<extensions><gpxdata:speed> 25.5\n</gpxdata:speed><gpxdata:hr>120</gpxdata:hr></extensions>") +
+            "<trkpt lat=\"45.00005\" lon=\"7.5\"/>\n" +
+            point("\n 2024-06-15T10:15:01Z\t", 45.0001, "<ele/><speed>26</speed><sat> 9 </sat>") +
+            "</trkseg><trkseg>\n" + point("2024-06-15T10:15:02Z", 45.0002, "<speed>+2.7e1</speed>") +
+            "</trkseg></trk><trk><trkseg>" + point("2024-06-15T10:15:03Z", 45.0003, "<speed>28</speed>")),
+        // A root with its namespace prefix, points outside trk.
+        "<?xml version='1.0'?><g:gpx xmlns:g=\"http://www.topografix.com/GPX/1/1\"><g:wpt lat=\"1\" lon=\"2\">"
+        "<g:name>start</g:name></g:wpt><g:trkpt lat=\"45\" lon=\"7\"><g:time>2024-06-15T10:15:00Z</g:time>"
+        "</g:trkpt><g:trkpt lat=\"45.0001\" lon=\"7\"><g:time>2024-06-15T10:15:01Z</g:time></g:trkpt></g:gpx>",
+        // An attribute of another namespace that is no lon.
+        gpx(point("2024-06-15T10:15:00Z") +
+            "<trkpt lat=\"45.0001\" lon=\"7.5\" x:lon=\"8\"><time>2024-06-15T10:15:01Z</time></trkpt>\n"),
+        // Readable by both, yet no point has its time, or no point at all.
+        gpx("<trkpt lat=\"45\" lon=\"7\"></trkpt>\n"),
+        gpx(""),
+    };
+    for (const std::string& text : cases) {
+        SCOPED_TRACE(text);
+        test::expectSameGpxRead(text, true);
+    }
+}
+
+// Anything the scan does not fully understand, or anything wrong, goes to pugixml, which reads it
+// or says what is wrong and where.
+TEST(GpxQuickScan, HandsEveryOtherFileToTheXmlParser) {
+    const std::string first = point("2024-06-15T10:15:00Z");
+    const std::string cut = gpx(first + point("2024-06-15T10:15:01Z", 45.0001) + point("2024-06-15T10:15:02Z", 45.0002));
+    const std::string cases[] = {
+        // What pugixml reads: a document type, CDATA, references in values read, a processing
+        // instruction, values read twice, a point in a point, a value that does not read.
+        "<?xml version=\"1.0\"?>\n<!DOCTYPE gpx [<!ENTITY t \"2024-06-15T10:15:01Z\">]>\n" +
+            gpx(first + point("&t;", 45.0001)).substr(39),
+        gpx(first + point("<![CDATA[2024-06-15T10:15:01Z]]>", 45.0001)),
+        gpx(first + point("2024-06-15T10:15:0&#49;Z", 45.0001)),
+        gpx(first + "<trkpt lat=\"45&#46;0001\" lon=\"7.5\"><time>2024-06-15T10:15:01Z</time></trkpt>\n"),
+        gpx(first + "<trkpt lat=\"\t45.0001\" lon=\"7.5\"><time>2024-06-15T10:15:01Z</time></trkpt>\n"),
+        "<?xml version=\"1.0\"?>\n<?xml-stylesheet href=\"track.xsl\"?>\n" + gpx(first).substr(39),
+        gpx(first + point("2024-06-15T10:15:01Z", 45.0001, "<time>2024-06-15T10:15:02Z</time>")),
+        gpx(first + point("2024-06-15T10:15:01Z", 45.0001, "<speed>20</speed><speed>21</speed>")),
+        gpx(first + point("2024-06-15T10:15:01Z", 45.0001, point("2024-06-15T10:15:02Z", 45.0002))),
+        gpx(first + point("2024-06-15T10:15:01Z", 45.0001, "<speed>fast</speed><sat>many</sat>")),
+        gpx(first + point("2024-06-15T10:15<!-- -->:01Z", 45.0001)),
+        gpx(first + point("\r\n2024-06-15T10:15:01Z\r\n", 45.0001)),
+        gpx(first + "<trkpt lat=\"45.0001\" lat=\"46\" lon=\"7.5\"><time>2024-06-15T10:15:01Z</time></trkpt>\n"),
+        "\xEF\xBB\xBF" + gpx(first),
+        gpx(first) + "<gpx></gpx>\n",
+        // What pugixml refuses, with its message and line: a malformed or mismatched tag, a file
+        // cut short, a zero byte, a point without lat, a date or a number that does not read, a
+        // root that is not gpx.
+        gpx(first + "<trkpt lat=\"45\" lon=\"7\"<time>2024-06-15T10:15:01Z</time></trkpt>\n"),
+        gpx(first + "<trkpt lat=\"45\" lon=\"7\"></trk>"),
+        cut.substr(0, cut.rfind("<time>")),
+        cut.substr(0, cut.size() - 3),
+        gpx(first + "<!-- \0 -->"),
+        gpx(first + "<trkpt lon=\"7\"><time>2024-06-15T10:15:01Z</time></trkpt>\n"),
+        gpx(first + "<trkpt lat=\"north\" lon=\"7\"><time>2024-06-15T10:15:01Z</time></trkpt>\n"),
+        gpx(first + point("15/06/2024 10:15")),
+        "<?xml version=\"1.0\"?>\n<kml></kml>\n",
+        "",
+    };
+    for (const std::string& text : cases) {
+        SCOPED_TRACE(text);
+        test::expectSameGpxRead(text, false);
+    }
 }

@@ -10,6 +10,7 @@
 #include "files/splitlinefile.h"
 #include "files/timetext.h"
 #include "geometry/geoplane.h"
+#include "gpxsameread.h"
 #include "testsupport.h"
 
 #include <QDir>
@@ -342,7 +343,10 @@ TEST(ImportRecording, TheSameSessionInGpxGivesTheSameLap) {
     ASSERT_EQ(load(vbo, test::importData(QStringLiteral("roadamerica.vbo"))).outcome, LoadOutcome::Loaded);
     QTemporaryDir dir;
     for (const bool wholeSeconds : {false, true}) {
-        const QString gpx = test::writeFile(dir, QStringLiteral("roadamerica%1.gpx").arg(wholeSeconds), roadAmericaAsGpx(wholeSeconds));
+        const QByteArray bytes = roadAmericaAsGpx(wholeSeconds);
+        // The quick scan reads it by itself, exactly as pugixml does.
+        test::expectSameGpxRead(std::string_view(bytes.constData(), std::size_t(bytes.size())), true);
+        const QString gpx = test::writeFile(dir, QStringLiteral("roadamerica%1.gpx").arg(wholeSeconds), bytes);
         Bench b;
         b.view.givenStartLine = loadedLine(*vbo.store);
         const LoadReport report = load(b, gpx);

@@ -1,0 +1,358 @@
+#include "files/gpxquickscan.h"
+
+#include "files/gpxreader.h"
+
+#include <array>
+#include <cstring>
+
+namespace tarvane {
+
+namespace {
+
+// Characters as the XML parser classes them: blanks, and those that start and continue a name
+// (letters, '_' and ':', then digits, '-' and '.' as well). Bytes beyond ASCII also make names for
+// the parser; the scan gives such names up.
+enum : unsigned char { Blank = 1, NameStart = 2, NamePart = 4 };
+
+constexpr std::array<unsigned char, 256> CharClasses = [] {
+    std::array<unsigned char, 256> classes{};
+    for (const char c : {' ', '\t', '\n', '\r'})
+        classes[static_cast<unsigned char>(c)] = Blank;
+    for (int c = 0; c < 128; ++c) {
+        const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':';
+        if (letter)
+            classes[std::size_t(c)] = NameStart | NamePart;
+        else if ((c >= '0' && c <= '9') || c == '-' || c == '.')
+            classes[std::size_t(c)] = NamePart;
+    }
+    return classes;
+}();
+
+bool is(char c, unsigned char what) {
+    return (CharClasses[static_cast<unsigned char>(c)] & what) != 0;
+}
+
+// An element's name without its namespace prefix ("gpxtpx:speed" is a speed).
+std::string_view localName(std::string_view name) {
+    return name.substr(name.rfind(':') + 1);
+}
+
+class QuickScan {
+  public:
+    explicit QuickScan(std::string_view bytes) : at_(bytes.data()), end_(bytes.data() + bytes.size()) {
+        // About one point in each 150 bytes of a plain track file.
+        track_.points.reserve(bytes.size() / 150);
+    }
+
+    std::optional<GpxTrack> run() {
+        // Before the root: blanks, the XML declaration first, comments.
+        skipBlanks();
+        if (startsWith("<?xml") && at_ + 5 < end_ && (is(at_[5], Blank) || at_[5] == '?')) {
+            at_ += 5;
+            if (!skipPast("?>"))
+                return std::nullopt;
+        }
+        if (!skipBlanksAndComments() || at_ == end_ || *at_ != '<')
+            return std::nullopt;
+        ++at_;
+        if (!element(true) || open_.empty())
+            return std::nullopt;
+        while (!open_.empty()) {
+            // Text up to the next tag: read only as a value (below), skipped here.
+            if (!skipText())
+                return std::nullopt;
+            if (at_ + 1 >= end_)
+                return std::nullopt;
+            ++at_;
+            if (*at_ == '/') {
+                ++at_;
+                if (!endTag(open_.back()))
+                    return std::nullopt;
+                open_.pop_back();
+                if (open_.size() + 1 == pointDepth_)
+                    endPoint();
+            } else if (*at_ == '!') {
+                --at_;
+                if (!comment())
+                    return std::nullopt;
+            } else if (!element(false)) {
+                return std::nullopt;
+            }
+        }
+        // After the root: blanks and comments only, to the end.
+        if (!skipBlanksAndComments() || at_ != end_)
+            return std::nullopt;
+        return std::move(track_);
+    }
+
+  private:
+    bool startsWith(std::string_view text) const {
+        return std::size_t(end_ - at_) >= text.size() && std::memcmp(at_, text.data(), text.size()) == 0;
+    }
+
+    // The loops below work on locals: a write through the members at each byte would be redone,
+    // as a char may alias them.
+    void skipBlanks() {
+        const char* p = at_;
+        int lines = 0;
+        for (; p < end_ && is(*p, Blank); ++p)
+            lines += *p == '\n';
+        at_ = p;
+        line_ += lines;
+    }
+
+    // Up to the next "<", lines counted; false at a zero byte (the parser stops there) or at the end.
+    bool skipText() {
+        const char* p = at_;
+        int lines = 0;
+        for (; p < end_ && *p != '<'; ++p) {
+            if (*p == '\0')
+                return false;
+            lines += *p == '\n';
+        }
+        at_ = p;
+        line_ += lines;
+        return p < end_;
+    }
+
+    // Past the first `mark` from here, lines counted; false when there is none or a zero byte comes
+    // first (the parser stops there).
+    bool skipPast(std::string_view mark) {
+        for (; at_ < end_; ++at_) {
+            if (startsWith(mark)) {
+                at_ += mark.size();
+                return true;
+            }
+            if (*at_ == '\n')
+                ++line_;
+            else if (*at_ == '\0')
+                return false;
+        }
+        return false;
+    }
+
+    // At "<!": a comment, skipped; anything else (a document type, CDATA) is given up.
+    bool comment() {
+        if (!startsWith("<!--"))
+            return false;
+        at_ += 4;
+        return skipPast("-->");
+    }
+
+    bool skipBlanksAndComments() {
+        for (skipBlanks(); startsWith("<!--"); skipBlanks())
+            if (!comment())
+                return false;
+        return true;
+    }
+
+    // A name of ASCII characters from here.
+    bool name(std::string_view& out) {
+        const char* start = at_;
+        if (start == end_ || !is(*start, NameStart))
+            return false;
+        const char* p = start + 1;
+        while (p < end_ && is(*p, NamePart))
+            ++p;
+        at_ = p;
+        out = std::string_view(start, std::size_t(p - start));
+        return p < end_;
+    }
+
+    // After "</": the end tag of `open`, blanks allowed before its ">".
+    bool endTag(std::string_view open) {
+        if (!startsWith(open))
+            return false;
+        at_ += open.size();
+        if (at_ < end_ && is(*at_, NamePart))
+            return false;
+        skipBlanks();
+        if (at_ == end_ || *at_ != '>')
+            return false;
+        ++at_;
+        return true;
+    }
+
+    // The attributes of a start tag up to its end, lat and lon kept; `closed` when it ends with "/>".
+    bool attributes(bool& closed, std::string_view& lat, std::string_view& lon, int& latLonCount) {
+        while (true) {
+            const bool blank = at_ < end_ && is(*at_, Blank);
+            skipBlanks();
+            if (at_ == end_)
+                return false;
+            if (*at_ == '>') {
+                ++at_;
+                closed = false;
+                return true;
+            }
+            if (*at_ == '/') {
+                if (at_ + 1 == end_ || at_[1] != '>')
+                    return false;
+                at_ += 2;
+                closed = true;
+                return true;
+            }
+            std::string_view attribute;
+            if (!blank || !name(attribute))
+                return false;
+            skipBlanks();
+            if (at_ == end_ || *at_ != '=')
+                return false;
+            ++at_;
+            skipBlanks();
+            if (at_ == end_ || (*at_ != '"' && *at_ != '\''))
+                return false;
+            const char quote = *at_;
+            const char* start = at_ + 1;
+            const char* p = start;
+            // The parser turns blanks into spaces and decodes references: a value read must have
+            // none of them.
+            bool plain = true;
+            int lines = 0;
+            for (; p < end_ && *p != quote; ++p) {
+                const char c = *p;
+                if (c == '\0')
+                    return false;
+                lines += c == '\n';
+                plain = plain && c != '&' && c != '\t' && c != '\n' && c != '\r' && c != '<';
+            }
+            if (p == end_)
+                return false;
+            const std::string_view value(start, std::size_t(p - start));
+            at_ = p + 1;
+            line_ += lines;
+            if (attribute == "lat" || attribute == "lon") {
+                if (!plain)
+                    return false;
+                (attribute == "lat" ? lat : lon) = value;
+                ++latLonCount;
+            }
+        }
+    }
+
+    // After "<": an element's start tag, and the whole element when it is a value of a point.
+    bool element(bool root) {
+        const int tagLine = line_;
+        std::string_view tag;
+        if (!name(tag))
+            return false;
+        bool closed = false;
+        std::string_view lat, lon;
+        int latLonCount = 0;
+        if (*at_ == '>') {
+            ++at_;
+        } else if (*at_ == '/') {
+            if (at_ + 1 == end_ || at_[1] != '>')
+                return false;
+            at_ += 2;
+            closed = true;
+        } else if (!attributes(closed, lat, lon, latLonCount)) {
+            return false;
+        }
+        const std::string_view local = localName(tag);
+        if (root) {
+            if (local != "gpx")
+                return false;
+        } else if (local == "trkpt") {
+            if (pointDepth_ != 0 || latLonCount != 2 || lat.empty() || lon.empty())
+                return false;
+            const auto latitude = gpxNumber(lat), longitude = gpxNumber(lon);
+            if (!latitude || !longitude)
+                return false;
+            point_ = GpxPoint();
+            point_.position = GeoPoint{*latitude, *longitude};
+            point_.line = tagLine;
+            timed_ = speedRead_ = satRead_ = false;
+            if (closed) {
+                endPoint();
+                return true;
+            }
+            open_.push_back(tag);
+            pointDepth_ = open_.size();
+            return true;
+        } else if (pointDepth_ != 0 && (local == "time" || local == "speed" || local == "sat")) {
+            return value(tag, local, closed);
+        }
+        if (!closed)
+            open_.push_back(tag);
+        return true;
+    }
+
+    // After the start tag of a point's time, speed or sat: its text and its end tag.
+    bool value(std::string_view tag, std::string_view local, bool closed) {
+        const char* start = at_;
+        const char* p = start;
+        if (!closed) {
+            int lines = 0;
+            for (; p < end_ && *p != '<'; ++p) {
+                const char c = *p;
+                if (c == '\0' || c == '&' || c == '\r')
+                    return false;
+                lines += c == '\n';
+            }
+            at_ = p;
+            line_ += lines;
+        }
+        const std::string_view text(start, std::size_t(p - start));
+        if (!closed) {
+            // Plain text only: a child element or a comment inside is left to the parser.
+            if (!startsWith("</"))
+                return false;
+            at_ += 2;
+            if (!endTag(tag))
+                return false;
+        }
+        if (local == "time") {
+            const auto seconds = isoSecondsSinceEpoch(text);
+            if (timed_ || !seconds)
+                return false;
+            point_.seconds = *seconds;
+            timed_ = true;
+            return true;
+        }
+        const auto number = gpxNumber(text);
+        bool& read = local == "sat" ? satRead_ : speedRead_;
+        if (read || !number)
+            return false;
+        read = true;
+        (local == "sat" ? point_.satellites : point_.speedMs) = *number;
+        return true;
+    }
+
+    void endPoint() {
+        pointDepth_ = 0;
+        if (timed_)
+            track_.points.push_back(point_);
+        else
+            addUntimedPoint(track_, point_.line);
+    }
+
+    const char* at_;
+    const char* end_;
+    int line_ = 1;
+    GpxTrack track_;
+    std::vector<std::string_view> open_; // the names of the elements open, the root first
+    std::size_t pointDepth_ = 0;         // the size of open_ with the trkpt open in it, 0 outside points
+    GpxPoint point_;
+    bool timed_ = false, speedRead_ = false, satRead_ = false;
+};
+
+} // namespace
+
+std::optional<double> gpxNumber(std::string_view text) {
+    while (!text.empty() && is(text.front(), Blank))
+        text.remove_prefix(1);
+    while (!text.empty() && is(text.back(), Blank))
+        text.remove_suffix(1);
+    return readPlainNumber(text);
+}
+
+void addUntimedPoint(GpxTrack& track, int line) {
+    track.skipped.add(QStringLiteral("point sans heure <time>"), line);
+}
+
+std::optional<GpxTrack> quickScanGpx(std::string_view bytes) {
+    return QuickScan(bytes).run();
+}
+
+} // namespace tarvane
