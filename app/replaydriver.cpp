@@ -7,8 +7,10 @@
 
 namespace tarvane {
 
-ReplayDriver::ReplayDriver(Scene& scene, CompteurWindow& dials, QObject* parent)
-    : QObject(parent), scene_(scene), dials_(dials) {
+ReplayDriver::ReplayDriver(Scene& scene, CompteurWindow& dials, QObject* parent, Clock clock)
+    : QObject(parent), scene_(scene), dials_(dials), clock_(std::move(clock)) {
+    if (!clock_)
+        clock_ = [this] { return steady_.elapsed(); };
     timer_.setSingleShot(true);
     timer_.setTimerType(Qt::PreciseTimer);
     connect(&timer_, &QTimer::timeout, this, &ReplayDriver::step);
@@ -23,8 +25,8 @@ void ReplayDriver::start(Replay replay) {
     dialsState_ = dials_.state();
     if (replay_.dials)
         dials_.show();
-    clock_.start();
-    dueMs_ = 0;
+    steady_.start();
+    dueMs_ = clock_();
     step();
 }
 
@@ -43,8 +45,11 @@ void ReplayDriver::step() {
     }
     ++next_;
     emit stepped();
+    // Each step is due a wait after the one before was due, whenever it was shown: a late step
+    // waits less, so the replay keeps its pace; one later than its whole wait follows at once.
     dueMs_ += sample.waitMs;
-    timer_.start(int(std::max<qint64>(0, std::llround(dueMs_) - clock_.elapsed())));
+    waitAsked_ = int(std::max<qint64>(0, std::llround(dueMs_) - clock_()));
+    timer_.start(waitAsked_);
 }
 
 void ReplayDriver::stop() {

@@ -11,6 +11,8 @@
 #include <QObject>
 #include <QTimer>
 
+#include <functional>
+
 namespace tarvane {
 
 class CompteurWindow;
@@ -19,8 +21,12 @@ class ReplayDriver : public QObject {
     Q_OBJECT
 
   public:
+    // Milliseconds since the replay started, as the pace reads them.
+    using Clock = std::function<qint64()>;
+
     // `dials`: the window the steps show their dials in, when the replay asks for them. Not owned.
-    ReplayDriver(Scene& scene, CompteurWindow& dials, QObject* parent);
+    // `clock`: the steady clock of the machine unless given.
+    ReplayDriver(Scene& scene, CompteurWindow& dials, QObject* parent, Clock clock = {});
 
     // Shows the first sample at once, then the next ones in turn.
     void start(Replay replay);
@@ -29,14 +35,16 @@ class ReplayDriver : public QObject {
     bool running() const { return running_; }
     // Samples shown so far in the running or last replay.
     std::size_t shown() const { return next_; }
+    // How long the timer was last asked to wait before the next step, ms.
+    int waitAsked() const { return waitAsked_; }
+    // The step the timer runs once the wait is over: the next sample shown.
+    void step();
 
   signals:
     void stepped();  // the dots and the information line changed
     void finished(); // the replay ended, at its last sample or stopped
 
   private:
-    void step();
-
     Scene& scene_;
     CompteurWindow& dials_;
     Replay replay_;
@@ -45,8 +53,10 @@ class ReplayDriver : public QObject {
     std::size_t next_ = 0;
     bool running_ = false;
     QTimer timer_;
-    QElapsedTimer clock_;
+    QElapsedTimer steady_;
+    Clock clock_;
     double dueMs_ = 0; // when the next step is due, ms after the start
+    int waitAsked_ = 0;
 };
 
 } // namespace tarvane

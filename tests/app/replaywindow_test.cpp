@@ -167,3 +167,46 @@ TEST(ReplayWindow, EscapeIsLeftToOtherWindowsWhenNoReplayRuns) {
     QTest::keyClick(&combo, Qt::Key_Escape);
     EXPECT_TRUE(sawEscape); // no shortcut took it
 }
+
+// The pace read off an injected clock: each step is due its sample's wait after the step before
+// was due, so a late step waits less, a step later than its whole wait follows at once, and
+// fractional waits add up without drift.
+TEST(ReplayDriver, KeepsThePaceOfTheSamplesAndCatchesUpALateStep) {
+    Scene scene;
+    CompteurWindow dials(nullptr);
+    qint64 now = 1000;
+    ReplayDriver driver(scene, dials, nullptr, [&now] { return now; });
+    bool finished = false;
+    QObject::connect(&driver, &ReplayDriver::finished, [&finished] { finished = true; });
+    Replay replay;
+    for (const double wait : {100.0, 100.0, 100.0, 40.0, 12.5, 12.5, 12.5, 12.5, 12.5})
+        replay.samples.push_back(ReplaySample{.waitMs = wait});
+
+    driver.start(replay);
+    EXPECT_EQ(driver.shown(), 1u);
+    EXPECT_EQ(driver.waitAsked(), 100);
+    const struct {
+        qint64 at;     // when the timer's step runs
+        int waitAsked; // the wait it then asks for the next step
+    } steps[] = {
+        {1130, 70},  // 30 ms late: the next one stays due at 1200
+        {1200, 100}, // on time
+        {1320, 20},  // 20 ms late: due at 1340
+        {1340, 13},  // 1352.5, to the nearest ms
+        {1353, 12},  // 1365: two waits of 12.5 ms took 25 ms
+        {1365, 13},  // 1377.5
+        {1400, 0},   // due at 1390, later than its whole wait: the next one at once
+        {1400, 3},   // 1402.5: the pace kept after it
+    };
+    for (const auto& s : steps) {
+        now = s.at;
+        driver.step();
+        EXPECT_EQ(driver.waitAsked(), s.waitAsked) << "at " << s.at;
+    }
+    EXPECT_EQ(driver.shown(), 9u);
+    EXPECT_TRUE(driver.running());
+    now = 1403;
+    driver.step(); // no sample left: the replay ends
+    EXPECT_FALSE(driver.running());
+    EXPECT_TRUE(finished);
+}
