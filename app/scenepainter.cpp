@@ -464,8 +464,10 @@ constexpr int LinesPerThread = 10000;
 // painted by a thread of its own on a clear layer of the device's size; the layers are then laid
 // over the device in order. The lines are opaque and not antialiased, so each pixel ends as the
 // last line over it leaves it, exactly as when one thread paints them all in order. Returns how
-// many batches were painted so (none when this thread is to paint the list alone).
-std::size_t paintLeadingLinesOnThreads(QPainter& painter, DrawList& list, int maxThreads) {
+// many batches were painted so (none when this thread is to paint the list alone), and in
+// `threadsUsed` how many threads painted them.
+std::size_t paintLeadingLinesOnThreads(QPainter& painter, DrawList& list, int maxThreads, int& threadsUsed) {
+    threadsUsed = 1;
     std::size_t batchEnd = 0;
     while (batchEnd < list.batches.size() && list.batches[batchEnd].kind == BatchKind::Lines)
         ++batchEnd;
@@ -520,6 +522,7 @@ std::size_t paintLeadingLinesOnThreads(QPainter& painter, DrawList& list, int ma
         joinOthers();
         return 0; // no more threads to be had: this one paints it all
     }
+    threadsUsed = int(threads);
     drawLines(painter, list, 0, batchEnd, 0, partStart(1));
     joinOthers();
     painter.save();
@@ -536,12 +539,13 @@ int defaultPaintThreads() {
     return int(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
 }
 
-void paintScene(QPainter& painter, const Scene& scene, bool dotsApart, SegmentMerging merging, int threads) {
+int paintScene(QPainter& painter, const Scene& scene, bool dotsApart, SegmentMerging merging, int threads) {
     DrawList& list = drawListFor(scene, dotsApart && scene.dotsInFront(), merging, painter.deviceTransform());
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setBrush(Qt::NoBrush);
-    const std::size_t painted = paintLeadingLinesOnThreads(painter, list, threads);
+    int threadsUsed = 1;
+    const std::size_t painted = paintLeadingLinesOnThreads(painter, list, threads, threadsUsed);
     for (std::size_t b = painted; b < list.batches.size(); ++b) {
         const Batch& batch = list.batches[b];
         switch (batch.kind) {
@@ -574,6 +578,7 @@ void paintScene(QPainter& painter, const Scene& scene, bool dotsApart, SegmentMe
         }
     }
     painter.restore();
+    return threadsUsed;
 }
 
 } // namespace tarvane

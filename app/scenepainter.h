@@ -54,8 +54,10 @@ enum class SegmentMerging { SameDevicePixel, None };
 // As many threads as the processor has cores, up to four.
 int defaultPaintThreads();
 // A long track on an image or a pixmap is painted by up to `threads` threads, to the same
-// picture as one thread paints.
-void paintScene(QPainter& painter, const Scene& scene, bool dotsApart = false,
+// picture as one thread paints. Returns how many threads painted: one unless the list starts
+// with enough lines and the painter is unclipped, opaque, in the normal composition mode and on
+// the raster engine.
+int paintScene(QPainter& painter, const Scene& scene, bool dotsApart = false,
                 SegmentMerging merging = SegmentMerging::SameDevicePixel,
                 int threads = defaultPaintThreads());
 

@@ -53,16 +53,17 @@ const Scene& longTrack() {
 }
 
 // The picture of the long track on an image of `size` device pixels at `ratio`, after `prepare`
-// has set up the painter as a caller might.
-QImage paintLongTrack(int threads, QSize size, double ratio, const std::function<void(QPainter&)>& prepare) {
+// has set up the painter as a caller might, and how many threads painted it.
+std::pair<QImage, int> paintLongTrack(int threads, QSize size, double ratio,
+                                      const std::function<void(QPainter&)>& prepare) {
     QImage image(size, QImage::Format_RGB32);
     image.setDevicePixelRatio(ratio);
     image.fill(QColor(255, 255, 255));
     QPainter painter(&image);
     prepare(painter);
-    paintScene(painter, longTrack(), false, SegmentMerging::SameDevicePixel, threads);
+    const int used = paintScene(painter, longTrack(), false, SegmentMerging::SameDevicePixel, threads);
     painter.end();
-    return image;
+    return {image, used};
 }
 
 int differingPixels(const QImage& a, const QImage& b) {
@@ -76,31 +77,38 @@ int differingPixels(const QImage& a, const QImage& b) {
 } // namespace
 
 // The painter comes as a caller left it: a window or a viewport set, a world transform set and
-// then disabled, an opacity below one, or a device of a fractional pixel ratio (a scaled screen,
-// where the layers are laid on the device by a scaled copy). Four threads paint what one does.
+// then disabled, or a device of a fractional pixel ratio (a scaled screen, where the layers are
+// laid on the device by a scaled copy): four threads paint what one does. An opacity below one,
+// a clip or another composition mode would blend the layers differently: one thread paints.
 TEST(SeveralThreadPainting, PaintsWithThePainterAsTheCallerLeftIt) {
     struct Case {
         const char* name;
         double ratio;
         std::function<void(QPainter&)> prepare;
+        int threads; // how many paint
     };
     const Case cases[] = {
-        {"window", 1.0, [](QPainter& p) { p.setWindow(-100, -50, 1566, 1066); }},
-        {"window at ratio 2", 2.0, [](QPainter& p) { p.setWindow(-100, -50, 1566, 1066); }},
-        {"viewport", 1.0, [](QPainter& p) { p.setViewport(50, 20, 400, 300); }},
+        {"window", 1.0, [](QPainter& p) { p.setWindow(-100, -50, 1566, 1066); }, 4},
+        {"window at ratio 2", 2.0, [](QPainter& p) { p.setWindow(-100, -50, 1566, 1066); }, 4},
+        {"viewport", 1.0, [](QPainter& p) { p.setViewport(50, 20, 400, 300); }, 4},
         {"world transform disabled", 1.0,
          [](QPainter& p) {
              p.scale(0.5, 0.7);
              p.setWorldMatrixEnabled(false);
-         }},
-        {"half opacity", 1.0, [](QPainter& p) { p.setOpacity(0.5); }},
-        {"ratio 1.5", 1.5, [](QPainter&) {}},
+         },
+         4},
+        {"ratio 1.5", 1.5, [](QPainter&) {}, 4},
+        {"half opacity", 1.0, [](QPainter& p) { p.setOpacity(0.5); }, 1},
+        {"clipped", 1.0, [](QPainter& p) { p.setClipRect(100, 80, 400, 300); }, 1},
+        {"darkening", 1.0, [](QPainter& p) { p.setCompositionMode(QPainter::CompositionMode_Darken); }, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const QSize size(int(783 * c.ratio), int(533 * c.ratio));
-        const QImage one = paintLongTrack(1, size, c.ratio, c.prepare);
-        const QImage four = paintLongTrack(4, size, c.ratio, c.prepare);
+        const auto [one, oneThread] = paintLongTrack(1, size, c.ratio, c.prepare);
+        const auto [four, used] = paintLongTrack(4, size, c.ratio, c.prepare);
+        EXPECT_EQ(oneThread, 1);
+        EXPECT_EQ(used, c.threads);
         QImage blank(size, QImage::Format_RGB32);
         blank.fill(QColor(255, 255, 255));
         ASSERT_GT(differingPixels(one, blank), 10000); // the track is there
@@ -123,7 +131,8 @@ TEST(SeveralThreadPainting, PaintsTheSamePictureAsOneThread) {
                 QPainter painter(&device);
                 if (transformed)
                     painter.setWorldTransform(QTransform::fromTranslate(13, -7).scale(0.75, 1.25));
-                paintScene(painter, scene, false, SegmentMerging::SameDevicePixel, threads);
+                // The 90,000 lines are enough for four threads: as many paint as asked.
+                EXPECT_EQ(paintScene(painter, scene, false, SegmentMerging::SameDevicePixel, threads), threads);
             };
             QImage one(int(783 * ratio), int(533 * ratio), QImage::Format_RGB32);
             QImage blank = one.copy();
