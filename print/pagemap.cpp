@@ -78,15 +78,6 @@ double mapShade(const Store& s, const MapBounds& b, int point) {
     return std::isfinite(shade) ? std::clamp(shade, 0.0, 200.0) : 0.0;
 }
 
-double fitScale(double dx, double dy, double width, double height) {
-    double scale = std::numeric_limits<double>::infinity();
-    if (dx > 0)
-        scale = std::min(scale, width / dx);
-    if (dy > 0)
-        scale = std::min(scale, height / dy);
-    return std::isfinite(scale) ? scale : 0.0;
-}
-
 PageMap fittedMap(const Store& s, Orientation orientation, double left, double top, double width,
                   double height) {
     PageMap map;

@@ -5,6 +5,7 @@
 // step with change_couleur's colours.
 
 #include "geometry/finite.h"
+#include "geometry/fitscale.h"
 #include "platform/viewstate.h"
 #include "print/prnmachine.h"
 #include "store/store.h"
@@ -45,10 +46,6 @@ MapBounds mapBounds(const Store& s);
 // nearest whole (halves to even); 0 when the third field is the same everywhere.
 double mapShade(const Store& s, const MapBounds& b, int point);
 
-// The scale that fits dx × dy metres into width × height millimetres: the smaller ratio; a
-// side of zero length does not limit it, and a log of one place gets scale 0.
-double fitScale(double dx, double dy, double width, double height);
-
 struct PageMap {
     MapBounds bounds;
     double scale = 0;                // mm per metre
@@ -64,6 +61,11 @@ struct PageMap {
 // The map fitted into the box of `width` × `height` mm at (left, top) and centred there, turned
 // as the main window turns the track: north up at 0°, down at 180°; at 90° the log's Y runs to
 // the right and its X downwards, at -90° the other way round.
+// The scale is the screen's rule (fitScale), but the bounds and the placing are the page's own:
+// the screen keeps the drawing values it always had, which the store holds and the split-line
+// editor inverts (a coordinate of exactly 0 never lowers its minimum, the quarter turns centred
+// on fixed places of the window's box, the upright track against the box's top or left side),
+// while a page map takes every point's bounds and is centred in whatever box the page gives it.
 PageMap fittedMap(const Store& s, Orientation orientation, double left, double top, double width,
                   double height);
 

@@ -1,6 +1,7 @@
 #include "track/trackdrawing.h"
 
 #include "files/numbers.h"
+#include "geometry/fitscale.h"
 #include "track/projection.h"
 
 #include <cmath>
@@ -59,16 +60,12 @@ std::optional<DrawingValues> valeurs_dessin(const Store& s, Orientation orientat
     if (orientation == Orientation::Deg90 || orientation == Orientation::DegMinus90) {
         // Turned a quarter: the north-south extent runs across the box and the east-west one
         // down it, and the track's centre lands on the box's centre (5100, 4300).
-        v.scale = BoxWidth / heightM;
-        if (BoxHeight / widthM < v.scale)
-            v.scale = BoxHeight / widthM;
+        v.scale = fitScale(heightM, widthM, BoxWidth, BoxHeight);
         const bool clockwise = orientation == Orientation::Deg90;
         v.offsetX = (clockwise ? 3900.0 : 3600.0) - v.scale * widthM / 2;
         v.offsetY = (clockwise ? 3400.0 : 3200.0) - v.scale * heightM / 2;
     } else {
-        v.scale = BoxWidth / widthM;
-        if (BoxHeight / heightM < v.scale)
-            v.scale = BoxHeight / heightM;
+        v.scale = fitScale(widthM, heightM, BoxWidth, BoxHeight);
         // The branch follows the extents in metres, not the term that fixed the scale.
         if (widthM > heightM) {
             v.offsetX = 0;
@@ -78,7 +75,7 @@ std::optional<DrawingValues> valeurs_dessin(const Store& s, Orientation orientat
             v.offsetY = 0;
         }
     }
-    if (!finite(v.scale) || !finite(v.offsetX) || !finite(v.offsetY))
+    if (!(v.scale > 0) || !finite(v.offsetX) || !finite(v.offsetY))
         return std::nullopt;
 
     // The base coordinates of every point must be representable too.

@@ -26,6 +26,8 @@ struct DrawingValues {
 // line: the scale divides by zero), or when a point's base coordinates are not finite.
 // Turned a quarter (90 or -90 degrees), the scale and offsets fit the turned extents and
 // centre them in the drawing box, so that the whole track shows in every orientation.
+// The printed maps share the scale rule (fitScale) but not these bounds and offsets: see
+// fittedMap (print/pagemap.h) for why.
 std::optional<DrawingValues> valeurs_dessin(const Store& s, Orientation orientation);
 
 // Writes MinX..OffsetY into the store.
