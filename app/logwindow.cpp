@@ -30,14 +30,14 @@ LogWindow::LogWindow(CommandRunner run, QWidget* parent)
         b->setGeometry(fromTwips(120, topTwips, 4095, 375));
         return b;
     };
-    command1_ = button("Command1", QStringLiteral("Concaténer 2 fichiers log"), 120);
-    command2_ =
+    concatenateButton_ = button("Command1", QStringLiteral("Concaténer 2 fichiers log"), 120);
+    lapsFileButton_ =
         button("Command2", QStringLiteral("Générer un fichier résultat à partir d'un fichier log"), 600);
-    command3_ = button("Command3", QStringLiteral("srt"), 1080);
+    subtitleButton_ = button("Command3", QStringLiteral("srt"), 1080);
 
-    connect(command1_, &QPushButton::clicked, this, [this] { run_([](Context& c) { concatene_logs(c); }); });
-    connect(command2_, &QPushButton::clicked, this, [this] { run_([](Context& c) { genere_resultat(c); }); });
-    connect(command3_, &QPushButton::clicked, this, [this] { run_([](Context& c) { genere_srt(c); }); });
+    connect(concatenateButton_, &QPushButton::clicked, this, [this] { run_([](Context& c) { concatene_logs(c); }); });
+    connect(lapsFileButton_, &QPushButton::clicked, this, [this] { run_([](Context& c) { genere_resultat(c); }); });
+    connect(subtitleButton_, &QPushButton::clicked, this, [this] { run_([](Context& c) { genere_srt(c); }); });
 }
 
 } // namespace tarvane

@@ -24,15 +24,15 @@ class LogWindow : public QWidget {
 
     explicit LogWindow(CommandRunner run, QWidget* parent = nullptr);
 
-    QPushButton* concatenateButton() const { return command1_; }
-    QPushButton* lapsFileButton() const { return command2_; }
-    QPushButton* subtitleButton() const { return command3_; }
+    QPushButton* concatenateButton() const { return concatenateButton_; }
+    QPushButton* lapsFileButton() const { return lapsFileButton_; }
+    QPushButton* subtitleButton() const { return subtitleButton_; }
 
   private:
     CommandRunner run_;
-    QPushButton* command1_;
-    QPushButton* command2_;
-    QPushButton* command3_;
+    QPushButton* concatenateButton_; // Command1
+    QPushButton* lapsFileButton_;    // Command2
+    QPushButton* subtitleButton_;    // Command3
 };
 
 } // namespace tarvane

@@ -49,20 +49,20 @@ ReportWindow::ReportWindow(ReportKind kind, CommandRunner run, QWidget* parent)
     preview_ = new ReportPreview(this);
     preview_->move(twipsToPixels(120, 720, 0, 0).topLeft());
     preview_->lower();
-    command1_ = new QPushButton(QStringLiteral("Imprimer"), this);
-    command1_->setObjectName(QStringLiteral("Command1"));
-    command1_->setGeometry(twipsToPixels(480, 120, 1335, 375));
+    printButton_ = new QPushButton(QStringLiteral("Imprimer"), this);
+    printButton_->setObjectName(QStringLiteral("Command1"));
+    printButton_->setGeometry(twipsToPixels(480, 120, 1335, 375));
     if (kind == ReportKind::SplitTimes) {
-        command2_ = new QPushButton(QStringLiteral("Suivant"), this);
-        command2_->setObjectName(QStringLiteral("Command2"));
-        command2_->setGeometry(twipsToPixels(10320, 120, 1695, 375));
-        connect(command2_, &QPushButton::clicked, this, &ReportWindow::next);
+        nextButton_ = new QPushButton(QStringLiteral("Suivant"), this);
+        nextButton_->setObjectName(QStringLiteral("Command2"));
+        nextButton_->setGeometry(twipsToPixels(10320, 120, 1695, 375));
+        connect(nextButton_, &QPushButton::clicked, this, &ReportWindow::next);
     }
-    check1_ = new QCheckBox(QStringLiteral("&Aperçu"), this);
-    check1_->setObjectName(QStringLiteral("Check1"));
-    check1_->setGeometry(twipsToPixels(2760, 120, 1455, 255));
-    check1_->setChecked(true);
-    check1_->hide();
+    previewBox_ = new QCheckBox(QStringLiteral("&Aperçu"), this);
+    previewBox_->setObjectName(QStringLiteral("Check1"));
+    previewBox_->setGeometry(twipsToPixels(2760, 120, 1455, 255));
+    previewBox_->setChecked(true);
+    previewBox_->hide();
     scroll_ = new QScrollBar(Qt::Vertical, this);
     scroll_->setObjectName(QStringLiteral("VScroll1"));
     scroll_->setGeometry(twipsToPixels(12120, 720, 255, 8175));
@@ -70,7 +70,7 @@ ReportWindow::ReportWindow(ReportKind kind, CommandRunner run, QWidget* parent)
     scroll_->setSingleStep(5);
     scroll_->setPageStep(50);
     connect(scroll_, &QScrollBar::valueChanged, this, &ReportWindow::placePreview);
-    connect(command1_, &QPushButton::clicked, this, &ReportWindow::print);
+    connect(printButton_, &QPushButton::clicked, this, &ReportWindow::print);
 }
 
 void ReportWindow::updateScrollRange() {
@@ -152,7 +152,7 @@ void ReportWindow::next() {
 
 void ReportWindow::genere_rapport() {
     const std::shared_ptr<PrnMachine> doc = build();
-    if (check1_->isChecked()) {
+    if (previewBox_->isChecked()) {
         preview_->setDocument(doc);
         updateScrollRange();
     }
@@ -162,9 +162,9 @@ void ReportWindow::genere_rapport() {
 
 void ReportWindow::print() {
     // The page previewed, with the same answers, printed once; the preview stays as it is.
-    check1_->setChecked(false);
+    previewBox_->setChecked(false);
     genere_rapport();
-    check1_->setChecked(true);
+    previewBox_->setChecked(true);
 }
 
 void ReportWindow::printDocument(const PrnMachine& doc) {

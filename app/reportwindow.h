@@ -42,9 +42,9 @@ class ReportWindow : public QWidget {
 
     ReportPreview* preview() const { return preview_; }
     QScrollBar* scrollBar() const { return scroll_; }
-    QPushButton* printButton() const { return command1_; }
-    QPushButton* nextButton() const { return command2_; }
-    QCheckBox* previewBox() const { return check1_; }
+    QPushButton* printButton() const { return printButton_; }
+    QPushButton* nextButton() const { return nextButton_; }
+    QCheckBox* previewBox() const { return previewBox_; }
     const std::optional<ReportAnswers>& answers() const { return answers_; }
 
   protected:
@@ -70,9 +70,9 @@ class ReportWindow : public QWidget {
     std::optional<ReportAnswers> answers_;
     ReportPreview* preview_;
     QScrollBar* scroll_;
-    QPushButton* command1_;
-    QPushButton* command2_ = nullptr;
-    QCheckBox* check1_; // "&Aperçu", hidden: ticked previews, not ticked prints
+    QPushButton* printButton_;           // Command1, "Imprimer"
+    QPushButton* nextButton_ = nullptr;  // Command2, "Suivant" (split times only)
+    QCheckBox* previewBox_; // Check1, "&Aperçu", hidden: ticked previews, not ticked prints
 };
 
 } // namespace tarvane
