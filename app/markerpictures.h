@@ -8,7 +8,6 @@
 
 namespace tarvane {
 
-inline constexpr int MarkerPicturePixels = 12;
 
 // frein: red disc on grey; accel: yellow disc on grey; Glat: purple disc, transparent round it.
 QPixmap markerPicture(PictureKind kind);

@@ -21,7 +21,7 @@ std::optional<PictureHit> pictureAt(const Scene& scene, double xUnits, double yU
         const ScenePicture& picture = pool[i];
         if (!picture.visible)
             return;
-        const QPoint place = unitsToPixels(scene, picture.x, picture.y).toPoint();
+        const QPoint place = picturePlace(scene, picture.x, picture.y, MarkerPicturePixels);
         if (mx < place.x() || my < place.y() || mx >= place.x() + MarkerPicturePixels ||
             my >= place.y() + MarkerPicturePixels)
             return;

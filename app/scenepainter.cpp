@@ -321,7 +321,8 @@ class DrawListBuilder {
             list_.texts[at] = {toPixels(text.x, text.y), first.index};
         } else {
             const ScenePicture& picture = pictureOf(scene_, first);
-            list_.places[at] = toPixels(picture.x, picture.y).toPoint();
+            const bool dot = first.pool == Pool::Car1 || first.pool == Pool::Car2;
+            list_.places[at] = picturePlace(scene_, picture.x, picture.y, dot ? ReplayDotPixels : MarkerPicturePixels);
         }
     }
 
@@ -422,7 +423,7 @@ QColor colourOf(Rgb colour) {
 } // namespace
 
 QRect dotRect(const Scene& scene, const ScenePicture& dot) {
-    return QRect(unitsToPixels(scene, dot.x, dot.y).toPoint(), QSize(ReplayDotPixels, ReplayDotPixels));
+    return QRect(picturePlace(scene, dot.x, dot.y, ReplayDotPixels), QSize(ReplayDotPixels, ReplayDotPixels));
 }
 
 void paintDots(QPainter& painter, const Scene& scene) {

@@ -19,8 +19,6 @@ namespace tarvane {
 inline constexpr double PixelsPerUnitX = TwipsPerUnitX / TwipsPerPixel;
 inline constexpr double PixelsPerUnitY = TwipsPerUnitY / TwipsPerPixel;
 
-// Side of the replay dots V1 and V2: 135 twips.
-inline constexpr int ReplayDotPixels = 9;
 
 // Logical pixels per unit of `scene` as its window draws it: its twips per unit, grown with the
 // window.
@@ -35,6 +33,14 @@ inline QPointF unitsToPixels(const Scene& scene, double xUnits, double yUnits) {
 }
 inline QPointF pixelsToUnits(const Scene& scene, QPointF pixels) {
     return {pixels.x() / pixelsPerUnitX(scene), pixels.y() / pixelsPerUnitY(scene)};
+}
+// Where a picture or a dot `sidePixels` wide, whose top-left corner the scene puts at (x, y)
+// units, is painted: its centre moves with a larger window, its size stays.
+inline QPoint picturePlace(const Scene& scene, double xUnits, double yUnits, int sidePixels) {
+    const QPointF corner = unitsToPixels(scene, xUnits, yUnits);
+    return QPointF(corner.x() + (scene.viewScaleX - 1) * sidePixels / 2.0,
+                   corner.y() + (scene.viewScaleY - 1) * sidePixels / 2.0)
+        .toPoint();
 }
 
 // Paints the visible elements in logical pixels of `painter`, back to front: a larger `order`

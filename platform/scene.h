@@ -131,13 +131,17 @@ struct Scene {
     std::uint32_t frontCounter_ = 0;
 };
 
-// Size of each marker picture, window units (12 x 12 twips... set by the designed 180 twips box).
-inline constexpr double MarkerWidthUnits = 180.0 / TwipsPerUnitX;
-inline constexpr double MarkerHeightUnits = 180.0 / TwipsPerUnitY;
+// The sizes of the marker pictures and of the replay dots, each placed by its top-left corner so
+// that its centre lies on its point: as designed (twips), in window units, and as painted
+// (logical pixels, whatever the window's size).
+inline constexpr double MarkerPictureTwips = 180.0;
+inline constexpr double MarkerWidthUnits = MarkerPictureTwips / TwipsPerUnitX;
+inline constexpr double MarkerHeightUnits = MarkerPictureTwips / TwipsPerUnitY;
+inline constexpr int MarkerPicturePixels = int(MarkerPictureTwips / TwipsPerPixel); // 12
 
-// Side of the replay dots V1 and V2: 135 twips, in window units.
 inline constexpr double ReplayDotTwips = 135.0;
 inline constexpr double ReplayDotWidthUnits = ReplayDotTwips / TwipsPerUnitX;
 inline constexpr double ReplayDotHeightUnits = ReplayDotTwips / TwipsPerUnitY;
+inline constexpr int ReplayDotPixels = int(ReplayDotTwips / TwipsPerPixel); // 9
 
 } // namespace tarvane

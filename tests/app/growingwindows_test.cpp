@@ -144,10 +144,17 @@ TEST(GrowingWindows, AMarkerOfTheLargerTrackIsFoundWhereItIsDrawn) {
 
     auto& canvas = control<TrackCanvas>(l.window, "TrackCanvas");
     auto& label = control<QLabel>(l.window, "Label3");
-    sendMove(canvas, QPointF(205, 105)); // where it was designed: nothing there now
-    EXPECT_TRUE(label.text().isEmpty()) << label.text().toStdString();
-    sendMove(canvas, QPointF(405, 205));
-    EXPECT_TRUE(label.text().contains(QStringLiteral("km/h tour 3"))) << label.text().toStdString();
+    // Designed from (200, 100) to (212, 112), centred on (206, 106): its centre now lies at
+    // (412, 212) and it keeps its 12 pixels, from (406, 206) to (418, 218).
+    for (const QPointF at : {QPointF(205, 105), QPointF(404, 204), QPointF(418, 218)}) {
+        sendMove(canvas, at);
+        EXPECT_TRUE(label.text().isEmpty()) << at.x() << " " << label.text().toStdString();
+    }
+    for (const QPointF at : {QPointF(406, 206), QPointF(417, 217)}) {
+        sendMove(canvas, at);
+        EXPECT_TRUE(label.text().contains(QStringLiteral("km/h tour 3"))) << at.x() << " " << label.text().toStdString();
+        showInfoText(label, QString());
+    }
 }
 
 TEST(GrowingWindows, AGraphWindowStretchesItsPlotAndItsBoxesFollowTheBottom) {
