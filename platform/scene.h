@@ -13,6 +13,8 @@
 
 namespace tarvane {
 
+struct DrawList; // the painter's, kept with the scene
+
 // Window units per logical pixel at 96 dpi (15 twips a pixel).
 inline constexpr double TwipsPerPixel = 15.0;
 inline constexpr double TwipsPerUnitX = 0.9091606;
@@ -116,8 +118,9 @@ struct Scene {
     // Counts moves of the replay dots alone: a replay step repaints the dots, not the track.
     std::uint64_t dotsRevision = 0;
 
-    // What the painter keeps between paints (its draw list); it rebuilds it when revision changes.
-    mutable std::shared_ptr<void> paintCache;
+    // What the painter keeps between paints (its draw list, app/drawlist.h); it rebuilds it when
+    // revision changes.
+    mutable std::shared_ptr<DrawList> paintCache;
 
     std::uint32_t bringToFront() { return ++frontCounter_; }
     void touch() { ++revision; }
