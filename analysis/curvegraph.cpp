@@ -1,6 +1,7 @@
 #include "analysis/curvegraph.h"
 
 #include "analysis/graphdrawing.h"
+#include "store/carpoints.h"
 
 #include <algorithm>
 #include <array>
@@ -27,8 +28,8 @@ const std::array<Rgb, 16> Palette = {
 
 class GraphPainter {
   public:
-    GraphPainter(const GraphSettings& settings, Scene& scene, double maxD)
-        : settings_(settings), scene_(scene), maxD_(maxD) {}
+    GraphPainter(const Store& store, const GraphSettings& settings, Scene& scene, double maxD)
+        : store_(store), settings_(settings), scene_(scene), maxD_(maxD) {}
 
     double x(double distance) const { return maxD_ > 0 ? LeftX + WidthTwips * distance / maxD_ : LeftX; }
     double y(double value) const { return settings_.axisY - settings_.twipsPerValue * value; }
@@ -55,7 +56,7 @@ class GraphPainter {
         const double legendY = LegendStep * legendEntries_;
         // The swatch of a lap that drew no line takes the colour of the last curve drawn.
         line(LegendLineX1, legendY, LegendLineX2, legendY, lastCurveColour_);
-        text(LegendTextX, legendY - 100, QStringLiteral("V%1 - %2").arg(car).arg(q));
+        text(LegendTextX, legendY - 100, legende_tour(store_, car, q));
         return true;
     }
 
@@ -83,6 +84,7 @@ class GraphPainter {
     }
 
   private:
+    const Store& store_;
     const GraphSettings& settings_;
     Scene& scene_;
     double maxD_;
@@ -113,6 +115,50 @@ Rgb couleur_tour(int car, int lap) {
     return couleur_palette(lap == car ? r : 15 - r);
 }
 
+namespace {
+
+// Seconds between the instant of a row and the span of a step that holds it, 0 inside.
+double secondsOutside(double t, double from, double to) {
+    return t < from ? from - t : (t > to ? t - to : 0.0);
+}
+
+constexpr double RowToleranceSeconds = 1.0;
+
+} // namespace
+
+int rang_tour_courbe(const Store& s, int car, int q) {
+    if (q < 1 || q > s.CurveLapCount(car))
+        return 0;
+    const CurveLap& lap = s.Curves[std::size_t(car)][std::size_t(q)];
+    const int n = lap.sampleCount();
+    const CarPoints points = carPoints(s, car);
+    if (n < 1 || lap.point.size() != lap.distance.size())
+        return 0;
+    const auto timeOf = [&](int point) { return points.timeSeconds[std::clamp(point, 1, points.count)]; };
+    const int before = lap.point[0], first = lap.point[1], last = lap.point[std::size_t(n)];
+    if (before < 1 || last > points.count)
+        return 0;
+    // A lap cut by the end of the log has no closing step.
+    const double openFrom = timeOf(before), openTo = timeOf(first);
+    const double closeFrom = timeOf(last), closeTo = last < points.count ? timeOf(last + 1) : timeOf(last);
+    for (int row = 1; row <= s.LapCount; ++row) {
+        const std::size_t r = std::size_t(row);
+        if ((s.LapNumber[r] > GraphLaps) != (car == 2))
+            continue;
+        if (secondsOutside(s.LapStart[r], openFrom, openTo) <= RowToleranceSeconds &&
+            secondsOutside(s.LapEnd[r], closeFrom, closeTo) <= RowToleranceSeconds && last < points.count)
+            return row;
+    }
+    return 0;
+}
+
+QString legende_tour(const Store& s, int car, int q) {
+    QString text = QStringLiteral("V%1 - %2").arg(car).arg(q);
+    if (const int row = rang_tour_courbe(s, car, q); row > 0)
+        text += QLatin1Char(' ') + s.LapTimeText[std::size_t(row)];
+    return text;
+}
+
 double distance_maximale(const Store& s) {
     double maxD = 0;
     for (int car = 1; car <= 2; ++car) {
@@ -137,7 +183,7 @@ std::vector<int> dessine_graphique(const Store& s, GraphKind kind, Scene& scene,
                                    const std::function<bool(int code)>& wanted) {
     scene.lines.clear();
     scene.texts.clear();
-    GraphPainter painter(graphSettings(kind), scene, distance_maximale(s));
+    GraphPainter painter(s, graphSettings(kind), scene, distance_maximale(s));
     std::vector<int> codes;
     for (int car = 1; car <= carsOf(s); ++car) {
         const int laps = std::min(s.CurveLapCount(car), GraphLaps);

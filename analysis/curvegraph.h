@@ -48,6 +48,18 @@ Rgb couleur_palette(int n);
 // Colour of lap q of car c: palette n = q mod 14 when q = c, else 15 - (q mod 14).
 Rgb couleur_tour(int car, int lap);
 
+// The row of the lap table that times lap q of car c of the curves, 0 when none does. A row
+// times it when it is a row of that car's log (lap numbers above 100 for car 2) whose start lies
+// within a second of the lap's opening step (from the point before the reference line to the
+// first sample) and whose end within a second of its closing step (from the last sample to the
+// point after it): a laps file may keep whole seconds only. Laps measured from split line 1, and
+// the partial lap at the end of a log, are timed by no row. The first row in table order wins.
+int rang_tour_courbe(const Store& store, int car, int q);
+
+// A legend entry: "V1 - 3", followed by the lap time as the lap table writes it when a row times
+// the lap ("V1 - 3 1'32''66").
+QString legende_tour(const Store& store, int car, int q);
+
 // The largest distance of samples 2 and up of laps 1 to 100 of both cars, from 0.
 double distance_maximale(const Store& store);
 

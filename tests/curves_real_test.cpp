@@ -3,7 +3,9 @@
 
 #include "analysis/curves.h"
 #include "commands/chargefichier.h"
+#include "analysis/curvegraph.h"
 #include "commands/chargefichier2.h"
+#include "files/splitlinefile.h"
 #include "testsupport.h"
 
 #include <gtest/gtest.h>
@@ -61,6 +63,62 @@ TEST(RealCurves, GrattanHasOneLapPerPassageAndCompleteLapsOfNearlyOneLength) {
 
 using test::CliRun;
 using test::runCli;
+
+// Each lap of the curves is named in the legend with the time of the lap-table row that times it:
+// laps from the start line are the table's laps; the partial lap at the end of a log, and laps
+// from a split line elsewhere on the circuit, match no row and keep their code alone (grattan.ini's
+// first split line is its start line: its second one is taken as split line 1).
+struct LegendCase {
+    const char* log;
+    const char* second;    // or nullptr
+    const char* splits;    // measured from the second split line of this file, or nullptr
+    std::vector<std::pair<int, const char*>> legends; // code, legend
+};
+
+class RealLegend : public ::testing::TestWithParam<LegendCase> {};
+
+TEST_P(RealLegend, EachLapCarriesTheTimeOfItsRowInTheLapTable) {
+    const LegendCase& p = GetParam();
+    test::Bench b;
+    Context c = b.context();
+    ASSERT_EQ(loadLog(c, test::realData(QString::fromUtf8(p.log))).outcome, LoadOutcome::Loaded);
+    if (p.second != nullptr) {
+        ASSERT_EQ(loadSecondLog(c, test::realData(QString::fromUtf8(p.second))).outcome, LoadOutcome::Loaded);
+    }
+    if (p.splits != nullptr) {
+        Store& s = *b.store;
+        ASSERT_FALSE(readSplitLineFile(test::realData(QString::fromUtf8(p.splits)), s).has_value());
+        ASSERT_GE(s.SplitCount, 2);
+        s.SplitX1[1] = s.SplitX1[2], s.SplitY1[1] = s.SplitY1[2], s.SplitX2[1] = s.SplitX2[2],
+        s.SplitY2[1] = s.SplitY2[2];
+    }
+    calcul_courbes(*b.store, false, p.splits != nullptr ? CurveReference::SplitLine1 : CurveReference::StartLine);
+    for (const auto& [code, legend] : p.legends) {
+        const int car = code > GraphLaps ? 2 : 1;
+        EXPECT_EQ(legende_tour(*b.store, car, code - GraphLaps * (car - 1)), QString::fromUtf8(legend)) << code;
+    }
+    Scene scene = graphScene();
+    dessine_graphique(*b.store, GraphKind::Speed, scene, [](int) { return true; });
+    const QString first = QString::fromUtf8(p.legends.front().second);
+    EXPECT_TRUE(std::any_of(scene.texts.begin(), scene.texts.end(),
+                            [&](const SceneText& t) { return t.text == first && t.x == 10900; }));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Recordings, RealLegend,
+    ::testing::Values(LegendCase{"grattan.log.txt",
+                                 nullptr,
+                                 nullptr,
+                                 {{1, "V1 - 1 1'39''77"},
+                                  {2, "V1 - 2 1'38''95"},
+                                  {4, "V1 - 4 1'32''66"},
+                                  {5, "V1 - 5 1'32''0"},
+                                  {6, "V1 - 6"}}},
+                      LegendCase{"tianma1.log.txt",
+                                 "tianma2.log.txt",
+                                 nullptr,
+                                 {{1, "V1 - 1 1'16''32"}, {2, "V1 - 2"}, {101, "V2 - 1 1'15''93"}, {102, "V2 - 2"}}},
+                      LegendCase{"grattan.log.txt", nullptr, "grattan.ini", {{1, "V1 - 1"}, {2, "V1 - 2"}}}));
 
 // The CSV prints every sample of every lap, in full precision: it reads back as the store's values.
 TEST(RealCurves, TheCurvesVerbPrintsTheStoresCurvesInFullPrecision) {
