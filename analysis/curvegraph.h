@@ -6,11 +6,13 @@
 // ticks and plain-integer labels. Both windows draw alike and differ only by their settings.
 
 #include "platform/scene.h"
+#include "platform/viewstate.h"
 #include "store/store.h"
 
 #include <QString>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace tarvane {
@@ -20,6 +22,10 @@ enum class GraphKind { Speed, Accel };
 // The client area of both windows, twips.
 inline constexpr int GraphWidthTwips = 12150;
 inline constexpr int GraphHeightTwips = 7320;
+
+// The plot: the shown distances from x = GraphPlotLeft to GraphPlotRight, values from y = 0 to
+// GraphPlotBottom.
+inline constexpr double GraphPlotLeft = 400, GraphPlotRight = 10400, GraphPlotBottom = 6000;
 
 struct GraphSettings {
     QString caption;
@@ -66,11 +72,43 @@ double distance_maximale(const Store& store);
 // An empty scene to draw a graph into (twips as its unit, no pools).
 Scene graphScene();
 
+// The distances a graph shows: the zoom when there is one, else 0 to distance_maximale.
+DistanceRange plage_graphique(const Store& store, const std::optional<DistanceRange>& zoom);
+
+// Where distance d lies across a plot that shows `shown` between `left` and `right` (twips); at
+// `left` when the range is empty.
+double x_distance(const DistanceRange& shown, double left, double right, double d);
+// The distance at x (twips) across such a plot.
+double distance_x(const DistanceRange& shown, double left, double right, double x);
+
+// The distance under the mouse at (xTwips, yTwips) on the plot of the speed or deceleration graph
+// showing `shown`; nullopt off the plot.
+std::optional<double> distance_sous_souris(const DistanceRange& shown, double xTwips, double yTwips);
+
+// The distances between two places across a plot (twips, in either order, each brought back onto
+// the plot): the range a drag across it selects. nullopt when the range is narrower than a metre
+// or than 3 pixels (a click, not a drag).
+std::optional<DistanceRange> plage_selectionnee(const DistanceRange& shown, double left, double right,
+                                                double x1Twips, double x2Twips);
+
 // Clears `scene` and draws every lap of laps 1 to 100 of car 1 and, when a second log is loaded,
 // car 2 for which `wanted(code)` holds, with their legend entries, then the frame. Returns the
 // codes that got a legend entry (every lap with at least one sample), in drawing order. With no
 // distance at all (maxD = 0) the curves sit on the vertical axis and no distance tick is drawn.
+// With a zoom, only that stretch is drawn, across the whole width (the steps cut at its ends), its
+// ticks at a round step (1, 2 or 5 times a power of ten) that leaves at most
+// GraphZoomTicks intervals.
+inline constexpr int GraphZoomTicks = 10;
 std::vector<int> dessine_graphique(const Store& store, GraphKind kind, Scene& scene,
-                                   const std::function<bool(int code)>& wanted);
+                                   const std::function<bool(int code)>& wanted,
+                                   const std::optional<DistanceRange>& zoom = std::nullopt);
+
+// The distance ticks of a shown range: every `step` m from the first multiple of it in the range
+// to its end; the whole lap's step (pas_distance) without a zoom.
+struct DistanceTicks {
+    double first = 0, step = 0;
+    int count = 0;
+};
+DistanceTicks graduations_distance(const DistanceRange& shown, bool zoomed);
 
 } // namespace tarvane

@@ -4,6 +4,7 @@
 #include "app/scenepainter.h"
 #include "platform/qt/designunits.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -14,11 +15,18 @@ GraphCanvas::GraphCanvas(const Scene& scene, Rgb background, QWidget* parent)
     setObjectName(QStringLiteral("GraphCanvas"));
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
 }
 
 void GraphCanvas::sceneChanged() {
-    if (picture_.isNull() || pictureRevision_ != scene_.revision)
+    if (picture_.isNull() || pictureRevision_ != scene_.revision ||
+        (overlay_ != nullptr && overlayRevision_ != overlay_->revision))
         update();
+}
+
+void GraphCanvas::setOverlay(const Scene* overlay) {
+    overlay_ = overlay;
+    update();
 }
 
 void GraphCanvas::paintEvent(QPaintEvent*) {
@@ -34,11 +42,59 @@ void GraphCanvas::paintEvent(QPaintEvent*) {
     }
     QPainter painter(this);
     painter.drawPixmap(0, 0, picture_);
+    if (overlay_ != nullptr) {
+        paintScene(painter, *overlay_);
+        overlayRevision_ = overlay_->revision;
+    }
 }
 
 void GraphCanvas::mouseMoveEvent(QMouseEvent* event) {
     const QPointF at = event->position();
+    if (dragFromTwips_ && (event->buttons() & Qt::LeftButton)) {
+        emit dragged(*dragFromTwips_, at.x() * TwipsPerPixel);
+        return;
+    }
     emit mouseMoved(at.x() * TwipsPerPixel, at.y() * TwipsPerPixel);
+}
+
+void GraphCanvas::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton)
+        dragFromTwips_ = event->position().x() * TwipsPerPixel;
+    QWidget::mousePressEvent(event);
+}
+
+void GraphCanvas::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && dragFromTwips_) {
+        const double from = *dragFromTwips_;
+        dragFromTwips_.reset();
+        emit dragEnded(from, event->position().x() * TwipsPerPixel);
+        // The cursor comes back where the mouse is.
+        const QPointF at = event->position();
+        emit mouseMoved(at.x() * TwipsPerPixel, at.y() * TwipsPerPixel);
+    }
+}
+
+void GraphCanvas::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) {
+        dragFromTwips_.reset();
+        emit doubleClicked();
+    }
+}
+
+void GraphCanvas::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+    case Qt::Key_Left:
+        emit arrowPressed(-1);
+        return;
+    case Qt::Key_Right:
+        emit arrowPressed(1);
+        return;
+    case Qt::Key_Escape:
+        emit escapePressed();
+        return;
+    default:
+        QWidget::keyPressEvent(event);
+    }
 }
 
 void GraphCanvas::leaveEvent(QEvent*) {

@@ -8,6 +8,8 @@
 #include <QPixmap>
 #include <QWidget>
 
+#include <optional>
+
 namespace tarvane {
 
 class GraphCanvas : public QWidget {
@@ -16,21 +18,39 @@ class GraphCanvas : public QWidget {
   public:
     GraphCanvas(const Scene& scene, Rgb background, QWidget* parent);
 
-    // Repaints when the scene changed since the last paint.
+    // Repaints when the scene or the overlay changed since the last paint.
     void sceneChanged();
+
+    // A scene painted over the kept picture at each paint (a cursor, a selection): its changes
+    // repaint the window without painting the drawing again.
+    void setOverlay(const Scene* overlay);
 
   signals:
     // The mouse over the drawing, in the scene's twips; and when it leaves it.
     void mouseMoved(double xTwips, double yTwips);
     void mouseLeft();
+    // A drag with the left button from xTwips1, now at xTwips2; and where it ended.
+    void dragged(double xTwips1, double xTwips2);
+    void dragEnded(double xTwips1, double xTwips2);
+    void doubleClicked();
+    // The left (-1) or right (+1) arrow, and Escape, while the drawing has the focus.
+    void arrowPressed(int direction);
+    void escapePressed();
 
   protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void leaveEvent(QEvent* event) override;
 
   private:
     const Scene& scene_;
+    const Scene* overlay_ = nullptr;
+    std::uint64_t overlayRevision_ = 0;
+    std::optional<double> dragFromTwips_;
     Rgb background_;
     QPixmap picture_;
     std::uint64_t pictureRevision_ = 0;

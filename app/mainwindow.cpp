@@ -196,9 +196,13 @@ template <typename Command> void MainWindow::run(Command command) {
     readControls();
     Context context{*store_, view_, *scene_, *ui_};
     command(context);
-    // The time delta's window follows what the command did to the logs and the track.
+    // The time delta's window follows what the command did to the logs and the track; the graph
+    // windows follow the zoom.
     if (deltaWindow_ != nullptr && deltaWindow_->isVisible())
         deltaWindow_->follow(context);
+    for (GraphWindow* graph : {speedGraph_, accelerationGraph_})
+        if (graph != nullptr && graph->isVisible())
+            graph->follow(context);
     showState();
 }
 

@@ -434,6 +434,15 @@ void paintDots(QPainter& painter, const Scene& scene) {
         paintDot(painter, dotRect(scene.car2Dot), colourOf(dotColour(Pool::Car2)));
 }
 
+QRect dotRect(const SceneDot& dot) {
+    return QRect(unitsToPixels(dot.x, dot.y).toPoint(), QSize(ReplayDotPixels, ReplayDotPixels));
+}
+
+void paintCursorDots(QPainter& painter, const Scene& scene) {
+    for (const SceneDot& dot : scene.cursorDots)
+        paintDot(painter, dotRect(dot), colourOf(dot.colour));
+}
+
 std::size_t paintedElementCount(const Scene& scene, bool dotsApart, double devicePixelRatio) {
     // The device transform of a painter on such a device, so that paintScene keeps this list.
     const DrawList& list =

@@ -28,19 +28,26 @@ void TrackCanvas::sceneChanged() {
         update();
         return;
     }
-    if (paintedDotsRevision_ == scene_.dotsRevision)
-        return;
-    if (!pictureWithoutDots_ || !scene_.dotsInFront()) {
-        update();
-        return;
-    }
     QRegion dirty;
-    for (const QRect& rect : paintedDots_)
-        dirty += rect;
-    for (const ScenePicture* dot : {&scene_.car1Dot, &scene_.car2Dot})
-        if (dot->visible)
-            dirty += dotRect(*dot);
-    update(dirty);
+    if (paintedCursorRevision_ != scene_.cursorRevision) {
+        for (const QRect& rect : paintedCursorDots_)
+            dirty += rect;
+        for (const SceneDot& dot : scene_.cursorDots)
+            dirty += dotRect(dot);
+    }
+    if (paintedDotsRevision_ != scene_.dotsRevision) {
+        if (!pictureWithoutDots_ || !scene_.dotsInFront()) {
+            update();
+            return;
+        }
+        for (const QRect& rect : paintedDots_)
+            dirty += rect;
+        for (const ScenePicture* dot : {&scene_.car1Dot, &scene_.car2Dot})
+            if (dot->visible)
+                dirty += dotRect(*dot);
+    }
+    if (!dirty.isEmpty())
+        update(dirty);
 }
 
 void TrackCanvas::paintEvent(QPaintEvent* event) {
@@ -76,6 +83,11 @@ void TrackCanvas::paintEvent(QPaintEvent* event) {
             paintedDots_[1] = dotRect(scene_.car2Dot);
     }
     paintedDotsRevision_ = scene_.dotsRevision;
+    paintCursorDots(painter, scene_);
+    paintedCursorDots_.clear();
+    for (const SceneDot& dot : scene_.cursorDots)
+        paintedCursorDots_.push_back(dotRect(dot));
+    paintedCursorRevision_ = scene_.cursorRevision;
 }
 
 void TrackCanvas::setSplitEditing(bool editing) {
