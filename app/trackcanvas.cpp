@@ -55,7 +55,10 @@ void TrackCanvas::paintEvent(QPaintEvent* event) {
     const QSize pixels = (QSizeF(size()) * ratio).toSize();
     const bool dotsApart = scene_.dotsInFront();
     QPainter painter(this);
-    if (paintedElementCount(scene_, dotsApart, ratio) <= PaintedDirectly) {
+    // While the graphs' cursor shows, a picture is kept whatever the scene's size: the cursor's
+    // moves then repaint its dots over it, not the track.
+    const bool cursorShown = !scene_.cursorDots.empty() || !paintedCursorDots_.empty();
+    if (!cursorShown && paintedElementCount(scene_, dotsApart, ratio) <= PaintedDirectly) {
         // Painting so little costs less than keeping a picture of it, as at start.
         picture_ = QPixmap();
         painter.fillRect(event->rect(), palette().color(QPalette::Window));
