@@ -47,10 +47,10 @@ inline constexpr Verb Verbs[] = {
     {"graph",
      "graph speed|accel LOG.log.txt [--second LOG2.log.txt] [--splits FICHIER.ini --reference start|split1] "
      "[--obd] [--laps "
-     "CODE,CODE] "
+     "CODE,CODE] [--from D --to D] [--at D] "
      "-o SORTIE.png|SORTIE.pdf\n"
      "  tarvane-cli graph delta LOG.log.txt --lap1 N --lap2 M [--second LOG2.log.txt] [--obd] "
-     "-o SORTIE.png|SORTIE.pdf",
+     "[--from D --to D] [--at D] -o SORTIE.png|SORTIE.pdf",
      runGraph},
     {"replay",
      "replay LOG.log.txt --lap1 N --lap2 M [--second LOG2.log.txt] [--obd] [--orientation 0|180|90|-90]",

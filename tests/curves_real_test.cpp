@@ -4,6 +4,7 @@
 #include "analysis/curves.h"
 #include "commands/chargefichier.h"
 #include "analysis/curvegraph.h"
+#include "analysis/graphcursor.h"
 #include "commands/chargefichier2.h"
 #include "files/splitlinefile.h"
 #include "testsupport.h"
@@ -220,4 +221,52 @@ TEST(RealCurves, TheGraphVerbWritesAPictureOrAPdfAndRefusesWrongArguments) {
         EXPECT_TRUE(run.err.contains(b.error)) << run.err.toStdString();
     }
     EXPECT_FALSE(QFile::exists(dir.filePath("x.png")));
+}
+
+// graph --at prints the cursor's values as the window computes them; --from and --to are checked.
+TEST(RealCurves, TheGraphVerbPrintsTheCursorsValuesAndRefusesAWrongZoom) {
+    QTemporaryDir dir;
+    const QString log = test::realData(QStringLiteral("grattan.log.txt"));
+    const QString out = dir.filePath(QStringLiteral("v.png"));
+    const CliRun run = runCli({QStringLiteral("graph"), QStringLiteral("speed"), log, QStringLiteral("--laps"),
+                               QStringLiteral("2,5"), QStringLiteral("--from"), QStringLiteral("400"),
+                               QStringLiteral("--to"), QStringLiteral("1300"), QStringLiteral("--at"),
+                               QStringLiteral("812.5"), QStringLiteral("-o"), out});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(test::readAll(out).startsWith("\x89PNG"));
+
+    test::Bench b;
+    Context c = b.context();
+    ASSERT_EQ(loadLog(c, log).outcome, LoadOutcome::Loaded);
+    calcul_courbes(*b.store, false, CurveReference::StartLine);
+    const GraphCursor cursor = valeurs_curseur(*b.store, GraphKind::Speed, {2, 5}, 812.5);
+    ASSERT_EQ(cursor.laps.size(), 2u);
+    const QList<QByteArray> lines = run.out.split('\n');
+    ASSERT_GE(lines.size(), 3);
+    EXPECT_EQ(lines[0], QByteArray("code,distance,value,x,y"));
+    for (std::size_t i = 0; i < 2; ++i) {
+        const QList<QByteArray> f = lines[qsizetype(i) + 1].split(',');
+        ASSERT_EQ(f.size(), 5);
+        EXPECT_EQ(f[0].toInt(), cursor.laps[i].code);
+        EXPECT_EQ(f[1].toDouble(), 812.5);
+        EXPECT_EQ(f[2].toDouble(), cursor.laps[i].value);
+        EXPECT_EQ(f[3].toDouble(), cursor.laps[i].x);
+        EXPECT_EQ(f[4].toDouble(), cursor.laps[i].y);
+    }
+
+    const struct {
+        QStringList zoom;
+        const char* error;
+    } bad[] = {{{QStringLiteral("--from"), QStringLiteral("400")}, "vont ensemble"},
+               {{QStringLiteral("--from"), QStringLiteral("x"), QStringLiteral("--to"), QStringLiteral("9")},
+                "distance en mètres"},
+               {{QStringLiteral("--from"), QStringLiteral("400"), QStringLiteral("--to"), QStringLiteral("400.5")},
+                "d'un mètre"},
+               {{QStringLiteral("--at"), QStringLiteral("nan")}, "distance en mètres"}};
+    for (const auto& b : bad) {
+        const CliRun wrong = runCli(QStringList{QStringLiteral("graph"), QStringLiteral("accel"), log} + b.zoom +
+                                    QStringList{QStringLiteral("-o"), out});
+        EXPECT_EQ(wrong.exitCode, 2) << b.error;
+        EXPECT_TRUE(QString::fromUtf8(wrong.err).contains(QString::fromUtf8(b.error))) << wrong.err.toStdString();
+    }
 }
