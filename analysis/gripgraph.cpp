@@ -48,7 +48,7 @@ void frame(Scene& scene) {
                  GraphTextColour);
     ajoute_texte(scene, GripCentreX + reach - 1300, GripCentreY + 40, QStringLiteral("Virage à droite"),
                  GraphTextColour);
-    ajoute_texte(scene, GripCentreX - reach, GripCentreY - reach, QStringLiteral("Latérale (G) en travers"),
+    ajoute_texte(scene, GripCentreX - reach, GripCentreY - reach, QStringLiteral("Latérale (G)"),
                  GraphTextColour);
 }
 

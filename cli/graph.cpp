@@ -4,13 +4,16 @@
 // or a PDF.
 // tarvane-cli graph delta LOG.log.txt --lap1 N --lap2 M [--second LOG2.log.txt] [--obd]
 // -o OUT.png|OUT.pdf: the drawing of the "Écart de temps" window after its "Affiche".
-// Either with [--from D --to D]: zoomed on that stretch (m), as a drag across the window zooms;
+// tarvane-cli graph gg LOG.log.txt --lap N [--second LOG2.log.txt] [--obd] -o OUT.png|OUT.pdf: the
+// drawing of the "Cercle d'adhérence" window for lap N.
+// The speed, acceleration and delta graphs with [--from D --to D]: zoomed on that stretch (m), as a drag across the window zooms;
 // and [--at D]: the cursor at that distance (m) drawn, and its values printed as the window's
 // readout gives them, in full precision.
 
 #include "app/sceneexport.h"
 #include "cli/curveinputs.h"
 #include "cli/deltainputs.h"
+#include "cli/gginputs.h"
 #include "cli/verbs.h"
 #include "commands/graphcommands.h"
 #include "files/textfile.h"
@@ -86,15 +89,18 @@ int runGraph(const QStringList& rawArgs) {
                        "-o SORTIE.png|SORTIE.pdf\n"
                        "        tarvane-cli graph delta LOG.log.txt --lap1 N --lap2 M "
                        "[--second LOG2.log.txt] [--obd] [--from D --to D] [--at D] [--keep-far yes|no] "
-                       "-o SORTIE.png|SORTIE.pdf");
+                       "-o SORTIE.png|SORTIE.pdf\n"
+                       "        tarvane-cli graph gg LOG.log.txt --lap N [--second LOG2.log.txt] [--obd] "
+                       "[--keep-far yes|no] -o SORTIE.png|SORTIE.pdf");
     const QStringList curveOnly{QStringLiteral("splits"), QStringLiteral("reference"),
                                 QStringLiteral("laps")};
     const QStringList deltaOnly{QStringLiteral("lap1"), QStringLiteral("lap2")};
+    const QStringList ggOnly{QStringLiteral("lap")};
+    const QStringList zoomOnly{QStringLiteral("from"), QStringLiteral("to"), QStringLiteral("at")};
     Arguments args;
     if (const auto error = args.parse(
             rawArgs,
-            curveValueOptions() + deltaOnly + curveOnly +
-                QStringList{QStringLiteral("o"), QStringLiteral("from"), QStringLiteral("to"), QStringLiteral("at")},
+            curveValueOptions() + deltaOnly + curveOnly + ggOnly + zoomOnly + QStringList{QStringLiteral("o")},
             curveSwitches())) {
         printError(*error);
         return 2;
@@ -104,12 +110,15 @@ int runGraph(const QStringList& rawArgs) {
         return 2;
     }
     const QString kindName = args.positional().at(0);
-    const bool delta = kindName == QLatin1String("delta");
-    if (!delta && kindName != QLatin1String("speed") && kindName != QLatin1String("accel")) {
-        printError(QStringLiteral("le graphique est speed, accel ou delta, pas « %1 »").arg(kindName));
+    const bool delta = kindName == QLatin1String("delta"), gg = kindName == QLatin1String("gg");
+    if (!delta && !gg && kindName != QLatin1String("speed") && kindName != QLatin1String("accel")) {
+        printError(QStringLiteral("le graphique est speed, accel, delta ou gg, pas « %1 »").arg(kindName));
         return 2;
     }
-    if (const auto error = foreignOption(args, delta ? curveOnly : deltaOnly, kindName)) {
+    const QStringList foreign = gg      ? curveOnly + deltaOnly + zoomOnly
+                                : delta ? curveOnly + ggOnly
+                                        : deltaOnly + ggOnly;
+    if (const auto error = foreignOption(args, foreign, kindName)) {
         printError(*error);
         return 2;
     }
@@ -121,6 +130,12 @@ int runGraph(const QStringList& rawArgs) {
     }
 
     Session session;
+    if (gg) {
+        GripState grip;
+        if (const int status = prepareGrip(session, args, args.positional().at(1), grip))
+            return status;
+        return writeScene(grip.scene, graphScene(), GripWidthTwips, GripHeightTwips, out);
+    }
     if (!readZoom(args, session.view))
         return 2;
     QString atError;

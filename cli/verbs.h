@@ -24,6 +24,7 @@ int runCurves(const QStringList& args);
 int runGraph(const QStringList& args);
 int runReplay(const QStringList& args);
 int runDelta(const QStringList& args);
+int runGg(const QStringList& args);
 int runReport(const QStringList& args);
 int runImport(const QStringList& args);
 
@@ -50,13 +51,15 @@ inline constexpr Verb Verbs[] = {
      "CODE,CODE] [--from D --to D] [--at D] "
      "-o SORTIE.png|SORTIE.pdf\n"
      "  tarvane-cli graph delta LOG.log.txt --lap1 N --lap2 M [--second LOG2.log.txt] [--obd] "
-     "[--from D --to D] [--at D] -o SORTIE.png|SORTIE.pdf",
+     "[--from D --to D] [--at D] -o SORTIE.png|SORTIE.pdf\n"
+     "  tarvane-cli graph gg LOG.log.txt --lap N [--second LOG2.log.txt] [--obd] -o SORTIE.png|SORTIE.pdf",
      runGraph},
     {"replay",
      "replay LOG.log.txt --lap1 N --lap2 M [--second LOG2.log.txt] [--obd] [--orientation 0|180|90|-90]",
      runReplay},
     {"delta", "delta LOG.log.txt --lap1 N --lap2 M [--second LOG2.log.txt] [--obd] [--keep-far yes|no]",
      runDelta},
+    {"gg", "gg LOG.log.txt --lap N [--second LOG2.log.txt] [--obd] [--keep-far yes|no]", runGg},
     {"report",
      "report laps|splits|speed LOG.log.txt [--splits FICHIER.ini] [--lap N] [--circuit NOM] [--date TEXTE] "
      "[--orientation 0|180|90|-90] [--obd] [--page N] -o SORTIE.pdf | --elements",

@@ -27,14 +27,17 @@ bool affiche_cercle(Context& c, GripState& g) {
     g.circle.reset();
     const std::optional<int> lap = numero_tour(c.view.combo1Text);
     if (!lap) {
-        dessine_cercle(nullptr, QString(), GripInvitation, g.scene);
+        g.message = GripInvitation;
+        dessine_cercle(nullptr, QString(), g.message, g.scene);
         return false;
     }
     auto result = cercle_adherence(c.store, *lap, c.view.obdSpeed);
     if (const auto* error = std::get_if<DeltaError>(&result)) {
-        dessine_cercle(nullptr, QString(), message_ecart(*error), g.scene);
+        g.message = message_ecart(*error);
+        dessine_cercle(nullptr, QString(), g.message, g.scene);
         return false;
     }
+    g.message.clear();
     g.circle = std::get<GripCircle>(std::move(result));
     const std::optional<int> row = ligne_du_tour(c.store, *lap);
     dessine_cercle(&*g.circle,

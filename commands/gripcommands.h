@@ -18,6 +18,7 @@ struct GripState {
     GripState();
     Scene scene;                      // the window's drawing, twips
     std::optional<GripCircle> circle; // what is drawn
+    QString message;                  // what the window says instead, when nothing is drawn
 
     // What the drawing was made from: the selector's text, the speed used, the logs and lap table.
     struct Inputs {
@@ -33,7 +34,9 @@ struct GripState {
 inline const QString GripInvitation =
     QStringLiteral("Choisissez un tour dans le premier sélecteur de tours de la fenêtre principale.");
 
-// Draws the grip circle of the lap in c.view.combo1Text. True when a lap was drawn.
+// Draws the grip circle of the lap in c.view.combo1Text. True when a lap was drawn; otherwise the
+// window says GripInvitation (no lap chosen) or the lap's error (as the time delta words it), kept
+// in `message`.
 bool affiche_cercle(Context& c, GripState& g);
 
 // After any command of the main window while the window is shown: drawn again when the lap

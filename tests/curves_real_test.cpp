@@ -203,7 +203,7 @@ TEST(RealCurves, TheGraphVerbWritesAPictureOrAPdfAndRefusesWrongArguments) {
          ".png ou .pdf"},
         {{QStringLiteral("graph"), QStringLiteral("rpm"), log, QStringLiteral("-o"), dir.filePath("x.png")},
          2,
-         "speed, accel ou delta"},
+         "speed, accel, delta ou gg"},
         {{QStringLiteral("graph"), QStringLiteral("speed"), log, QStringLiteral("--laps"),
           QStringLiteral("1,x"), QStringLiteral("-o"), dir.filePath("x.png")},
          1,

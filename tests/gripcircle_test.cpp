@@ -3,6 +3,8 @@
 // and its errors; and the command that draws the lap of the main window's first selector.
 
 #include "analysis/gripcircle.h"
+#include "commands/chargefichier.h"
+#include "commands/chargefichier2.h"
 #include "commands/gripcommands.h"
 #include "testsupport.h"
 
@@ -140,3 +142,40 @@ TEST(GripCommand, DrawsTheLapOfTheFirstSelectorAndFollowsIt) {
 }
 
 } // namespace
+
+// tarvane-cli gg prints the window's points in full precision, for a lap of the second log too.
+TEST(GripCli, PrintsEveryPointOfTheLapAndSaysWhatIsWrongWithALap) {
+    const QString log1 = test::realData(QStringLiteral("tianma1.log.txt"));
+    const QString log2 = test::realData(QStringLiteral("tianma2.log.txt"));
+    test::Bench b;
+    Context c = b.context();
+    ASSERT_EQ(loadLog(c, log1).outcome, LoadOutcome::Loaded);
+    ASSERT_EQ(loadSecondLog(c, log2).outcome, LoadOutcome::Loaded);
+    const GripCircle circle = std::get<GripCircle>(cercle_adherence(*b.store, 101, true));
+    ASSERT_GT(circle.points.size(), 100u);
+    EXPECT_EQ(circle.car, 2);
+
+    const test::CliRun run = test::runCli({QStringLiteral("gg"), log1, QStringLiteral("--second"), log2,
+                                           QStringLiteral("--lap"), QStringLiteral("101"), QStringLiteral("--obd")});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const QList<QByteArray> lines = run.out.split('\n');
+    ASSERT_EQ(lines.value(0), QByteArray("point,time,long,lat,speed"));
+    ASSERT_EQ(lines.size(), qsizetype(circle.points.size()) + 2); // and the empty line after the last
+    for (std::size_t i = 0; i < circle.points.size(); ++i) {
+        const QList<QByteArray> f = lines[qsizetype(i) + 1].split(',');
+        ASSERT_EQ(f.size(), 5);
+        const GripPoint& g = circle.points[i];
+        EXPECT_EQ(f[0].toInt(), g.point);
+        EXPECT_EQ(f[1].toDouble(), g.time);
+        EXPECT_EQ(f[2].toDouble(), g.longG);
+        EXPECT_EQ(f[3].toDouble(), g.latG);
+        EXPECT_EQ(f[4].toDouble(), g.speedKmh);
+    }
+
+    const test::CliRun missing = test::runCli({QStringLiteral("gg"), log1, QStringLiteral("--lap"), QStringLiteral("9")});
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_TRUE(QString::fromUtf8(missing.err).contains(QStringLiteral("Le tour 9 n'existe pas")));
+    const test::CliRun noLap = test::runCli({QStringLiteral("gg"), log1});
+    EXPECT_EQ(noLap.exitCode, 2);
+    EXPECT_TRUE(QString::fromUtf8(noLap.err).contains(QStringLiteral("--lap")));
+}
