@@ -11,9 +11,9 @@ namespace tarvane {
 
 namespace {
 
-constexpr double LeftX = GraphPlotLeft;        // distance 0 and the vertical axis
+constexpr double LeftX = GraphPlotLeft;                       // distance 0 and the vertical axis
 constexpr double WidthTwips = GraphPlotRight - GraphPlotLeft; // distance maxD lies at LeftX + WidthTwips
-constexpr double FrameBottomY = GraphPlotBottom; // the vertical axis runs from 0 to here
+constexpr double FrameBottomY = GraphPlotBottom;              // the vertical axis runs from 0 to here
 constexpr double TickHalf = 50;
 constexpr double LegendLineX1 = 10500, LegendLineX2 = 10800, LegendTextX = 10900, LegendStep = 200;
 constexpr double ValueTickX1 = 350, ValueTickX2 = 450, ValueLabelX = 50, UnitOffsetX = 80,
@@ -225,7 +225,8 @@ DistanceTicks graduations_distance(const DistanceRange& shown, bool zoomed) {
     ticks.step = pas_rond(span / GraphZoomTicks);
     ticks.first = std::ceil(shown.fromM / ticks.step) * ticks.step;
     ticks.count = int(std::clamp(std::floor((shown.toM - ticks.first) / ticks.step + 1e-9), -1.0,
-                                 double(GraphZoomTicks))) + 1;
+                                 double(GraphZoomTicks))) +
+                  1;
     return ticks;
 }
 

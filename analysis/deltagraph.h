@@ -38,7 +38,8 @@ inline const QString DeltaInvitation =
 // Clears `scene` and draws `delta`, or with none the empty frame and DeltaInvitation. With a zoom,
 // only that stretch of the reference lap, across the whole width, its distance ticks as the speed
 // graph's (graduations_distance) and its values scaled to the deltas within it.
-void dessine_ecart(const TimeDelta* delta, Scene& scene, const std::optional<DistanceRange>& zoom = std::nullopt);
+void dessine_ecart(const TimeDelta* delta, Scene& scene,
+                   const std::optional<DistanceRange>& zoom = std::nullopt);
 
 // The distances the plot shows: the zoom, or the whole reference lap.
 DistanceRange plage_ecart(const TimeDelta& delta, const std::optional<DistanceRange>& zoom);

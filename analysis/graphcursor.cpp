@@ -105,8 +105,8 @@ void dessine_curseur(const GraphCursor& cursor, GraphKind kind, const DistanceRa
     const double x = x_distance(shown, GraphPlotLeft, GraphPlotRight, cursor.distance);
     ajoute_ligne(overlay, x, 0, x, GraphPlotBottom, GraphCursorColour);
 
-    const double left = x + ReadoutGap + ReadoutWidth <= GraphPlotRight ? x + ReadoutGap
-                                                                          : x - ReadoutGap - ReadoutWidth;
+    const double left =
+        x + ReadoutGap + ReadoutWidth <= GraphPlotRight ? x + ReadoutGap : x - ReadoutGap - ReadoutWidth;
     const std::size_t rows = cursor.laps.size() + 1;
     for (std::size_t r = 0; r < rows; ++r) {
         const double middle = ReadoutTop + ReadoutRow * (double(r) + 0.5);
@@ -119,7 +119,8 @@ void dessine_curseur(const GraphCursor& cursor, GraphKind kind, const DistanceRa
     for (std::size_t r = 0; r < cursor.laps.size(); ++r) {
         const CursorLap& lap = cursor.laps[r];
         const double top = ReadoutTop + ReadoutRow * double(r + 1);
-        ajoute_ligne(overlay, left, top + ReadoutRow / 2, left + SwatchWidth, top + ReadoutRow / 2, lap.colour, 3);
+        ajoute_ligne(overlay, left, top + ReadoutRow / 2, left + SwatchWidth, top + ReadoutRow / 2,
+                     lap.colour, 3);
         ajoute_texte(overlay, left + SwatchWidth + SwatchGap, top,
                      QStringLiteral("V%1 - %2 : %3").arg(lap.car).arg(lap.lap).arg(valeur_curseur(lap.value)),
                      GraphTextColour);

@@ -18,25 +18,25 @@
 namespace tarvane {
 
 struct CursorLap {
-    int code = 0;          // lap + 100 * (car - 1)
-    int car = 1, lap = 1;  // of the curves
-    Rgb colour = 0;        // the lap's colour on the graph
-    double value = 0;      // km/h or km/h per s, interpolated
-    bool placed = false;   // whether the samples name their log points
-    double x = 0, y = 0;   // m: the lap's place at that distance, when placed
-    int sample = 0;        // the sample at or before the distance (1..count)
+    int code = 0;         // lap + 100 * (car - 1)
+    int car = 1, lap = 1; // of the curves
+    Rgb colour = 0;       // the lap's colour on the graph
+    double value = 0;     // km/h or km/h per s, interpolated
+    bool placed = false;  // whether the samples name their log points
+    double x = 0, y = 0;  // m: the lap's place at that distance, when placed
+    int sample = 0;       // the sample at or before the distance (1..count)
 };
 
 struct GraphCursor {
-    double distance = 0;          // m from the reference line
-    std::vector<CursorLap> laps;  // the laps drawn whose samples span the distance, in drawing order
+    double distance = 0;         // m from the reference line
+    std::vector<CursorLap> laps; // the laps drawn whose samples span the distance, in drawing order
 };
 
 // The laps among `codes` whose first and last samples' distances hold `distance`, each with its
 // value and place there. Distances of a lap never decrease; where two samples share a distance the
 // first of them gives the value.
 GraphCursor valeurs_curseur(const Store& store, GraphKind kind, const std::vector<int>& codes,
-                              double distance);
+                            double distance);
 
 // The distance of the next sample (direction +1) or the previous one (-1) from `distance`, on the
 // first lap among `codes` that has one that way; nullopt when none has.

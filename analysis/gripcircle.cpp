@@ -43,8 +43,8 @@ std::variant<GripCircle, DeltaError> cercle_adherence(const Store& s, int lap, b
             g.longG = -loss / 3.6 / GripG;
         const double lateral = acceleration_laterale(p, g.speedKmh, j, k);
         if (lateral != 0) {
-            const double cross = (p.x[j] - p.x[j - k]) * (p.y[j + k] - p.y[j]) -
-                                 (p.y[j] - p.y[j - k]) * (p.x[j + k] - p.x[j]);
+            const double cross =
+                (p.x[j] - p.x[j - k]) * (p.y[j + k] - p.y[j]) - (p.y[j] - p.y[j - k]) * (p.x[j + k] - p.x[j]);
             // Chords in one line turn neither way: the radius rule's large finite radius is no turn.
             g.latG = cross > 0 ? lateral / GripG : (cross < 0 ? -lateral / GripG : 0.0);
         }

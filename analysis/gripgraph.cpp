@@ -12,9 +12,9 @@ namespace tarvane {
 namespace {
 
 constexpr double Pi = 3.14159265358979323846;
-constexpr double ReachG = 2.0;        // the axes run to 2 G each way
-constexpr int CircleSteps = 90;       // straight steps round each circle
-constexpr int DotPixels = 3;          // a dot: a square of this many pixels
+constexpr double ReachG = 2.0;  // the axes run to 2 G each way
+constexpr int CircleSteps = 90; // straight steps round each circle
+constexpr int DotPixels = 3;    // a dot: a square of this many pixels
 constexpr Rgb CircleColour = rgb(160, 160, 160);
 constexpr double LegendX = 7100, TitleY = 150, LegendTop = 800, LegendRow = 250, SwatchWidth = 250;
 constexpr int LegendSwatches = 5;
@@ -43,7 +43,8 @@ void frame(Scene& scene) {
     }
     ajoute_texte(scene, GripCentreX + 60, GripCentreY - reach, QStringLiteral("Accélération (G)"),
                  GraphTextColour);
-    ajoute_texte(scene, GripCentreX + 60, GripCentreY + reach - 200, QStringLiteral("Freinage"), GraphTextColour);
+    ajoute_texte(scene, GripCentreX + 60, GripCentreY + reach - 200, QStringLiteral("Freinage"),
+                 GraphTextColour);
     ajoute_texte(scene, GripCentreX - reach, GripCentreY + 40, QStringLiteral("Virage à gauche"),
                  GraphTextColour);
     ajoute_texte(scene, GripCentreX + reach - 1300, GripCentreY + 40, QStringLiteral("Virage à droite"),
@@ -89,9 +90,10 @@ void dessine_cercle(const GripCircle* circle, const QString& title, const QStrin
     for (int i = 0; i < LegendSwatches; ++i) {
         const double speed = lowest + (highest - lowest) * i / (LegendSwatches - 1);
         const double y = LegendTop + LegendRow * (LegendSwatches - 1 - i);
-        ajoute_ligne(scene, LegendX, y + 100, LegendX + SwatchWidth, y + 100, couleur_vitesse(speed, lowest, highest),
-                     8);
-        ajoute_texte(scene, LegendX + SwatchWidth + 100, y, QString::number(std::lround(speed)), GraphTextColour);
+        ajoute_ligne(scene, LegendX, y + 100, LegendX + SwatchWidth, y + 100,
+                     couleur_vitesse(speed, lowest, highest), 8);
+        ajoute_texte(scene, LegendX + SwatchWidth + 100, y, QString::number(std::lround(speed)),
+                     GraphTextColour);
     }
     scene.touch();
 }

@@ -194,8 +194,8 @@ void MainWindow::setReplaying(bool replaying) {
     const MainWindowControls& c = controls_;
     for (QWidget* control : std::initializer_list<QWidget*>{
              c.charge, c.charge2, c.trace, c.ajoutPartiel, c.sauvePartiel, c.chargePartiel, c.fichierLog,
-             c.imprimeTemps, c.imprimePartiel, c.imprimeVitesse, c.graphVitesse, c.graphAccel, c.ecart, c.cercle, c.go,
-             c.vodb, c.compteur, c.combo1, c.combo2})
+             c.imprimeTemps, c.imprimePartiel, c.imprimeVitesse, c.graphVitesse, c.graphAccel, c.ecart,
+             c.cercle, c.go, c.vodb, c.compteur, c.combo1, c.combo2})
         control->setEnabled(!replaying);
     for (QRadioButton* option : c.orientation)
         option->setEnabled(!replaying);

@@ -78,8 +78,9 @@ struct Windows {
     }
 
     void moveTo(double xPixels) {
-        QMouseEvent event(QEvent::MouseMove, QPointF(xPixels, 200), graphCanvas->mapToGlobal(QPointF(xPixels, 200)),
-                          Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QMouseEvent event(QEvent::MouseMove, QPointF(xPixels, 200),
+                          graphCanvas->mapToGlobal(QPointF(xPixels, 200)), Qt::NoButton, Qt::NoButton,
+                          Qt::NoModifier);
         QApplication::sendEvent(graphCanvas, &event);
     }
 };
@@ -117,5 +118,8 @@ static void BM_GraphRepaintAlone(benchmark::State& state) {
     }
 }
 
-BENCHMARK(BM_CursorMoveWithTrackDot)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_CursorMoveWithTrackDot)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 BENCHMARK(BM_GraphRepaintAlone)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);

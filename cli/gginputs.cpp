@@ -3,7 +3,8 @@
 namespace tarvane::cli {
 
 QStringList ggValueOptions() {
-    return {QStringLiteral("lap"), QStringLiteral("second"), QStringLiteral("keep-far"), QStringLiteral("start")};
+    return {QStringLiteral("lap"), QStringLiteral("second"), QStringLiteral("keep-far"),
+            QStringLiteral("start")};
 }
 
 QStringList ggSwitches() {

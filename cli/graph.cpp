@@ -6,9 +6,9 @@
 // -o OUT.png|OUT.pdf: the drawing of the "Écart de temps" window after its "Affiche".
 // tarvane-cli graph gg LOG.log.txt --lap N [--second LOG2.log.txt] [--obd] -o OUT.png|OUT.pdf: the
 // drawing of the "Cercle d'adhérence" window for lap N.
-// The speed, acceleration and delta graphs with [--from D --to D]: zoomed on that stretch (m), as a drag across the window zooms;
-// and [--at D]: the cursor at that distance (m) drawn, and its values printed as the window's
-// readout gives them, in full precision.
+// The speed, acceleration and delta graphs with [--from D --to D]: zoomed on that stretch (m), as a drag
+// across the window zooms; and [--at D]: the cursor at that distance (m) drawn, and its values printed as the
+// window's readout gives them, in full precision.
 
 #include "app/sceneexport.h"
 #include "cli/curveinputs.h"
@@ -26,7 +26,8 @@ namespace tarvane::cli {
 namespace {
 
 // The drawing with what lies over it (the cursor), as the window paints them.
-int writeScene(const Scene& drawing, const Scene& overlay, int widthTwips, int heightTwips, const QString& out) {
+int writeScene(const Scene& drawing, const Scene& overlay, int widthTwips, int heightTwips,
+               const QString& out) {
     Scene scene = graphScene();
     scene.lines = drawing.lines;
     scene.texts = drawing.texts;
@@ -98,10 +99,10 @@ int runGraph(const QStringList& rawArgs) {
     const QStringList ggOnly{QStringLiteral("lap")};
     const QStringList zoomOnly{QStringLiteral("from"), QStringLiteral("to"), QStringLiteral("at")};
     Arguments args;
-    if (const auto error = args.parse(
-            rawArgs,
-            curveValueOptions() + deltaOnly + curveOnly + ggOnly + zoomOnly + QStringList{QStringLiteral("o")},
-            curveSwitches())) {
+    if (const auto error = args.parse(rawArgs,
+                                      curveValueOptions() + deltaOnly + curveOnly + ggOnly + zoomOnly +
+                                          QStringList{QStringLiteral("o")},
+                                      curveSwitches())) {
         printError(*error);
         return 2;
     }

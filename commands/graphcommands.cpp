@@ -55,7 +55,8 @@ bool ouvre_graphique(Context& c, GraphState& graph) {
 }
 
 void affiche_tout(const Store& store, GraphState& graph, const std::optional<DistanceRange>& zoom) {
-    graph.drawnCodes = dessine_graphique(store, graph.kind, graph.scene, [](int) { return true; }, zoom);
+    graph.drawnCodes = dessine_graphique(
+        store, graph.kind, graph.scene, [](int) { return true; }, zoom);
     graph.drawnZoom = zoom;
     graph.cursor.reset();
     efface_superposition(graph.overlay);

@@ -41,7 +41,8 @@ bool ouvre_graphique(Context& c, GraphState& graph);
 
 // "Affiche tout": every lap of both cars, and both lap lists refilled with their codes; over the
 // stretch `zoom` when there is one.
-void affiche_tout(const Store& store, GraphState& graph, const std::optional<DistanceRange>& zoom = std::nullopt);
+void affiche_tout(const Store& store, GraphState& graph,
+                  const std::optional<DistanceRange>& zoom = std::nullopt);
 
 // "Affiche sélection": the laps whose codes are in the two boxes. A box that is empty or does not
 // hold a whole number shows ChooseLapsMessage and leaves the drawing as it was.

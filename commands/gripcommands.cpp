@@ -12,8 +12,9 @@ namespace tarvane {
 namespace {
 
 GripState::Inputs inputsOf(const Context& c) {
-    return {c.view.combo1Text.trimmed(), c.view.obdSpeed, c.store.PointCount, c.store.Point2Count,
-            c.store.LapCount, c.store.PointCount > 0 ? c.store.PointTime[1] : 0.0};
+    return {
+        c.view.combo1Text.trimmed(), c.view.obdSpeed,  c.store.PointCount,
+        c.store.Point2Count,         c.store.LapCount, c.store.PointCount > 0 ? c.store.PointTime[1] : 0.0};
 }
 
 } // namespace

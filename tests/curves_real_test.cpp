@@ -1,10 +1,10 @@
 // The curves of a real recording: one lap per passage of the start line, counted here with a
 // crossing test of our own, and complete laps of nearly the same length.
 
-#include "analysis/curves.h"
-#include "commands/chargefichier.h"
 #include "analysis/curvegraph.h"
+#include "analysis/curves.h"
 #include "analysis/graphcursor.h"
+#include "commands/chargefichier.h"
 #include "commands/chargefichier2.h"
 #include "files/splitlinefile.h"
 #include "testsupport.h"
@@ -71,8 +71,8 @@ using test::runCli;
 // first split line is its start line: its second one is taken as split line 1).
 struct LegendCase {
     const char* log;
-    const char* second;    // or nullptr
-    const char* splits;    // measured from the second split line of this file, or nullptr
+    const char* second; // or nullptr
+    const char* splits; // measured from the second split line of this file, or nullptr
     std::vector<std::pair<int, const char*>> legends; // code, legend
 };
 
@@ -93,10 +93,12 @@ TEST_P(RealLegend, EachLapCarriesTheTimeOfItsRowInTheLapTable) {
         s.SplitX1[1] = s.SplitX1[2], s.SplitY1[1] = s.SplitY1[2], s.SplitX2[1] = s.SplitX2[2],
         s.SplitY2[1] = s.SplitY2[2];
     }
-    calcul_courbes(*b.store, false, p.splits != nullptr ? CurveReference::SplitLine1 : CurveReference::StartLine);
+    calcul_courbes(*b.store, false,
+                   p.splits != nullptr ? CurveReference::SplitLine1 : CurveReference::StartLine);
     for (const auto& [code, legend] : p.legends) {
         const int car = code > GraphLaps ? 2 : 1;
-        EXPECT_EQ(legende_tour(*b.store, car, code - GraphLaps * (car - 1)), QString::fromUtf8(legend)) << code;
+        EXPECT_EQ(legende_tour(*b.store, car, code - GraphLaps * (car - 1)), QString::fromUtf8(legend))
+            << code;
     }
     Scene scene = graphScene();
     dessine_graphique(*b.store, GraphKind::Speed, scene, [](int) { return true; });
@@ -115,10 +117,11 @@ INSTANTIATE_TEST_SUITE_P(
                                   {4, "V1 - 4 1'32''66"},
                                   {5, "V1 - 5 1'32''0"},
                                   {6, "V1 - 6"}}},
-                      LegendCase{"tianma1.log.txt",
-                                 "tianma2.log.txt",
-                                 nullptr,
-                                 {{1, "V1 - 1 1'16''32"}, {2, "V1 - 2"}, {101, "V2 - 1 1'15''93"}, {102, "V2 - 2"}}},
+                      LegendCase{
+                          "tianma1.log.txt",
+                          "tianma2.log.txt",
+                          nullptr,
+                          {{1, "V1 - 1 1'16''32"}, {2, "V1 - 2"}, {101, "V2 - 1 1'15''93"}, {102, "V2 - 2"}}},
                       LegendCase{"grattan.log.txt", nullptr, "grattan.ini", {{1, "V1 - 1"}, {2, "V1 - 2"}}}));
 
 // The CSV prints every sample of every lap, in full precision: it reads back as the store's values.
@@ -228,10 +231,10 @@ TEST(RealCurves, TheGraphVerbPrintsTheCursorsValuesAndRefusesAWrongZoom) {
     QTemporaryDir dir;
     const QString log = test::realData(QStringLiteral("grattan.log.txt"));
     const QString out = dir.filePath(QStringLiteral("v.png"));
-    const CliRun run = runCli({QStringLiteral("graph"), QStringLiteral("speed"), log, QStringLiteral("--laps"),
-                               QStringLiteral("2,5"), QStringLiteral("--from"), QStringLiteral("400"),
-                               QStringLiteral("--to"), QStringLiteral("1300"), QStringLiteral("--at"),
-                               QStringLiteral("812.5"), QStringLiteral("-o"), out});
+    const CliRun run = runCli({QStringLiteral("graph"), QStringLiteral("speed"), log,
+                               QStringLiteral("--laps"), QStringLiteral("2,5"), QStringLiteral("--from"),
+                               QStringLiteral("400"), QStringLiteral("--to"), QStringLiteral("1300"),
+                               QStringLiteral("--at"), QStringLiteral("812.5"), QStringLiteral("-o"), out});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_TRUE(test::readAll(out).startsWith("\x89PNG"));
 
@@ -257,16 +260,18 @@ TEST(RealCurves, TheGraphVerbPrintsTheCursorsValuesAndRefusesAWrongZoom) {
     const struct {
         QStringList zoom;
         const char* error;
-    } bad[] = {{{QStringLiteral("--from"), QStringLiteral("400")}, "vont ensemble"},
-               {{QStringLiteral("--from"), QStringLiteral("x"), QStringLiteral("--to"), QStringLiteral("9")},
-                "distance en mètres"},
-               {{QStringLiteral("--from"), QStringLiteral("400"), QStringLiteral("--to"), QStringLiteral("400.5")},
-                "d'un mètre"},
-               {{QStringLiteral("--at"), QStringLiteral("nan")}, "distance en mètres"}};
+    } bad[] = {
+        {{QStringLiteral("--from"), QStringLiteral("400")}, "vont ensemble"},
+        {{QStringLiteral("--from"), QStringLiteral("x"), QStringLiteral("--to"), QStringLiteral("9")},
+         "distance en mètres"},
+        {{QStringLiteral("--from"), QStringLiteral("400"), QStringLiteral("--to"), QStringLiteral("400.5")},
+         "d'un mètre"},
+        {{QStringLiteral("--at"), QStringLiteral("nan")}, "distance en mètres"}};
     for (const auto& b : bad) {
-        const CliRun wrong = runCli(QStringList{QStringLiteral("graph"), QStringLiteral("accel"), log} + b.zoom +
-                                    QStringList{QStringLiteral("-o"), out});
+        const CliRun wrong = runCli(QStringList{QStringLiteral("graph"), QStringLiteral("accel"), log} +
+                                    b.zoom + QStringList{QStringLiteral("-o"), out});
         EXPECT_EQ(wrong.exitCode, 2) << b.error;
-        EXPECT_TRUE(QString::fromUtf8(wrong.err).contains(QString::fromUtf8(b.error))) << wrong.err.toStdString();
+        EXPECT_TRUE(QString::fromUtf8(wrong.err).contains(QString::fromUtf8(b.error)))
+            << wrong.err.toStdString();
     }
 }

@@ -72,15 +72,15 @@ TEST_P(CursorValues, EachLapDrawnGivesItsValueAndPlaceInterpolatedBetweenTwoSamp
 
 INSTANTIATE_TEST_SUITE_P(
     Distances, CursorValues,
-    ::testing::Values(ValueCase{GraphKind::Speed, 10, {{1, 120}}, 0, 3},     // at a sample
-                      ValueCase{GraphKind::Speed, 15, {{1, 135}}, 0.5, 3},   // halfway
+    ::testing::Values(ValueCase{GraphKind::Speed, 10, {{1, 120}}, 0, 3},   // at a sample
+                      ValueCase{GraphKind::Speed, 15, {{1, 135}}, 0.5, 3}, // halfway
                       ValueCase{GraphKind::Speed, 12.5, {{1, 127.5}}, 0.25, 3},
                       ValueCase{GraphKind::Accel, 25, {{1, -0.5}}, 0.5, 4},
                       ValueCase{GraphKind::Speed, 5, {{1, 110}, {2, 90}}, 0.5, 2}, // both laps
-                      ValueCase{GraphKind::Speed, 0, {{1, 100}}, 0, 2},       // the first sample
-                      ValueCase{GraphKind::Speed, 30, {{1, 130}}, 0, 5},      // the last sample
-                      ValueCase{GraphKind::Speed, -1, {}, 0, 0},              // before the line
-                      ValueCase{GraphKind::Speed, 30.5, {}, 0, 0}));          // past every lap
+                      ValueCase{GraphKind::Speed, 0, {{1, 100}}, 0, 2},            // the first sample
+                      ValueCase{GraphKind::Speed, 30, {{1, 130}}, 0, 5},           // the last sample
+                      ValueCase{GraphKind::Speed, -1, {}, 0, 0},                   // before the line
+                      ValueCase{GraphKind::Speed, 30.5, {}, 0, 0}));               // past every lap
 
 TEST(CursorCommand, ThereIsADotOnTheTrackPerLapDrawnWhereTheTrackIsDrawnAndNoneOnceTheMouseLeaves) {
     test::Bench b;
@@ -179,7 +179,8 @@ TEST(Zoom, TheStretchFillsTheWidthAndStepsAreCutAtItsEnds) {
     Store s;
     putLog(s);
     Scene scene = graphScene();
-    dessine_graphique(s, GraphKind::Speed, scene, [](int code) { return code == 1; }, DistanceRange{15, 25});
+    dessine_graphique(
+        s, GraphKind::Speed, scene, [](int code) { return code == 1; }, DistanceRange{15, 25});
     const Rgb colour = couleur_tour(1, 1);
     std::vector<SceneLine> curve;
     for (const SceneLine& l : scene.lines)
@@ -193,8 +194,9 @@ TEST(Zoom, TheStretchFillsTheWidthAndStepsAreCutAtItsEnds) {
     EXPECT_EQ(curve[0].y2, y(150));
     EXPECT_EQ(curve[1].x2, 10400);
     EXPECT_EQ(curve[1].y2, y(140));
-    EXPECT_TRUE(std::any_of(scene.texts.begin(), scene.texts.end(),
-                            [](const SceneText& t) { return t.text == QStringLiteral("16") && t.x == 1400; }));
+    EXPECT_TRUE(std::any_of(scene.texts.begin(), scene.texts.end(), [](const SceneText& t) {
+        return t.text == QStringLiteral("16") && t.x == 1400;
+    }));
 }
 
 TEST(Zoom, ADragSelectsTheDistancesUnderItsEndsAndAClickSelectsNothing) {
@@ -202,7 +204,8 @@ TEST(Zoom, ADragSelectsTheDistancesUnderItsEndsAndAClickSelectsNothing) {
     EXPECT_EQ(plage_selectionnee(shown, 400, 10400, 5400, 2900), (DistanceRange{250, 500}));
     EXPECT_EQ(plage_selectionnee(shown, 400, 10400, -500, 20000), (DistanceRange{0, 1000}));
     EXPECT_EQ(plage_selectionnee(shown, 400, 10400, 1000, 1030), std::nullopt); // 2 pixels
-    EXPECT_EQ(plage_selectionnee(DistanceRange{0, 10}, 400, 10400, 1000, 1900), std::nullopt); // under a metre
+    EXPECT_EQ(plage_selectionnee(DistanceRange{0, 10}, 400, 10400, 1000, 1900),
+              std::nullopt); // under a metre
 }
 
 TEST(Zoom, TheGraphWindowsShareTheZoomAndComeBackToTheWholeLapTogether) {

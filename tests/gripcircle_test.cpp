@@ -67,16 +67,16 @@ TEST_P(GripOnACircle, LateralIsSpeedSquaredOverRadiusSignedByTheTurnAndLongitudi
     for (const GripPoint& g : circle.points) {
         EXPECT_NEAR(g.longG, 0, 1e-12) << g.point;
         EXPECT_DOUBLE_EQ(g.speedKmh, 72);
-        if (g.point - k >= 1 && g.point + k <= 201)
+        if (g.point - k >= 1 && g.point + k <= 201) {
             // The radius rule works in fixed point: a few parts in ten thousand.
             EXPECT_NEAR(g.latG, c.sign * v * v / R / 9.81, 5e-4) << g.point;
-        else
+        } else {
             EXPECT_EQ(g.latG, 0) << g.point; // the radius needs a second each side
+        }
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(BothWays, GripOnACircle,
-                         ::testing::Values(CircleCase{1, 1}, CircleCase{-1, -1}));
+INSTANTIATE_TEST_SUITE_P(BothWays, GripOnACircle, ::testing::Values(CircleCase{1, 1}, CircleCase{-1, -1}));
 
 TEST(GripCircle, AStraightWithAConstantBrakingGivesThatBrakingAndNoLateral) {
     constexpr double braking = 18; // km/h lost per second: 5 m/s²
@@ -96,7 +96,12 @@ TEST(GripCircle, AStraightWithAConstantBrakingGivesThatBrakingAndNoLateral) {
 
 TEST(GripCircle, TakesThePointsWithinItsRowAndSaysWhatIsWrongWithALap) {
     Store s;
-    putLog(s, [](double t) { return Fix{10 * t, 0, 36}; }, 1005, 1010.05);
+    putLog(
+        s,
+        [](double t) {
+            return Fix{10 * t, 0, 36};
+        },
+        1005, 1010.05);
     const GripCircle circle = std::get<GripCircle>(cercle_adherence(s, 1, false));
     ASSERT_FALSE(circle.points.empty());
     EXPECT_EQ(circle.points.front().time, 1005);
@@ -155,8 +160,9 @@ TEST(GripCli, PrintsEveryPointOfTheLapAndSaysWhatIsWrongWithALap) {
     ASSERT_GT(circle.points.size(), 100u);
     EXPECT_EQ(circle.car, 2);
 
-    const test::CliRun run = test::runCli({QStringLiteral("gg"), log1, QStringLiteral("--second"), log2,
-                                           QStringLiteral("--lap"), QStringLiteral("101"), QStringLiteral("--obd")});
+    const test::CliRun run =
+        test::runCli({QStringLiteral("gg"), log1, QStringLiteral("--second"), log2, QStringLiteral("--lap"),
+                      QStringLiteral("101"), QStringLiteral("--obd")});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     const QList<QByteArray> lines = run.out.split('\n');
     ASSERT_EQ(lines.value(0), QByteArray("point,time,long,lat,speed"));
@@ -172,7 +178,8 @@ TEST(GripCli, PrintsEveryPointOfTheLapAndSaysWhatIsWrongWithALap) {
         EXPECT_EQ(f[4].toDouble(), g.speedKmh);
     }
 
-    const test::CliRun missing = test::runCli({QStringLiteral("gg"), log1, QStringLiteral("--lap"), QStringLiteral("9")});
+    const test::CliRun missing =
+        test::runCli({QStringLiteral("gg"), log1, QStringLiteral("--lap"), QStringLiteral("9")});
     EXPECT_EQ(missing.exitCode, 1);
     EXPECT_TRUE(QString::fromUtf8(missing.err).contains(QStringLiteral("Le tour 9 n'existe pas")));
     const test::CliRun noLap = test::runCli({QStringLiteral("gg"), log1});

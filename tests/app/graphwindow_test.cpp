@@ -2,8 +2,8 @@
 // computed with their question, then "Affiche tout"), bringing an open window to the front without
 // computing again, the buttons, and the window's pixels against the command-line tool's picture.
 
-#include "app/graphcanvas.h"
 #include "app/deltawindow.h"
+#include "app/graphcanvas.h"
 #include "app/graphwindow.h"
 #include "app/mainwindow.h"
 #include "app/sceneexport.h"
@@ -214,8 +214,8 @@ TEST(GraphWindow, TheCursorFollowsTheMouseWithADotPerLapOnTheTrackAndTheArrowsSt
     for (std::size_t i = 0; i < 5; ++i) {
         EXPECT_EQ(track.cursorDots[i].colour, couleur_tour(1, int(i) + 1));
         // Each dot is the lap's place, projected as the track is drawn.
-        const WindowPoint p =
-            position_ecran(l->window.store(), l->window.view().orientation, cursor.laps[i].x, cursor.laps[i].y);
+        const WindowPoint p = position_ecran(l->window.store(), l->window.view().orientation,
+                                             cursor.laps[i].x, cursor.laps[i].y);
         EXPECT_FLOAT_EQ(track.cursorDots[i].x, float(p.x - ReplayDotWidthUnits / 2));
         EXPECT_FLOAT_EQ(track.cursorDots[i].y, float(p.y - ReplayDotHeightUnits / 2));
         // Five laps of one circuit at one distance lie within metres of each other.
@@ -253,7 +253,8 @@ TEST(GraphWindow, ADragZoomsEveryGraphWindowAndEscapeOrADoubleClickShowsTheWhole
 
     // Across a quarter of the plot, from its first quarter to its half.
     const double quarter = (GraphPlotRight - GraphPlotLeft) / 4;
-    drag(speed->canvas(), (GraphPlotLeft + quarter) / TwipsPerPixel, (GraphPlotLeft + 2 * quarter) / TwipsPerPixel);
+    drag(speed->canvas(), (GraphPlotLeft + quarter) / TwipsPerPixel,
+         (GraphPlotLeft + 2 * quarter) / TwipsPerPixel);
     const std::optional<DistanceRange> zoom = l->window.view().graphZoom;
     ASSERT_TRUE(zoom.has_value());
     EXPECT_NEAR(zoom->fromM, maxD / 4, 2);
@@ -263,7 +264,8 @@ TEST(GraphWindow, ADragZoomsEveryGraphWindowAndEscapeOrADoubleClickShowsTheWhole
     EXPECT_EQ(delta->state().drawnZoom, zoom);
 
     // A drag across the delta's plot zooms further, in all three.
-    drag(delta->canvas(), DeltaPlotLeft / TwipsPerPixel, (DeltaPlotLeft + DeltaPlotRight) / 2 / TwipsPerPixel);
+    drag(delta->canvas(), DeltaPlotLeft / TwipsPerPixel,
+         (DeltaPlotLeft + DeltaPlotRight) / 2 / TwipsPerPixel);
     ASSERT_TRUE(l->window.view().graphZoom.has_value());
     EXPECT_NEAR(l->window.view().graphZoom->toM, (zoom->fromM + zoom->toM) / 2, 1);
     EXPECT_EQ(speed->state().drawnZoom, l->window.view().graphZoom);

@@ -59,9 +59,9 @@ TEST(GripWindow, OpensOnTheFirstSelectorsLapAndFollowsIt) {
     // The window's pixels are those of tarvane-cli graph gg.
     QTemporaryDir dir;
     const QString out = dir.filePath(QStringLiteral("gg.png"));
-    const test::CliRun run = test::runCli({QStringLiteral("graph"), QStringLiteral("gg"),
-                                           test::realData(QStringLiteral("grattan.log.txt")),
-                                           QStringLiteral("--lap"), QStringLiteral("5"), QStringLiteral("-o"), out});
+    const test::CliRun run = test::runCli(
+        {QStringLiteral("graph"), QStringLiteral("gg"), test::realData(QStringLiteral("grattan.log.txt")),
+         QStringLiteral("--lap"), QStringLiteral("5"), QStringLiteral("-o"), out});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     const QImage cli(out);
     const QImage shown = grip->canvas()->grab().toImage().convertToFormat(cli.format());
