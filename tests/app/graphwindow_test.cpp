@@ -280,4 +280,11 @@ TEST(GraphWindow, ADragZoomsEveryGraphWindowAndEscapeOrADoubleClickShowsTheWhole
     mouse(speed->canvas(), QEvent::MouseButtonDblClick, 200, 200, Qt::LeftButton, Qt::LeftButton);
     EXPECT_FALSE(l->window.view().graphZoom.has_value());
     EXPECT_FALSE(accel->state().drawnZoom.has_value());
+
+    // Another log: the zoom goes with the old one.
+    drag(speed->canvas(), 100, 300);
+    ASSERT_TRUE(l->window.view().graphZoom.has_value());
+    l->window.openLog(test::realData(QStringLiteral("tianma1.log.txt")));
+    EXPECT_FALSE(l->window.view().graphZoom.has_value());
+    EXPECT_FALSE(speed->state().drawnZoom.has_value());
 }
