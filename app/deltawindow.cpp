@@ -47,8 +47,7 @@ DeltaWindow::DeltaWindow(CommandRunner run, QWidget* parent)
         runOnState([direction](Context& c, DeltaState& d) { ecart_fleche(c, d, direction); });
     });
     connect(canvas_, &GraphCanvas::dragged, this, [this](double x1, double x2) {
-        ecart_selection(state_, x1, x2);
-        canvas_->sceneChanged();
+        runOnState([x1, x2](Context& c, DeltaState& d) { ecart_selection(c, d, x1, x2); });
     });
     connect(canvas_, &GraphCanvas::dragEnded, this, [this](double x1, double x2) {
         runOnState([x1, x2](Context& c, DeltaState& d) { ecart_zoom(c, d, x1, x2); });

@@ -48,8 +48,7 @@ GraphWindow::GraphWindow(GraphKind kind, CommandRunner run, QWidget* parent)
         runOnState([direction](Context& c, GraphState& g) { curseur_fleche(c, g, direction); });
     });
     connect(canvas_, &GraphCanvas::dragged, this, [this](double x1, double x2) {
-        selection_graphique(state_, x1, x2);
-        canvas_->sceneChanged();
+        runOnState([x1, x2](Context& c, GraphState& g) { selection_graphique(c, g, x1, x2); });
     });
     connect(canvas_, &GraphCanvas::dragEnded, this, [this](double x1, double x2) {
         runOnState([x1, x2](Context& c, GraphState& g) { zoom_graphique(c, g, x1, x2); });

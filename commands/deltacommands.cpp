@@ -213,8 +213,10 @@ void ecart_fleche(Context& c, DeltaState& d, int direction) {
         ecart_curseur(c, d, *next);
 }
 
-void ecart_selection(DeltaState& d, double xTwips1, double xTwips2) {
+void ecart_selection(Context& c, DeltaState& d, double xTwips1, double xTwips2) {
     d.cursorDistance.reset();
+    d.readout.clear();
+    hideDots(c.scene);
     const auto onPlot = [](double x) { return std::clamp(x, DeltaPlotLeft, DeltaPlotRight); };
     dessine_selection(d.overlay, onPlot(xTwips1), onPlot(xTwips2), DeltaPlotTop, DeltaPlotBottom);
 }

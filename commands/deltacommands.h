@@ -78,7 +78,7 @@ void ecart_curseur(Context& c, DeltaState& d, double distance);
 void ecart_fleche(Context& c, DeltaState& d, int direction);
 // A drag across the plot under way, then ended, a double click or Escape: as for the speed graph
 // (selection_graphique, zoom_graphique, zoom_entier), the zoom shared with the graph windows.
-void ecart_selection(DeltaState& d, double xTwips1, double xTwips2);
+void ecart_selection(Context& c, DeltaState& d, double xTwips1, double xTwips2);
 void ecart_zoom(Context& c, DeltaState& d, double xTwips1, double xTwips2);
 void ecart_zoom_entier(Context& c, DeltaState& d);
 

@@ -121,8 +121,9 @@ void curseur_sortie(Context& c, GraphState& graph) {
     clearCursorDots(c.scene);
 }
 
-void selection_graphique(GraphState& graph, double xTwips1, double xTwips2) {
+void selection_graphique(Context& c, GraphState& graph, double xTwips1, double xTwips2) {
     graph.cursor.reset();
+    clearCursorDots(c.scene);
     const auto onPlot = [](double x) { return std::clamp(x, GraphPlotLeft, GraphPlotRight); };
     dessine_selection(graph.overlay, onPlot(xTwips1), onPlot(xTwips2), 0, GraphPlotBottom);
 }

@@ -61,8 +61,9 @@ void curseur_fleche(Context& c, GraphState& graph, int direction);
 // The mouse left the plot: no cursor, no dot on the track.
 void curseur_sortie(Context& c, GraphState& graph);
 
-// A drag across the plot from xTwips1 to xTwips2, under way: the stretch it selects is shown.
-void selection_graphique(GraphState& graph, double xTwips1, double xTwips2);
+// A drag across the plot from xTwips1 to xTwips2, under way: the stretch it selects is shown, the
+// cursor and its dots go.
+void selection_graphique(Context& c, GraphState& graph, double xTwips1, double xTwips2);
 // The drag ended: the stretch it selects (plage_selectionnee) becomes the zoom of every graph
 // window (c.view.graphZoom) and this graph is drawn again over it; a drag too short to select
 // anything only clears the selection.

@@ -251,6 +251,17 @@ TEST(GraphWindow, ADragZoomsEveryGraphWindowAndEscapeOrADoubleClickShowsTheWhole
     ASSERT_TRUE(delta->state().delta.has_value());
     const double maxD = distance_maximale(l->window.store());
 
+    // While a drag is under way, the stretch shows and the cursor and its dots go.
+    mouse(speed->canvas(), QEvent::MouseMove, 300, 200, Qt::NoButton, Qt::NoButton);
+    EXPECT_FALSE(l->window.scene().cursorDots.empty());
+    mouse(speed->canvas(), QEvent::MouseButtonPress, 300, 200, Qt::LeftButton, Qt::LeftButton);
+    mouse(speed->canvas(), QEvent::MouseMove, 400, 200, Qt::NoButton, Qt::LeftButton);
+    EXPECT_TRUE(l->window.scene().cursorDots.empty());
+    EXPECT_FALSE(speed->state().cursor.has_value());
+    EXPECT_EQ(speed->state().overlay.lines.size(), 4u); // the stretch's two ends, its top and bottom
+    mouse(speed->canvas(), QEvent::MouseButtonRelease, 301, 200, Qt::LeftButton, Qt::NoButton); // a click
+    EXPECT_FALSE(l->window.view().graphZoom.has_value());
+
     // Across a quarter of the plot, from its first quarter to its half.
     const double quarter = (GraphPlotRight - GraphPlotLeft) / 4;
     drag(speed->canvas(), (GraphPlotLeft + quarter) / TwipsPerPixel,
