@@ -275,3 +275,21 @@ TEST(RealCurves, TheGraphVerbPrintsTheCursorsValuesAndRefusesAWrongZoom) {
             << wrong.err.toStdString();
     }
 }
+
+// A laps file written by the laps generation keeps whole seconds only: its rows still time the laps.
+TEST(RealCurves, ALapsFileOfWholeSecondsStillTimesTheLegendsLaps) {
+    QTemporaryDir dir;
+    const QString log = dir.filePath(QStringLiteral("grattan.log.txt"));
+    ASSERT_TRUE(QFile::copy(test::realData(QStringLiteral("grattan.log.txt")), log));
+    const CliRun laps = runCli({QStringLiteral("laps"), log});
+    ASSERT_EQ(laps.exitCode, 0) << laps.err.toStdString();
+    test::Bench b;
+    Context c = b.context();
+    ASSERT_EQ(loadLog(c, log).outcome, LoadOutcome::Loaded);
+    ASSERT_EQ(b.store->LapCount, 5);
+    ASSERT_EQ(b.store->LapStart[1], std::floor(b.store->LapStart[1])); // whole seconds
+    calcul_courbes(*b.store, false, CurveReference::StartLine);
+    EXPECT_EQ(legende_tour(*b.store, 1, 1), QStringLiteral("V1 - 1 1'39''77"));
+    EXPECT_EQ(legende_tour(*b.store, 1, 5), QStringLiteral("V1 - 5 1'32''0"));
+    EXPECT_EQ(legende_tour(*b.store, 1, 6), QStringLiteral("V1 - 6"));
+}
