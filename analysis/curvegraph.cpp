@@ -1,6 +1,7 @@
 #include "analysis/curvegraph.h"
 
 #include "analysis/graphdrawing.h"
+#include "store/carpoints.h"
 
 #include <algorithm>
 #include <array>
@@ -10,9 +11,9 @@ namespace tarvane {
 
 namespace {
 
-constexpr double LeftX = 400;         // distance 0 and the vertical axis
-constexpr double WidthTwips = 10000;  // distance maxD lies at LeftX + WidthTwips
-constexpr double FrameBottomY = 6000; // the vertical axis runs from 0 to here
+constexpr double LeftX = GraphPlotLeft;                       // distance 0 and the vertical axis
+constexpr double WidthTwips = GraphPlotRight - GraphPlotLeft; // distance maxD lies at LeftX + WidthTwips
+constexpr double FrameBottomY = GraphPlotBottom;              // the vertical axis runs from 0 to here
 constexpr double TickHalf = 50;
 constexpr double LegendLineX1 = 10500, LegendLineX2 = 10800, LegendTextX = 10900, LegendStep = 200;
 constexpr double ValueTickX1 = 350, ValueTickX2 = 450, ValueLabelX = 50, UnitOffsetX = 80,
@@ -27,10 +28,11 @@ const std::array<Rgb, 16> Palette = {
 
 class GraphPainter {
   public:
-    GraphPainter(const GraphSettings& settings, Scene& scene, double maxD)
-        : settings_(settings), scene_(scene), maxD_(maxD) {}
+    GraphPainter(const Store& store, const GraphSettings& settings, Scene& scene, DistanceRange shown,
+                 bool zoomed)
+        : store_(store), settings_(settings), scene_(scene), shown_(shown), zoomed_(zoomed) {}
 
-    double x(double distance) const { return maxD_ > 0 ? LeftX + WidthTwips * distance / maxD_ : LeftX; }
+    double x(double distance) const { return x_distance(shown_, LeftX, LeftX + WidthTwips, distance); }
     double y(double value) const { return settings_.axisY - settings_.twipsPerValue * value; }
 
     void line(double x1, double y1, double x2, double y2, Rgb colour) {
@@ -45,8 +47,11 @@ class GraphPainter {
         const Rgb colour = couleur_tour(car, q);
         const int count = curve.sampleCount();
         for (int k = 2; k <= count; ++k) {
-            line(x(curve.distance[std::size_t(k - 1)]), y(settings_.value(curve, k - 1)),
-                 x(curve.distance[std::size_t(k)]), y(settings_.value(curve, k)), colour);
+            double d1 = curve.distance[std::size_t(k - 1)], d2 = curve.distance[std::size_t(k)];
+            double v1 = settings_.value(curve, k - 1), v2 = settings_.value(curve, k);
+            if (zoomed_ && !coupe_pas(shown_, d1, v1, d2, v2))
+                continue;
+            line(x(d1), y(v1), x(d2), y(v2), colour);
             lastCurveColour_ = colour;
         }
         if (count == 0)
@@ -55,25 +60,24 @@ class GraphPainter {
         const double legendY = LegendStep * legendEntries_;
         // The swatch of a lap that drew no line takes the colour of the last curve drawn.
         line(LegendLineX1, legendY, LegendLineX2, legendY, lastCurveColour_);
-        text(LegendTextX, legendY - 100, QStringLiteral("V%1 - %2").arg(car).arg(q));
+        text(LegendTextX, legendY - 100, legende_tour(store_, car, q));
         return true;
     }
 
     void frame() {
         line(LeftX, settings_.axisY, LeftX + WidthTwips, settings_.axisY, GraphTextColour);
         line(LeftX, 0, LeftX, FrameBottomY, GraphTextColour);
-        if (maxD_ > 0) {
-            const double step = pas_distance(maxD_);
-            double last = 0;
-            for (int i = 0; i <= MostDistanceTicks + 1 && i * step <= maxD_; ++i) {
-                const double d = i * step;
-                line(x(d), settings_.axisY - TickHalf, x(d), settings_.axisY + TickHalf, GraphTextColour);
-                text(x(d), settings_.axisY + TickHalf, QString::number(d, 'g', 15));
-                last = d;
-            }
-            // The distances' unit, under the last of them.
-            text(x(last), settings_.axisY + TickHalf + UnitLineTwips, QStringLiteral("m"));
+        const DistanceTicks ticks = graduations_distance(shown_, zoomed_);
+        double last = 0;
+        for (int i = 0; i < ticks.count; ++i) {
+            const double d = ticks.first + i * ticks.step;
+            line(x(d), settings_.axisY - TickHalf, x(d), settings_.axisY + TickHalf, GraphTextColour);
+            text(x(d), settings_.axisY + TickHalf, QString::number(d, 'g', 15));
+            last = d;
         }
+        // The distances' unit, under the last of them.
+        if (ticks.count > 0)
+            text(x(last), settings_.axisY + TickHalf + UnitLineTwips, QStringLiteral("m"));
         // The values' unit, right of the top of their axis.
         text(LeftX + UnitOffsetX, 0, settings_.unit);
         for (int v = settings_.firstValue; v <= settings_.lastValue; v += settings_.valueStep) {
@@ -83,9 +87,11 @@ class GraphPainter {
     }
 
   private:
+    const Store& store_;
     const GraphSettings& settings_;
     Scene& scene_;
-    double maxD_;
+    DistanceRange shown_;
+    bool zoomed_;
     int legendEntries_ = 0;
     Rgb lastCurveColour_ = GraphTextColour;
 };
@@ -113,6 +119,50 @@ Rgb couleur_tour(int car, int lap) {
     return couleur_palette(lap == car ? r : 15 - r);
 }
 
+namespace {
+
+// Seconds between the instant of a row and the span of a step that holds it, 0 inside.
+double secondsOutside(double t, double from, double to) {
+    return t < from ? from - t : (t > to ? t - to : 0.0);
+}
+
+constexpr double RowToleranceSeconds = 1.0;
+
+} // namespace
+
+int rang_tour_courbe(const Store& s, int car, int q) {
+    if (q < 1 || q > s.CurveLapCount(car))
+        return 0;
+    const CurveLap& lap = s.Curves[std::size_t(car)][std::size_t(q)];
+    const int n = lap.sampleCount();
+    const CarPoints points = carPoints(s, car);
+    if (n < 1 || lap.point.size() != lap.distance.size())
+        return 0;
+    const auto timeOf = [&](int point) { return points.timeSeconds[std::clamp(point, 1, points.count)]; };
+    const int before = lap.point[0], first = lap.point[1], last = lap.point[std::size_t(n)];
+    if (before < 1 || last > points.count)
+        return 0;
+    // A lap cut by the end of the log has no closing step.
+    const double openFrom = timeOf(before), openTo = timeOf(first);
+    const double closeFrom = timeOf(last), closeTo = last < points.count ? timeOf(last + 1) : timeOf(last);
+    for (int row = 1; row <= s.LapCount; ++row) {
+        const std::size_t r = std::size_t(row);
+        if ((s.LapNumber[r] > GraphLaps) != (car == 2))
+            continue;
+        if (secondsOutside(s.LapStart[r], openFrom, openTo) <= RowToleranceSeconds &&
+            secondsOutside(s.LapEnd[r], closeFrom, closeTo) <= RowToleranceSeconds && last < points.count)
+            return row;
+    }
+    return 0;
+}
+
+QString legende_tour(const Store& s, int car, int q) {
+    QString text = QStringLiteral("V%1 - %2").arg(car).arg(q);
+    if (const int row = rang_tour_courbe(s, car, q); row > 0)
+        text += QLatin1Char(' ') + s.LapTimeText[std::size_t(row)];
+    return text;
+}
+
 double distance_maximale(const Store& s) {
     double maxD = 0;
     for (int car = 1; car <= 2; ++car) {
@@ -126,6 +176,60 @@ double distance_maximale(const Store& s) {
     return maxD;
 }
 
+DistanceRange plage_graphique(const Store& s, const std::optional<DistanceRange>& zoom) {
+    return zoom ? *zoom : DistanceRange{0, distance_maximale(s)};
+}
+
+double x_distance(const DistanceRange& shown, double left, double right, double d) {
+    const double span = shown.toM - shown.fromM;
+    if (!(span > 0))
+        return left;
+    const double share = (d - shown.fromM) / span;
+    return left + (right - left) * (std::isfinite(share) ? share : 0.0);
+}
+
+double distance_x(const DistanceRange& shown, double left, double right, double x) {
+    return shown.fromM + (shown.toM - shown.fromM) * (x - left) / (right - left);
+}
+
+std::optional<double> distance_sous_souris(const DistanceRange& shown, double xTwips, double yTwips) {
+    if (!(xTwips >= LeftX && xTwips <= LeftX + WidthTwips && yTwips >= 0 && yTwips <= FrameBottomY))
+        return std::nullopt;
+    return distance_x(shown, LeftX, LeftX + WidthTwips, xTwips);
+}
+
+std::optional<DistanceRange> plage_selectionnee(const DistanceRange& shown, double left, double right,
+                                                double x1Twips, double x2Twips) {
+    constexpr double LeastTwips = 3 * TwipsPerPixel, LeastMetres = 1;
+    const double a = std::clamp(std::min(x1Twips, x2Twips), left, right);
+    const double b = std::clamp(std::max(x1Twips, x2Twips), left, right);
+    if (!(b - a >= LeastTwips))
+        return std::nullopt;
+    const DistanceRange range{distance_x(shown, left, right, a), distance_x(shown, left, right, b)};
+    if (!(range.toM - range.fromM >= LeastMetres))
+        return std::nullopt;
+    return range;
+}
+
+DistanceTicks graduations_distance(const DistanceRange& shown, bool zoomed) {
+    DistanceTicks ticks;
+    const double span = shown.toM - shown.fromM;
+    if (!(span > 0) || !std::isfinite(span))
+        return ticks;
+    if (!zoomed) {
+        ticks.step = pas_distance(shown.toM);
+        ticks.first = 0;
+        ticks.count = std::min(int(std::floor(shown.toM / ticks.step)), MostDistanceTicks + 1) + 1;
+        return ticks;
+    }
+    ticks.step = pas_rond(span / GraphZoomTicks);
+    ticks.first = std::ceil(shown.fromM / ticks.step) * ticks.step;
+    ticks.count = int(std::clamp(std::floor((shown.toM - ticks.first) / ticks.step + 1e-9), -1.0,
+                                 double(GraphZoomTicks))) +
+                  1;
+    return ticks;
+}
+
 Scene graphScene() {
     Scene scene(ScenePools::None);
     scene.twipsPerUnitX = 1;
@@ -134,10 +238,11 @@ Scene graphScene() {
 }
 
 std::vector<int> dessine_graphique(const Store& s, GraphKind kind, Scene& scene,
-                                   const std::function<bool(int code)>& wanted) {
+                                   const std::function<bool(int code)>& wanted,
+                                   const std::optional<DistanceRange>& zoom) {
     scene.lines.clear();
     scene.texts.clear();
-    GraphPainter painter(graphSettings(kind), scene, distance_maximale(s));
+    GraphPainter painter(s, graphSettings(kind), scene, plage_graphique(s, zoom), zoom.has_value());
     std::vector<int> codes;
     for (int car = 1; car <= carsOf(s); ++car) {
         const int laps = std::min(s.CurveLapCount(car), GraphLaps);

@@ -41,6 +41,7 @@ std::vector<CurveLap> curvesOf(Store& s, const CarPoints& car, bool obdSpeed) {
                                              s.CurveStartY1, s.CurveStartX2, s.CurveStartY2, 1, 1);
             laps.emplace_back();
             laps.back().distance[0] = -f * length;
+            laps.back().point[0] = j - 1;
             inLap = true;
         }
         if (!inLap)
@@ -57,6 +58,7 @@ std::vector<CurveLap> curvesOf(Store& s, const CarPoints& car, bool obdSpeed) {
         lap.distance.push_back(saturated(lap.distance.back() + length));
         lap.speed.push_back(speed[j]);
         lap.decel.push_back(loss);
+        lap.point.push_back(j);
     }
     return laps;
 }

@@ -34,9 +34,11 @@ struct ValueScale {
     }
 };
 
-ValueScale valueScale(const std::vector<DeltaRow>& rows) {
+ValueScale valueScale(const std::vector<DeltaRow>& rows, const DistanceRange& shown) {
     double low = 0, high = 0;
     for (const DeltaRow& r : rows) {
+        if (r.distance < shown.fromM || r.distance > shown.toM)
+            continue;
         low = std::min(low, r.delta);
         high = std::max(high, r.delta);
     }
@@ -59,9 +61,8 @@ QString valueText(double v, double step) {
     return point_en_virgule(QString::number(v, 'f', decimals));
 }
 
-double plotX(double distance, double length) {
-    const double share = length > 0 ? distance / length : 0.0;
-    return DeltaPlotLeft + (DeltaPlotRight - DeltaPlotLeft) * (std::isfinite(share) ? share : 0.0);
+double plotX(double distance, const DistanceRange& shown) {
+    return x_distance(shown, DeltaPlotLeft, DeltaPlotRight, distance);
 }
 
 QString lapName(const LapPath& lap) {
@@ -78,7 +79,11 @@ void axes(Scene& scene) {
 
 } // namespace
 
-void dessine_ecart(const TimeDelta* delta, Scene& scene) {
+DistanceRange plage_ecart(const TimeDelta& delta, const std::optional<DistanceRange>& zoom) {
+    return zoom ? *zoom : DistanceRange{0, delta.reference.length()};
+}
+
+void dessine_ecart(const TimeDelta* delta, Scene& scene, const std::optional<DistanceRange>& zoom) {
     scene.lines.clear();
     scene.texts.clear();
     axes(scene);
@@ -89,22 +94,19 @@ void dessine_ecart(const TimeDelta* delta, Scene& scene) {
         return;
     }
     const std::vector<DeltaRow>& rows = delta->rows;
-    const double length = delta->reference.length();
+    const DistanceRange shown = plage_ecart(*delta, zoom);
 
     // Distance ticks, as on the speed and deceleration graphs.
-    if (length > 0) {
-        const double step = pas_distance(length);
-        for (int i = 0; i <= MostDistanceTicks + 1 && i * step <= length; ++i) {
-            const double x = plotX(i * step, length);
-            ajoute_ligne(scene, x, DeltaPlotBottom - TickHalf, x, DeltaPlotBottom + TickHalf,
-                         GraphTextColour);
-            ajoute_texte(scene, x, DeltaPlotBottom + TickHalf, QString::number(i * step, 'g', 15),
-                         GraphTextColour);
-        }
+    const DistanceTicks distanceTicks = graduations_distance(shown, zoom.has_value());
+    for (int i = 0; i < distanceTicks.count; ++i) {
+        const double d = distanceTicks.first + i * distanceTicks.step;
+        const double x = plotX(d, shown);
+        ajoute_ligne(scene, x, DeltaPlotBottom - TickHalf, x, DeltaPlotBottom + TickHalf, GraphTextColour);
+        ajoute_texte(scene, x, DeltaPlotBottom + TickHalf, QString::number(d, 'g', 15), GraphTextColour);
     }
 
     // Value ticks, and the zero line across the plot.
-    const ValueScale scale = valueScale(rows);
+    const ValueScale scale = valueScale(rows, shown);
     const double intervals = std::round((scale.high / 2 - scale.low / 2) / scale.step * 2);
     const int ticks = std::isfinite(intervals) ? int(std::clamp(intervals, 0.0, double(MostValueTicks))) : 0;
     for (int i = 0; i <= ticks; ++i) {
@@ -115,9 +117,12 @@ void dessine_ecart(const TimeDelta* delta, Scene& scene) {
     }
     ajoute_ligne(scene, DeltaPlotLeft, scale.y(0), DeltaPlotRight, scale.y(0), DeltaZeroColour);
 
-    for (std::size_t k = 1; k < rows.size(); ++k)
-        ajoute_ligne(scene, plotX(rows[k - 1].distance, length), scale.y(rows[k - 1].delta),
-                     plotX(rows[k].distance, length), scale.y(rows[k].delta), DeltaCurveColour);
+    for (std::size_t k = 1; k < rows.size(); ++k) {
+        double d1 = rows[k - 1].distance, v1 = rows[k - 1].delta, d2 = rows[k].distance, v2 = rows[k].delta;
+        if (zoom && !coupe_pas(shown, d1, v1, d2, v2))
+            continue;
+        ajoute_ligne(scene, plotX(d1, shown), scale.y(v1), plotX(d2, shown), scale.y(v2), DeltaCurveColour);
+    }
 
     ajoute_texte(scene, ReferenceLegendX, LegendTop,
                  QStringLiteral("Référence : ") + lapName(delta->reference), GraphTextColour);
@@ -129,12 +134,30 @@ void dessine_ecart(const TimeDelta* delta, Scene& scene) {
     scene.touch();
 }
 
-std::optional<double> distance_sous_souris(const TimeDelta& delta, double xTwips, double yTwips) {
+std::optional<double> distance_sous_souris(const TimeDelta& delta, double xTwips, double yTwips,
+                                           const std::optional<DistanceRange>& zoom) {
     if (!(xTwips >= DeltaPlotLeft && xTwips <= DeltaPlotRight && yTwips >= DeltaPlotTop &&
           yTwips <= DeltaPlotBottom))
         return std::nullopt;
-    const double share = (xTwips - DeltaPlotLeft) / (DeltaPlotRight - DeltaPlotLeft);
-    return delta.reference.length() * share;
+    return distance_x(plage_ecart(delta, zoom), DeltaPlotLeft, DeltaPlotRight, xTwips);
+}
+
+std::optional<double> ligne_voisine(const TimeDelta& delta, double distance, int direction) {
+    std::optional<double> best;
+    for (const DeltaRow& r : delta.rows) {
+        const bool thatWay = direction > 0 ? r.distance > distance : r.distance < distance;
+        if (thatWay && (!best || (direction > 0 ? r.distance < *best : r.distance > *best)))
+            best = r.distance;
+    }
+    return best;
+}
+
+void dessine_curseur_ecart(const DistanceRange& shown, double distance, Scene& overlay) {
+    overlay.lines.clear();
+    overlay.texts.clear();
+    const double x = plotX(distance, shown);
+    ajoute_ligne(overlay, x, DeltaPlotTop, x, DeltaPlotBottom, GraphCursorColour);
+    overlay.touch();
 }
 
 QString secondes_signees(double seconds) {

@@ -8,6 +8,7 @@
 
 #include "analysis/delta.h"
 #include "platform/scene.h"
+#include "platform/viewstate.h"
 
 #include <QString>
 
@@ -34,11 +35,25 @@ inline constexpr Rgb DeltaZeroColour = rgb(128, 128, 128);
 inline const QString DeltaInvitation =
     QStringLiteral("Choisissez le tour de référence et le tour comparé, puis « Affiche ».");
 
-// Clears `scene` and draws `delta`, or with none the empty frame and DeltaInvitation.
-void dessine_ecart(const TimeDelta* delta, Scene& scene);
+// Clears `scene` and draws `delta`, or with none the empty frame and DeltaInvitation. With a zoom,
+// only that stretch of the reference lap, across the whole width, its distance ticks as the speed
+// graph's (graduations_distance) and its values scaled to the deltas within it.
+void dessine_ecart(const TimeDelta* delta, Scene& scene,
+                   const std::optional<DistanceRange>& zoom = std::nullopt);
+
+// The distances the plot shows: the zoom, or the whole reference lap.
+DistanceRange plage_ecart(const TimeDelta& delta, const std::optional<DistanceRange>& zoom);
 
 // The distance along the reference lap under the mouse at (xTwips, yTwips); nullopt off the plot.
-std::optional<double> distance_sous_souris(const TimeDelta& delta, double xTwips, double yTwips);
+std::optional<double> distance_sous_souris(const TimeDelta& delta, double xTwips, double yTwips,
+                                           const std::optional<DistanceRange>& zoom = std::nullopt);
+
+// The distance of the next row (direction +1) or of the previous one (-1) along the reference lap
+// from `distance`; nullopt when there is none that way.
+std::optional<double> ligne_voisine(const TimeDelta& delta, double distance, int direction);
+
+// Clears `overlay` and draws the cursor's vertical line across the plot at `distance`.
+void dessine_curseur_ecart(const DistanceRange& shown, double distance, Scene& overlay);
 
 // The readout of the value under the mouse: "À 1428 m : écart -0,365 s".
 QString texte_ecart(const DeltaAt& at);

@@ -55,4 +55,18 @@ double pas_distance(double maxD) {
     return pas_rond(least);
 }
 
+bool coupe_pas(const DistanceRange& shown, double& d1, double& v1, double& d2, double& v2) {
+    const double from = shown.fromM, to = shown.toM;
+    if (!(std::max(d1, d2) >= from && std::min(d1, d2) <= to))
+        return false;
+    const auto at = [&](double d) { return d2 != d1 ? v1 + (v2 - v1) * (d - d1) / (d2 - d1) : v1; };
+    const double cutV1 = d1 < from ? at(from) : (d1 > to ? at(to) : v1);
+    const double cutV2 = d2 < from ? at(from) : (d2 > to ? at(to) : v2);
+    d1 = std::clamp(d1, from, to);
+    d2 = std::clamp(d2, from, to);
+    v1 = cutV1;
+    v2 = cutV2;
+    return true;
+}
+
 } // namespace tarvane

@@ -4,6 +4,7 @@
 // left of the window's client area, and the round steps between ticks.
 
 #include "platform/scene.h"
+#include "platform/viewstate.h"
 
 #include <QString>
 
@@ -27,5 +28,12 @@ inline constexpr int MostDistanceTicks = 20;
 // The distance between two ticks of a distance axis running to maxD metres: 500 m, or on a
 // longer axis the smallest round step that leaves at most MostDistanceTicks intervals.
 double pas_distance(double maxD);
+
+// The cursor's line on every graph.
+inline constexpr Rgb GraphCursorColour = rgb(64, 64, 64);
+
+// Keeps the part of the step from (d1, v1) to (d2, v2) that lies within `shown` (distances
+// brought onto its ends, values interpolated there), in place; false when no part of it does.
+bool coupe_pas(const DistanceRange& shown, double& d1, double& v1, double& d2, double& v2);
 
 } // namespace tarvane

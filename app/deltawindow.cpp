@@ -14,7 +14,7 @@ namespace tarvane {
 DeltaWindow::DeltaWindow(CommandRunner run, QWidget* parent)
     : QWidget(parent, Qt::Window), run_(std::move(run)) {
     canvas_ = setUpGraphWindow(*this, parent, QStringLiteral("ecart"), DeltaGraphCaption,
-                               DeltaGraphWidthTwips, DeltaGraphHeightTwips, state_.scene);
+                               DeltaGraphWidthTwips, DeltaGraphHeightTwips, state_.scene, &state_.overlay);
 
     const auto label = [this](const char* name, const QString& caption, QRect place) {
         auto* l = new QLabel(caption, this);
@@ -39,6 +39,21 @@ DeltaWindow::DeltaWindow(CommandRunner run, QWidget* parent)
     });
     connect(canvas_, &GraphCanvas::mouseLeft, this,
             [this] { runOnState([](Context& c, DeltaState& d) { ecart_souris_sortie(c, d); }); });
+
+    // The cursor's line, the arrows and the zoom, as on the speed graph.
+    setFocusProxy(canvas_);
+    connect(canvas_, &GraphCanvas::arrowPressed, this, [this](int direction) {
+        runOnState([direction](Context& c, DeltaState& d) { ecart_fleche(c, d, direction); });
+    });
+    connect(canvas_, &GraphCanvas::dragged, this, [this](double x1, double x2) {
+        runOnState([x1, x2](Context& c, DeltaState& d) { ecart_selection(c, d, x1, x2); });
+    });
+    connect(canvas_, &GraphCanvas::dragEnded, this, [this](double x1, double x2) {
+        runOnState([x1, x2](Context& c, DeltaState& d) { ecart_zoom(c, d, x1, x2); });
+    });
+    const auto whole = [this] { runOnState([](Context& c, DeltaState& d) { ecart_zoom_entier(c, d); }); };
+    connect(canvas_, &GraphCanvas::doubleClicked, this, whole);
+    connect(canvas_, &GraphCanvas::escapePressed, this, whole);
 }
 
 void DeltaWindow::open() {

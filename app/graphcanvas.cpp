@@ -5,6 +5,7 @@
 #include "app/scenepainter.h"
 #include "platform/qt/designunits.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -15,11 +16,18 @@ GraphCanvas::GraphCanvas(const Scene& scene, Rgb background, QWidget* parent)
     setObjectName(QStringLiteral("GraphCanvas"));
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
 }
 
 void GraphCanvas::sceneChanged() {
-    if (picture_.isNull() || pictureRevision_ != scene_.revision)
+    if (picture_.isNull() || pictureRevision_ != scene_.revision ||
+        (overlay_ != nullptr && overlayRevision_ != overlay_->revision))
         update();
+}
+
+void GraphCanvas::setOverlay(const Scene* overlay) {
+    overlay_ = overlay;
+    update();
 }
 
 void GraphCanvas::paintEvent(QPaintEvent*) {
@@ -35,12 +43,60 @@ void GraphCanvas::paintEvent(QPaintEvent*) {
     }
     QPainter painter(this);
     painter.drawPixmap(0, 0, picture_);
+    if (overlay_ != nullptr) {
+        paintScene(painter, *overlay_);
+        overlayRevision_ = overlay_->revision;
+    }
 }
 
 void GraphCanvas::mouseMoveEvent(QMouseEvent* event) {
     // The scene of a graph window is in twips, drawn larger when the window is.
     const QPointF at = pixelsToUnits(scene_, event->position());
+    if (dragFromTwips_ && (event->buttons() & Qt::LeftButton)) {
+        emit dragged(*dragFromTwips_, at.x());
+        return;
+    }
     emit mouseMoved(at.x(), at.y());
+}
+
+void GraphCanvas::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton)
+        dragFromTwips_ = pixelsToUnits(scene_, event->position()).x();
+    QWidget::mousePressEvent(event);
+}
+
+void GraphCanvas::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && dragFromTwips_) {
+        const double from = *dragFromTwips_;
+        dragFromTwips_.reset();
+        const QPointF at = pixelsToUnits(scene_, event->position());
+        emit dragEnded(from, at.x());
+        // The cursor comes back where the mouse is.
+        emit mouseMoved(at.x(), at.y());
+    }
+}
+
+void GraphCanvas::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) {
+        dragFromTwips_.reset();
+        emit doubleClicked();
+    }
+}
+
+void GraphCanvas::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+    case Qt::Key_Left:
+        emit arrowPressed(-1);
+        return;
+    case Qt::Key_Right:
+        emit arrowPressed(1);
+        return;
+    case Qt::Key_Escape:
+        emit escapePressed();
+        return;
+    default:
+        QWidget::keyPressEvent(event);
+    }
 }
 
 void GraphCanvas::leaveEvent(QEvent*) {
@@ -48,7 +104,8 @@ void GraphCanvas::leaveEvent(QEvent*) {
 }
 
 GraphCanvas* setUpGraphWindow(QWidget& window, QWidget* parent, const QString& name, const QString& caption,
-                              int widthTwips, int heightTwips, Scene& scene) {
+                              int widthTwips, int heightTwips, Scene& scene, Scene* overlay,
+                              GraphGrowth growth) {
     window.setObjectName(name);
     window.setWindowTitle(caption);
     if (parent != nullptr)
@@ -57,7 +114,9 @@ GraphCanvas* setUpGraphWindow(QWidget& window, QWidget* parent, const QString& n
     window.resize(twipsToPixels(0, 0, widthTwips, heightTwips).size());
     auto* canvas = new GraphCanvas(scene, GraphBackground, &window);
     canvas->setGeometry(window.rect());
-    growGraphWithWindow(window, *canvas, scene);
+    if (overlay != nullptr)
+        canvas->setOverlay(overlay);
+    growGraphWithWindow(window, *canvas, {&scene, overlay}, growth == GraphGrowth::Even);
     return canvas;
 }
 

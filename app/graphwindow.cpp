@@ -4,6 +4,7 @@
 #include "app/graphcanvas.h"
 #include "platform/qt/designunits.h"
 
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -14,7 +15,7 @@ GraphWindow::GraphWindow(GraphKind kind, CommandRunner run, QWidget* parent)
     : QWidget(parent, Qt::Window), run_(std::move(run)), state_(kind) {
     canvas_ = setUpGraphWindow(
         *this, parent, kind == GraphKind::Speed ? QStringLiteral("Vitess") : QStringLiteral("acceleration"),
-        graphSettings(kind).caption, GraphWidthTwips, GraphHeightTwips, state_.scene);
+        graphSettings(kind).caption, GraphWidthTwips, GraphHeightTwips, state_.scene, &state_.overlay);
 
     const auto button = [this](const char* name, const QString& caption, QRect place) {
         auto* b = new QPushButton(caption, this);
@@ -28,10 +29,42 @@ GraphWindow::GraphWindow(GraphKind kind, CommandRunner run, QWidget* parent)
     command10_ =
         button("Command10", QStringLiteral("Affiche sélection"), twipsToPixels(8280, 6720, 1335, 375));
 
-    connect(command1_, &QPushButton::clicked, this,
-            [this] { runOnState([](Context& c, GraphState& g) { affiche_tout(c.store, g); }); });
-    connect(command10_, &QPushButton::clicked, this,
-            [this] { runOnState([](Context& c, GraphState& g) { affiche_selection(c.store, g, c.ui); }); });
+    connect(command1_, &QPushButton::clicked, this, [this] {
+        runOnState([](Context& c, GraphState& g) { affiche_tout(c.store, g, c.view.graphZoom); });
+    });
+    connect(command10_, &QPushButton::clicked, this, [this] {
+        runOnState([](Context& c, GraphState& g) { affiche_selection(c.store, g, c.ui, c.view.graphZoom); });
+    });
+
+    // The cursor and the zoom.
+    setFocusProxy(canvas_);
+    connect(canvas_, &GraphCanvas::mouseMoved, this, [this](double x, double y) {
+        runOnState([x, y](Context& c, GraphState& g) { curseur_souris(c, g, x, y); });
+    });
+    connect(canvas_, &GraphCanvas::mouseLeft, this,
+            [this] { runOnState([](Context& c, GraphState& g) { curseur_sortie(c, g); }); });
+    connect(canvas_, &GraphCanvas::arrowPressed, this, [this](int direction) {
+        runOnState([direction](Context& c, GraphState& g) { curseur_fleche(c, g, direction); });
+    });
+    connect(canvas_, &GraphCanvas::dragged, this, [this](double x1, double x2) {
+        runOnState([x1, x2](Context& c, GraphState& g) { selection_graphique(c, g, x1, x2); });
+    });
+    connect(canvas_, &GraphCanvas::dragEnded, this, [this](double x1, double x2) {
+        runOnState([x1, x2](Context& c, GraphState& g) { zoom_graphique(c, g, x1, x2); });
+    });
+    const auto whole = [this] { runOnState([](Context& c, GraphState& g) { zoom_entier(c, g); }); };
+    connect(canvas_, &GraphCanvas::doubleClicked, this, whole);
+    connect(canvas_, &GraphCanvas::escapePressed, this, whole);
+}
+
+void GraphWindow::follow(Context& c) {
+    suit_graphique(c, state_);
+    showState();
+}
+
+void GraphWindow::closeEvent(QCloseEvent* event) {
+    runOnState([](Context& c, GraphState& g) { curseur_sortie(c, g); });
+    event->accept();
 }
 
 void GraphWindow::open() {

@@ -32,12 +32,19 @@ class GraphWindow : public QWidget {
     // showing only comes to the front.
     void open();
 
+    // Run by the main window after each of its commands while this window is shown: drawn again
+    // when another graph window changed the zoom.
+    void follow(Context& c);
+
     const GraphState& state() const { return state_; }
     GraphCanvas* canvas() const { return canvas_; }
     QPushButton* allButton() const { return command1_; }
     QPushButton* selectionButton() const { return command10_; }
     QComboBox* combo1() const { return combo1_; }
     QComboBox* combo2() const { return combo2_; }
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
 
   private:
     void runOnState(const std::function<void(Context&, GraphState&)>& command);

@@ -61,11 +61,19 @@ GrowingLayout* growTrackWithWindow(QWidget& window, QWidget& canvas, int columnL
                              });
 }
 
-GrowingLayout* growGraphWithWindow(QWidget& window, QWidget& canvas, Scene& scene) {
-    return new GrowingLayout(window, canvas, ControlsFollow::BottomEdge, [&scene](QSize designed, QSize now) {
-        scene.viewScaleX = double(now.width()) / designed.width();
-        scene.viewScaleY = double(now.height()) / designed.height();
-    });
+GrowingLayout* growGraphWithWindow(QWidget& window, QWidget& canvas, std::vector<Scene*> scenes, bool even) {
+    return new GrowingLayout(window, canvas, ControlsFollow::BottomEdge,
+                             [scenes = std::move(scenes), even](QSize designed, QSize now) {
+                                 double across = double(now.width()) / designed.width();
+                                 double down = double(now.height()) / designed.height();
+                                 if (even)
+                                     across = down = std::min(across, down);
+                                 for (Scene* scene : scenes)
+                                     if (scene != nullptr) {
+                                         scene->viewScaleX = across;
+                                         scene->viewScaleY = down;
+                                     }
+                             });
 }
 
 } // namespace tarvane

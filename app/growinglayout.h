@@ -53,7 +53,8 @@ class GrowingLayout : public QObject {
 
 // The main window's track: grown evenly by trackGrowth.
 GrowingLayout* growTrackWithWindow(QWidget& window, QWidget& canvas, int columnLeft, Scene& scene);
-// A graph window: its plot stretched to the window's width and height.
-GrowingLayout* growGraphWithWindow(QWidget& window, QWidget& canvas, Scene& scene);
+// A graph window: its scenes (the plot, and what is drawn over it) stretched to the window's width
+// and height, or grown evenly as far as both allow.
+GrowingLayout* growGraphWithWindow(QWidget& window, QWidget& canvas, std::vector<Scene*> scenes, bool even);
 
 } // namespace tarvane

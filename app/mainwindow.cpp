@@ -5,6 +5,7 @@
 #include "app/compteurwindow.h"
 #include "app/deltawindow.h"
 #include "app/graphwindow.h"
+#include "app/gripwindow.h"
 #include "app/logwindow.h"
 #include "app/replaydriver.h"
 #include "app/reportwindow.h"
@@ -112,6 +113,16 @@ void MainWindow::connectCommands() {
     connect(c.graphVitesse, &QPushButton::clicked, this, &MainWindow::showSpeedGraph);
     connect(c.graphAccel, &QPushButton::clicked, this, &MainWindow::showAccelerationGraph);
     connect(c.ecart, &QPushButton::clicked, this, &MainWindow::showDeltaGraph);
+    connect(c.cercle, &QPushButton::clicked, this, &MainWindow::showGripCircle);
+    // The grip circle follows the first lap selector as it changes; queued, so that a selector that
+    // a command's results refill is read once the window shows all of them.
+    connect(
+        c.combo1, &QComboBox::currentTextChanged, this,
+        [this] {
+            if (gripWindow_ != nullptr && gripWindow_->isVisible())
+                run([](Context&) {});
+        },
+        Qt::QueuedConnection);
 }
 
 GraphWindow* MainWindow::showSpeedGraph() {
@@ -135,6 +146,13 @@ DeltaWindow* MainWindow::showDeltaGraph() {
         deltaWindow_ = new DeltaWindow([this](const DeltaWindow::Command& command) { run(command); }, this);
     deltaWindow_->open();
     return deltaWindow_;
+}
+
+GripWindow* MainWindow::showGripCircle() {
+    if (gripWindow_ == nullptr)
+        gripWindow_ = new GripWindow([this](const GripWindow::Command& command) { run(command); }, this);
+    gripWindow_->open();
+    return gripWindow_;
 }
 
 ReportWindow* MainWindow::showReport(ReportKind kind) {
@@ -176,8 +194,8 @@ void MainWindow::setReplaying(bool replaying) {
     const MainWindowControls& c = controls_;
     for (QWidget* control : std::initializer_list<QWidget*>{
              c.charge, c.charge2, c.trace, c.ajoutPartiel, c.sauvePartiel, c.chargePartiel, c.fichierLog,
-             c.imprimeTemps, c.imprimePartiel, c.imprimeVitesse, c.graphVitesse, c.graphAccel, c.ecart, c.go,
-             c.vodb, c.compteur, c.combo1, c.combo2})
+             c.imprimeTemps, c.imprimePartiel, c.imprimeVitesse, c.graphVitesse, c.graphAccel, c.ecart,
+             c.cercle, c.go, c.vodb, c.compteur, c.combo1, c.combo2})
         control->setEnabled(!replaying);
     for (QRadioButton* option : c.orientation)
         option->setEnabled(!replaying);
@@ -196,9 +214,15 @@ template <typename Command> void MainWindow::run(Command command) {
     readControls();
     Context context{*store_, view_, *scene_, *ui_};
     command(context);
-    // The time delta's window follows what the command did to the logs and the track.
+    // The time delta's window follows what the command did to the logs and the track; the graph
+    // windows follow the zoom.
     if (deltaWindow_ != nullptr && deltaWindow_->isVisible())
         deltaWindow_->follow(context);
+    for (GraphWindow* graph : {speedGraph_, accelerationGraph_})
+        if (graph != nullptr && graph->isVisible())
+            graph->follow(context);
+    if (gripWindow_ != nullptr && gripWindow_->isVisible())
+        gripWindow_->follow(context);
     showState();
 }
 

@@ -20,6 +20,7 @@ namespace tarvane {
 
 class GraphWindow;
 class DeltaWindow;
+class GripWindow;
 class CompteurWindow;
 class LogWindow;
 class ReportWindow;
@@ -48,6 +49,8 @@ class MainWindow : public QWidget {
     // "Écart": the time delta's window, opened afresh or brought to the front; a child of this
     // window, created on first use.
     DeltaWindow* showDeltaGraph();
+    // "Cercle": the grip circle's window, opened afresh or brought to the front.
+    GripWindow* showGripCircle();
 
     // "Imprime temps", "Imprime partiel" (after the split times) and "Imprime Vitesse": the report
     // windows, created on first use; children of this window.
@@ -93,6 +96,7 @@ class MainWindow : public QWidget {
     GraphWindow* accelerationGraph_ = nullptr;
     GraphWindow* showGraph(GraphWindow*& window, GraphKind kind);
     DeltaWindow* deltaWindow_ = nullptr;
+    GripWindow* gripWindow_ = nullptr;
     CompteurWindow* dials_ = nullptr;        // Compteurfrm, a child of this window
     ReplayDriver* replay_ = nullptr;         // a child of this window
     QShortcut* escape_ = nullptr;            // stops a replay; a child of this window

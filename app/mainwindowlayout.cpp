@@ -143,6 +143,9 @@ MainWindowControls buildMainWindowControls(QWidget& window, Scene& scene) {
     // The time delta's window, beside the two graph buttons, in the room left to their right.
     c.ecart = button(w, "Command15", QStringLiteral("Écart"), 10995, 2760, 690, 495);
     c.ecart->setToolTip(QStringLiteral("Écart de temps entre deux tours"));
+    // The grip circle's window, above "Écart", beside "Imprime Vitesse", in the same free column.
+    c.cercle = button(w, "Command16", QStringLiteral("Cercle"), 10995, 2520, 690, 255);
+    c.cercle->setToolTip(QStringLiteral("Cercle d'adhérence du tour du premier sélecteur"));
 
     titleLabel(w);
 

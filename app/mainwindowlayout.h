@@ -41,6 +41,7 @@ struct MainWindowControls {
     QPushButton* graphVitesse = nullptr;        // Command11
     QPushButton* graphAccel = nullptr;          // Command12
     QPushButton* ecart = nullptr;               // Command15, "Écart de temps"
+    QPushButton* cercle = nullptr;              // Command16, "Cercle d'adhérence"
     QPushButton* go = nullptr;                  // Command4
     QPushButton* course = nullptr;              // Command5
     std::array<QRadioButton*, 4> orientation{}; // Option1..Option4: 0°, 180°, 90°, -90°

@@ -46,6 +46,15 @@ void paintDots(QPainter& painter, const Scene& scene) {
         paintDot(painter, dotRect(scene, scene.car2Dot), colourOf(replayDotColour(2)));
 }
 
+QRect dotRect(const Scene& scene, const SceneDot& dot) {
+    return QRect(picturePlace(scene, dot.x, dot.y, ReplayDotPixels), QSize(ReplayDotPixels, ReplayDotPixels));
+}
+
+void paintCursorDots(QPainter& painter, const Scene& scene) {
+    for (const SceneDot& dot : scene.cursorDots)
+        paintDot(painter, dotRect(scene, dot), colourOf(dot.colour));
+}
+
 std::size_t paintedElementCount(const Scene& scene, bool dotsApart, double devicePixelRatio) {
     // The device transform of a painter on such a device, so that paintScene keeps this list.
     const DrawList& list =

@@ -40,4 +40,8 @@ void paintDots(QPainter& painter, const Scene& scene);
 // Where a replay dot of `scene` is painted, logical pixels.
 QRect dotRect(const Scene& scene, const ScenePicture& dot);
 
+// The graph cursor's dots (Scene::cursorDots), over whatever is painted, and where one is painted.
+void paintCursorDots(QPainter& painter, const Scene& scene);
+QRect dotRect(const Scene& scene, const SceneDot& dot);
+
 } // namespace tarvane

@@ -28,19 +28,26 @@ void TrackCanvas::sceneChanged() {
         update();
         return;
     }
-    if (paintedDotsRevision_ == scene_.dotsRevision)
-        return;
-    if (!pictureWithoutDots_ || !scene_.dotsInFront()) {
-        update();
-        return;
-    }
     QRegion dirty;
-    for (const QRect& rect : paintedDots_)
-        dirty += rect;
-    for (const ScenePicture* dot : {&scene_.car1Dot, &scene_.car2Dot})
-        if (dot->visible)
-            dirty += dotRect(scene_, *dot);
-    update(dirty);
+    if (paintedCursorRevision_ != scene_.cursorRevision) {
+        for (const QRect& rect : paintedCursorDots_)
+            dirty += rect;
+        for (const SceneDot& dot : scene_.cursorDots)
+            dirty += dotRect(scene_, dot);
+    }
+    if (paintedDotsRevision_ != scene_.dotsRevision) {
+        if (!pictureWithoutDots_ || !scene_.dotsInFront()) {
+            update();
+            return;
+        }
+        for (const QRect& rect : paintedDots_)
+            dirty += rect;
+        for (const ScenePicture* dot : {&scene_.car1Dot, &scene_.car2Dot})
+            if (dot->visible)
+                dirty += dotRect(scene_, *dot);
+    }
+    if (!dirty.isEmpty())
+        update(dirty);
 }
 
 void TrackCanvas::paintEvent(QPaintEvent* event) {
@@ -48,7 +55,10 @@ void TrackCanvas::paintEvent(QPaintEvent* event) {
     const QSize pixels = (QSizeF(size()) * ratio).toSize();
     const bool dotsApart = scene_.dotsInFront();
     QPainter painter(this);
-    if (paintedElementCount(scene_, dotsApart, ratio) <= PaintedDirectly) {
+    // While the graphs' cursor shows, a picture is kept whatever the scene's size: the cursor's
+    // moves then repaint its dots over it, not the track.
+    const bool cursorShown = !scene_.cursorDots.empty() || !paintedCursorDots_.empty();
+    if (!cursorShown && paintedElementCount(scene_, dotsApart, ratio) <= PaintedDirectly) {
         // Painting so little costs less than keeping a picture of it, as at start.
         picture_ = QPixmap();
         painter.fillRect(event->rect(), palette().color(QPalette::Window));
@@ -76,6 +86,11 @@ void TrackCanvas::paintEvent(QPaintEvent* event) {
             paintedDots_[1] = dotRect(scene_, scene_.car2Dot);
     }
     paintedDotsRevision_ = scene_.dotsRevision;
+    paintCursorDots(painter, scene_);
+    paintedCursorDots_.clear();
+    for (const SceneDot& dot : scene_.cursorDots)
+        paintedCursorDots_.push_back(dotRect(scene_, dot));
+    paintedCursorRevision_ = scene_.cursorRevision;
 }
 
 void TrackCanvas::setSplitEditing(bool editing) {

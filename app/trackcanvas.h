@@ -9,6 +9,8 @@
 #include <QPixmap>
 #include <QWidget>
 
+#include <vector>
+
 namespace tarvane {
 
 class TrackCanvas : public QWidget {
@@ -45,6 +47,9 @@ class TrackCanvas : public QWidget {
     // The dots as last painted over the picture, logical pixels.
     std::uint64_t paintedDotsRevision_ = 0;
     QRect paintedDots_[2];
+    // The graph cursor's dots as last painted.
+    std::uint64_t paintedCursorRevision_ = 0;
+    std::vector<QRect> paintedCursorDots_;
 };
 
 } // namespace tarvane

@@ -24,6 +24,7 @@ int runCurves(const QStringList& args);
 int runGraph(const QStringList& args);
 int runReplay(const QStringList& args);
 int runDelta(const QStringList& args);
+int runGg(const QStringList& args);
 int runReport(const QStringList& args);
 int runImport(const QStringList& args);
 
@@ -37,7 +38,8 @@ inline constexpr Verb Verbs[] = {
     {"splits", "splits LOG.log.txt --splits FILE.ini [--second LOG2.log.txt] [--obd] [--format csv|json]",
      runSplits},
     {"laps", "laps LOG.log.txt [--obd] [--keep-far yes|no]", runLaps},
-    {"import", "import FICHIER [--start LAT1,LON1,LAT2,LON2|ini:FICHIER.ini] [--keep-far yes|no] -o SORTIE.log.txt",
+    {"import",
+     "import FICHIER [--start LAT1,LON1,LAT2,LON2|ini:FICHIER.ini] [--keep-far yes|no] -o SORTIE.log.txt",
      runImport},
     {"concat", "concat A.log.txt B.log.txt -o OUT.log.txt --start first|second|ini:FICHIER.ini", runConcat},
     {"srt", "srt LOG.log.txt --name NOM [--dir DOSSIER] [--keep-far yes|no]", runSrt},
@@ -47,16 +49,18 @@ inline constexpr Verb Verbs[] = {
     {"graph",
      "graph speed|accel LOG.log.txt [--second LOG2.log.txt] [--splits FICHIER.ini --reference start|split1] "
      "[--obd] [--laps "
-     "CODE,CODE] "
+     "CODE,CODE] [--from D --to D] [--at D] "
      "-o SORTIE.png|SORTIE.pdf\n"
      "  tarvane-cli graph delta LOG.log.txt --lap1 N --lap2 M [--second LOG2.log.txt] [--obd] "
-     "-o SORTIE.png|SORTIE.pdf",
+     "[--from D --to D] [--at D] -o SORTIE.png|SORTIE.pdf\n"
+     "  tarvane-cli graph gg LOG.log.txt --lap N [--second LOG2.log.txt] [--obd] -o SORTIE.png|SORTIE.pdf",
      runGraph},
     {"replay",
      "replay LOG.log.txt --lap1 N --lap2 M [--second LOG2.log.txt] [--obd] [--orientation 0|180|90|-90]",
      runReplay},
     {"delta", "delta LOG.log.txt --lap1 N --lap2 M [--second LOG2.log.txt] [--obd] [--keep-far yes|no]",
      runDelta},
+    {"gg", "gg LOG.log.txt --lap N [--second LOG2.log.txt] [--obd] [--keep-far yes|no]", runGg},
     {"report",
      "report laps|splits|speed LOG.log.txt [--splits FICHIER.ini] [--lap N] [--circuit NOM] [--date TEXTE] "
      "[--orientation 0|180|90|-90] [--obd] [--page N] -o SORTIE.pdf | --elements",

@@ -76,9 +76,13 @@ LoadReport finishFirstLoad(Context& c, LoadReport report) {
     }
     c.view.combo1Text.clear();
     c.view.combo2Text.clear();
-    // What was shown of the old log goes with it: the "Go!" choice and the replay's dots.
+    // What was shown of the old log goes with it: the "Go!" choice, the replay's dots, the graphs'
+    // zoom and their cursor's dots.
     c.view.goLaps.reset();
     c.scene.car1Dot.visible = c.scene.car2Dot.visible = false;
+    c.view.graphZoom.reset();
+    c.scene.cursorDots.clear();
+    c.scene.touchCursor();
 
     odb_sans_voie(c);
     trace_circuit(c);

@@ -1,12 +1,14 @@
 #include "commands/deltacommands.h"
 
 #include "analysis/curvegraph.h"
+#include "analysis/graphcursor.h"
 #include "analysis/graphdrawing.h"
 #include "commands/graphcommands.h"
 #include "commands/markercommands.h"
 #include "track/projection.h"
 #include "track/trackdrawing.h"
 
+#include <algorithm>
 #include <variant>
 
 namespace tarvane {
@@ -88,7 +90,18 @@ void placeOnTrack(Context& c, DeltaState& d) {
 
 } // namespace
 
-DeltaState::DeltaState() : scene(graphScene()) {
+namespace {
+
+// The delta drawn again over the shared zoom; the cursor goes.
+void redrawDelta(Context& c, DeltaState& d) {
+    dessine_ecart(d.delta ? &*d.delta : nullptr, d.scene, c.view.graphZoom);
+    d.drawnZoom = c.view.graphZoom;
+    ecart_souris_sortie(c, d);
+}
+
+} // namespace
+
+DeltaState::DeltaState() : scene(graphScene()), overlay(graphScene()) {
     dessine_ecart(nullptr, scene);
 }
 
@@ -144,7 +157,10 @@ bool affiche_ecart(Context& c, DeltaState& d) {
     }
     d.delta = std::get<TimeDelta>(std::move(result));
     d.readout.clear();
-    dessine_ecart(&*d.delta, d.scene);
+    d.cursorDistance.reset();
+    efface_superposition(d.overlay);
+    dessine_ecart(&*d.delta, d.scene, c.view.graphZoom);
+    d.drawnZoom = c.view.graphZoom;
     hideDots(c.scene);
     placeOnTrack(c, d);
     return true;
@@ -152,12 +168,20 @@ bool affiche_ecart(Context& c, DeltaState& d) {
 
 void ecart_souris(Context& c, DeltaState& d, double xTwips, double yTwips) {
     const std::optional<double> distance =
-        d.delta ? distance_sous_souris(*d.delta, xTwips, yTwips) : std::optional<double>();
+        d.delta ? distance_sous_souris(*d.delta, xTwips, yTwips, d.drawnZoom) : std::optional<double>();
     if (!distance) {
         ecart_souris_sortie(c, d);
         return;
     }
-    const DeltaAt at = ecart_a_distance(*d.delta, *distance);
+    ecart_curseur(c, d, *distance);
+}
+
+void ecart_curseur(Context& c, DeltaState& d, double distance) {
+    if (!d.delta)
+        return;
+    const DeltaAt at = ecart_a_distance(*d.delta, distance);
+    d.cursorDistance = distance;
+    dessine_curseur_ecart(plage_ecart(*d.delta, d.drawnZoom), distance, d.overlay);
     d.readout = texte_ecart(at);
     if (c.store.Scale <= 0)
         return;
@@ -177,7 +201,42 @@ void ecart_souris(Context& c, DeltaState& d, double xTwips, double yTwips) {
 
 void ecart_souris_sortie(Context& c, DeltaState& d) {
     d.readout.clear();
+    d.cursorDistance.reset();
+    efface_superposition(d.overlay);
     hideDots(c.scene);
+}
+
+void ecart_fleche(Context& c, DeltaState& d, int direction) {
+    if (!d.delta || !d.cursorDistance)
+        return;
+    if (const auto next = ligne_voisine(*d.delta, *d.cursorDistance, direction))
+        ecart_curseur(c, d, *next);
+}
+
+void ecart_selection(Context& c, DeltaState& d, double xTwips1, double xTwips2) {
+    d.cursorDistance.reset();
+    d.readout.clear();
+    hideDots(c.scene);
+    const auto onPlot = [](double x) { return std::clamp(x, DeltaPlotLeft, DeltaPlotRight); };
+    dessine_selection(d.overlay, onPlot(xTwips1), onPlot(xTwips2), DeltaPlotTop, DeltaPlotBottom);
+}
+
+void ecart_zoom(Context& c, DeltaState& d, double xTwips1, double xTwips2) {
+    const std::optional<DistanceRange> range =
+        d.delta ? plage_selectionnee(plage_ecart(*d.delta, d.drawnZoom), DeltaPlotLeft, DeltaPlotRight,
+                                     xTwips1, xTwips2)
+                : std::nullopt;
+    if (!range) {
+        ecart_souris_sortie(c, d);
+        return;
+    }
+    c.view.graphZoom = range;
+    redrawDelta(c, d);
+}
+
+void ecart_zoom_entier(Context& c, DeltaState& d) {
+    c.view.graphZoom.reset();
+    redrawDelta(c, d);
 }
 
 void suit_ecart(Context& c, DeltaState& d) {
@@ -193,12 +252,16 @@ void suit_ecart(Context& c, DeltaState& d) {
     }
     if (d.placed != placementOf(c.store, c.view.orientation, c.scene.lines.size()))
         placeOnTrack(c, d);
+    if (d.drawnZoom != c.view.graphZoom)
+        redrawDelta(c, d);
 }
 
 void ferme_ecart(Context& c, DeltaState& d) {
     // Opened again, the window computes afresh from its boxes.
     d.delta.reset();
     d.readout.clear();
+    d.cursorDistance.reset();
+    efface_superposition(d.overlay);
     dessine_ecart(nullptr, d.scene);
     clearTrack(c.scene, d);
     hideDots(c.scene);

@@ -27,7 +27,10 @@ struct DeltaState {
     QStringList lapNumbers;         // the lists of both boxes: the lap numbers of the lap table
     QString combo1Text, combo2Text; // the reference lap's box, the compared lap's box
     std::optional<TimeDelta> delta; // what is drawn
+    std::optional<DistanceRange> drawnZoom; // the zoom it was drawn with
     QString readout;                // the value under the graph's mouse
+    Scene overlay;                  // over the drawing: the cursor's line, or the stretch a drag selects
+    std::optional<double> cursorDistance; // while the cursor is on the plot
 
     // The drawing values and orientation the compared lap was last drawn on the track with.
     struct TrackPlacement {
@@ -69,10 +72,20 @@ bool affiche_ecart(Context& c, DeltaState& d);
 void ecart_souris(Context& c, DeltaState& d, double xTwips, double yTwips);
 // The mouse left the graph: no readout, the dots hidden.
 void ecart_souris_sortie(Context& c, DeltaState& d);
+// The cursor at `distance` along the reference lap: its line, the readout and the dots.
+void ecart_curseur(Context& c, DeltaState& d, double distance);
+// The left (-1) or right (+1) arrow: the cursor moves to the previous or next row of the delta.
+void ecart_fleche(Context& c, DeltaState& d, int direction);
+// A drag across the plot under way, then ended, a double click or Escape: as for the speed graph
+// (selection_graphique, zoom_graphique, zoom_entier), the zoom shared with the graph windows.
+void ecart_selection(Context& c, DeltaState& d, double xTwips1, double xTwips2);
+void ecart_zoom(Context& c, DeltaState& d, double xTwips1, double xTwips2);
+void ecart_zoom_entier(Context& c, DeltaState& d);
 
 // After any command of the main window while the window is open: a delta whose laps are no longer
 // in the store as they were (another log or laps file loaded) is dropped from both drawings, and
-// the compared lap is drawn again on a track drawn anew (another orientation, another frame).
+// the compared lap is drawn again on a track drawn anew (another orientation, another frame); the
+// graph is drawn again when the zoom changed in another window.
 void suit_ecart(Context& c, DeltaState& d);
 
 // Closing the window: the delta is dropped, the compared lap and the dots leave the track.

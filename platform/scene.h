@@ -52,6 +52,12 @@ struct ScenePicture {
 
 enum class PictureKind { Brake, Accel, GLat };
 
+// A dot the size of the replay dots in a colour of its own: top-left corner, window units.
+struct SceneDot {
+    float x = 0, y = 0;
+    Rgb colour = 0;
+};
+
 // A text written with its top-left corner at its place.
 struct SceneText {
     float x = 0, y = 0; // scene units
@@ -103,6 +109,11 @@ struct Scene {
     // Replay dots V1 (car 1, cyan) and V2 (car 2, orange): top-left corners, window units.
     ScenePicture car1Dot, car2Dot;
 
+    // The graph windows' cursor on the track: a dot per lap drawn, where that lap is at the distance
+    // under the graph's mouse, in the lap's colour. Painted over everything else, apart from the
+    // picture of the rest, so that a move of the cursor repaints the dots alone.
+    std::vector<SceneDot> cursorDots;
+
     // Free lines and texts, as many as drawn, painted after the pools: the drawings of the graph
     // windows; on the main window, the lines are the compared lap of the time delta's window while
     // it is open, and the texts the split lines' numbers (affiche_partiels).
@@ -117,6 +128,8 @@ struct Scene {
     std::uint64_t revision = 0;
     // Counts moves of the replay dots alone: a replay step repaints the dots, not the track.
     std::uint64_t dotsRevision = 0;
+    // Counts changes of the cursor's dots.
+    std::uint64_t cursorRevision = 0;
 
     // What the painter keeps between paints (its draw list, app/drawlist.h); it rebuilds it when
     // revision changes.
@@ -125,6 +138,7 @@ struct Scene {
     std::uint32_t bringToFront() { return ++frontCounter_; }
     void touch() { ++revision; }
     void touchDots() { ++dotsRevision; }
+    void touchCursor() { ++cursorRevision; }
 
     // Whether every visible replay dot was brought to the front after everything else, so that
     // the dots can be drawn over a picture of the rest.

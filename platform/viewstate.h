@@ -13,6 +13,12 @@ namespace tarvane {
 
 enum class Orientation { Deg0, Deg180, Deg90, DegMinus90 };
 
+// A stretch of the distance axis of the graph windows, m from the reference line.
+struct DistanceRange {
+    double fromM = 0, toM = 0;
+    bool operator==(const DistanceRange&) const = default;
+};
+
 struct ViewState {
     Orientation orientation = Orientation::Deg0; // Option1..Option4
     bool obdSpeed = false;                       // "Vitesse ODB" (VODB)
@@ -38,6 +44,10 @@ struct ViewState {
         double latitude1 = 0, longitude1 = 0, latitude2 = 0, longitude2 = 0; // degrees, East positive
         QString splitLineFile; // its first split line, in metres of the plane
     } givenStartLine;
+
+    // The stretch of lap the graph windows (speed, deceleration, time delta) show, the same in all
+    // of them so that they read together; none: each shows its whole lap.
+    std::optional<DistanceRange> graphZoom;
 };
 
 } // namespace tarvane

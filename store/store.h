@@ -64,6 +64,7 @@ struct CurveLap {
     std::vector<double> distance{0.0}; // m from the reference line
     std::vector<double> speed{0.0};    // km/h
     std::vector<double> decel{0.0};    // speed lost per second, km/h per s, positive when braking
+    std::vector<int> point{0}; // the car's log point of each sample; sample 0: the point before the line
     int sampleCount() const { return int(distance.size()) - 1; }
 };
 

@@ -1,9 +1,12 @@
 // The curves of a real recording: one lap per passage of the start line, counted here with a
 // crossing test of our own, and complete laps of nearly the same length.
 
+#include "analysis/curvegraph.h"
 #include "analysis/curves.h"
+#include "analysis/graphcursor.h"
 #include "commands/chargefichier.h"
 #include "commands/chargefichier2.h"
+#include "files/splitlinefile.h"
 #include "testsupport.h"
 
 #include <gtest/gtest.h>
@@ -61,6 +64,65 @@ TEST(RealCurves, GrattanHasOneLapPerPassageAndCompleteLapsOfNearlyOneLength) {
 
 using test::CliRun;
 using test::runCli;
+
+// Each lap of the curves is named in the legend with the time of the lap-table row that times it:
+// laps from the start line are the table's laps; the partial lap at the end of a log, and laps
+// from a split line elsewhere on the circuit, match no row and keep their code alone (grattan.ini's
+// first split line is its start line: its second one is taken as split line 1).
+struct LegendCase {
+    const char* log;
+    const char* second; // or nullptr
+    const char* splits; // measured from the second split line of this file, or nullptr
+    std::vector<std::pair<int, const char*>> legends; // code, legend
+};
+
+class RealLegend : public ::testing::TestWithParam<LegendCase> {};
+
+TEST_P(RealLegend, EachLapCarriesTheTimeOfItsRowInTheLapTable) {
+    const LegendCase& p = GetParam();
+    test::Bench b;
+    Context c = b.context();
+    ASSERT_EQ(loadLog(c, test::realData(QString::fromUtf8(p.log))).outcome, LoadOutcome::Loaded);
+    if (p.second != nullptr) {
+        ASSERT_EQ(loadSecondLog(c, test::realData(QString::fromUtf8(p.second))).outcome, LoadOutcome::Loaded);
+    }
+    if (p.splits != nullptr) {
+        Store& s = *b.store;
+        ASSERT_FALSE(readSplitLineFile(test::realData(QString::fromUtf8(p.splits)), s).has_value());
+        ASSERT_GE(s.SplitCount, 2);
+        s.SplitX1[1] = s.SplitX1[2], s.SplitY1[1] = s.SplitY1[2], s.SplitX2[1] = s.SplitX2[2],
+        s.SplitY2[1] = s.SplitY2[2];
+    }
+    calcul_courbes(*b.store, false,
+                   p.splits != nullptr ? CurveReference::SplitLine1 : CurveReference::StartLine);
+    for (const auto& [code, legend] : p.legends) {
+        const int car = code > GraphLaps ? 2 : 1;
+        EXPECT_EQ(legende_tour(*b.store, car, code - GraphLaps * (car - 1)), QString::fromUtf8(legend))
+            << code;
+    }
+    Scene scene = graphScene();
+    dessine_graphique(*b.store, GraphKind::Speed, scene, [](int) { return true; });
+    const QString first = QString::fromUtf8(p.legends.front().second);
+    EXPECT_TRUE(std::any_of(scene.texts.begin(), scene.texts.end(),
+                            [&](const SceneText& t) { return t.text == first && t.x == 10900; }));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Recordings, RealLegend,
+    ::testing::Values(LegendCase{"grattan.log.txt",
+                                 nullptr,
+                                 nullptr,
+                                 {{1, "V1 - 1 1'39''77"},
+                                  {2, "V1 - 2 1'38''95"},
+                                  {4, "V1 - 4 1'32''66"},
+                                  {5, "V1 - 5 1'32''0"},
+                                  {6, "V1 - 6"}}},
+                      LegendCase{
+                          "tianma1.log.txt",
+                          "tianma2.log.txt",
+                          nullptr,
+                          {{1, "V1 - 1 1'16''32"}, {2, "V1 - 2"}, {101, "V2 - 1 1'15''93"}, {102, "V2 - 2"}}},
+                      LegendCase{"grattan.log.txt", nullptr, "grattan.ini", {{1, "V1 - 1"}, {2, "V1 - 2"}}}));
 
 // The CSV prints every sample of every lap, in full precision: it reads back as the store's values.
 TEST(RealCurves, TheCurvesVerbPrintsTheStoresCurvesInFullPrecision) {
@@ -144,7 +206,7 @@ TEST(RealCurves, TheGraphVerbWritesAPictureOrAPdfAndRefusesWrongArguments) {
          ".png ou .pdf"},
         {{QStringLiteral("graph"), QStringLiteral("rpm"), log, QStringLiteral("-o"), dir.filePath("x.png")},
          2,
-         "speed, accel ou delta"},
+         "speed, accel, delta ou gg"},
         {{QStringLiteral("graph"), QStringLiteral("speed"), log, QStringLiteral("--laps"),
           QStringLiteral("1,x"), QStringLiteral("-o"), dir.filePath("x.png")},
          1,
@@ -162,4 +224,72 @@ TEST(RealCurves, TheGraphVerbWritesAPictureOrAPdfAndRefusesWrongArguments) {
         EXPECT_TRUE(run.err.contains(b.error)) << run.err.toStdString();
     }
     EXPECT_FALSE(QFile::exists(dir.filePath("x.png")));
+}
+
+// graph --at prints the cursor's values as the window computes them; --from and --to are checked.
+TEST(RealCurves, TheGraphVerbPrintsTheCursorsValuesAndRefusesAWrongZoom) {
+    QTemporaryDir dir;
+    const QString log = test::realData(QStringLiteral("grattan.log.txt"));
+    const QString out = dir.filePath(QStringLiteral("v.png"));
+    const CliRun run = runCli({QStringLiteral("graph"), QStringLiteral("speed"), log,
+                               QStringLiteral("--laps"), QStringLiteral("2,5"), QStringLiteral("--from"),
+                               QStringLiteral("400"), QStringLiteral("--to"), QStringLiteral("1300"),
+                               QStringLiteral("--at"), QStringLiteral("812.5"), QStringLiteral("-o"), out});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(test::readAll(out).startsWith("\x89PNG"));
+
+    test::Bench b;
+    Context c = b.context();
+    ASSERT_EQ(loadLog(c, log).outcome, LoadOutcome::Loaded);
+    calcul_courbes(*b.store, false, CurveReference::StartLine);
+    const GraphCursor cursor = valeurs_curseur(*b.store, GraphKind::Speed, {2, 5}, 812.5);
+    ASSERT_EQ(cursor.laps.size(), 2u);
+    const QList<QByteArray> lines = run.out.split('\n');
+    ASSERT_GE(lines.size(), 3);
+    EXPECT_EQ(lines[0], QByteArray("code,distance,value,x,y"));
+    for (std::size_t i = 0; i < 2; ++i) {
+        const QList<QByteArray> f = lines[qsizetype(i) + 1].split(',');
+        ASSERT_EQ(f.size(), 5);
+        EXPECT_EQ(f[0].toInt(), cursor.laps[i].code);
+        EXPECT_EQ(f[1].toDouble(), 812.5);
+        EXPECT_EQ(f[2].toDouble(), cursor.laps[i].value);
+        EXPECT_EQ(f[3].toDouble(), cursor.laps[i].x);
+        EXPECT_EQ(f[4].toDouble(), cursor.laps[i].y);
+    }
+
+    const struct {
+        QStringList zoom;
+        const char* error;
+    } bad[] = {
+        {{QStringLiteral("--from"), QStringLiteral("400")}, "vont ensemble"},
+        {{QStringLiteral("--from"), QStringLiteral("x"), QStringLiteral("--to"), QStringLiteral("9")},
+         "distance en mètres"},
+        {{QStringLiteral("--from"), QStringLiteral("400"), QStringLiteral("--to"), QStringLiteral("400.5")},
+         "d'un mètre"},
+        {{QStringLiteral("--at"), QStringLiteral("nan")}, "distance en mètres"}};
+    for (const auto& b : bad) {
+        const CliRun wrong = runCli(QStringList{QStringLiteral("graph"), QStringLiteral("accel"), log} +
+                                    b.zoom + QStringList{QStringLiteral("-o"), out});
+        EXPECT_EQ(wrong.exitCode, 2) << b.error;
+        EXPECT_TRUE(QString::fromUtf8(wrong.err).contains(QString::fromUtf8(b.error)))
+            << wrong.err.toStdString();
+    }
+}
+
+// A laps file written by the laps generation keeps whole seconds only: its rows still time the laps.
+TEST(RealCurves, ALapsFileOfWholeSecondsStillTimesTheLegendsLaps) {
+    QTemporaryDir dir;
+    const QString log = dir.filePath(QStringLiteral("grattan.log.txt"));
+    ASSERT_TRUE(QFile::copy(test::realData(QStringLiteral("grattan.log.txt")), log));
+    const CliRun laps = runCli({QStringLiteral("laps"), log});
+    ASSERT_EQ(laps.exitCode, 0) << laps.err.toStdString();
+    test::Bench b;
+    Context c = b.context();
+    ASSERT_EQ(loadLog(c, log).outcome, LoadOutcome::Loaded);
+    ASSERT_EQ(b.store->LapCount, 5);
+    ASSERT_EQ(b.store->LapStart[1], std::floor(b.store->LapStart[1])); // whole seconds
+    calcul_courbes(*b.store, false, CurveReference::StartLine);
+    EXPECT_EQ(legende_tour(*b.store, 1, 1), QStringLiteral("V1 - 1 1'39''77"));
+    EXPECT_EQ(legende_tour(*b.store, 1, 5), QStringLiteral("V1 - 5 1'32''0"));
+    EXPECT_EQ(legende_tour(*b.store, 1, 6), QStringLiteral("V1 - 6"));
 }

@@ -134,3 +134,32 @@ TEST(DeltaCli, RefusesWrongLapsWithTheWindowsMessage) {
     ASSERT_EQ(pdf.exitCode, 0) << pdf.err.toStdString();
     EXPECT_TRUE(test::readAll(dir.filePath(QStringLiteral("d.pdf"))).startsWith("%PDF"));
 }
+
+// "graph delta --at" prints the delta and both laps' places at that distance, as the window's
+// cursor finds them, and draws the zoomed graph.
+TEST(DeltaCli, TheGraphsCursorPrintsTheDeltaAtADistance) {
+    test::Bench b;
+    Context c = b.context();
+    ASSERT_EQ(loadLog(c, real("grattan.log.txt")).outcome, LoadOutcome::Loaded);
+    const auto delta = ecart_temps(*b.store, 4, 5, false);
+    ASSERT_TRUE(std::holds_alternative<TimeDelta>(delta));
+    const DeltaAt at = ecart_a_distance(std::get<TimeDelta>(delta), 812.25);
+
+    QTemporaryDir dir;
+    const QString out = dir.filePath(QStringLiteral("d.png"));
+    const test::CliRun run = test::runCli(
+        {QStringLiteral("graph"), QStringLiteral("delta"), real("grattan.log.txt"), QStringLiteral("--lap1"),
+         QStringLiteral("4"), QStringLiteral("--lap2"), QStringLiteral("5"), QStringLiteral("--from"),
+         QStringLiteral("400"), QStringLiteral("--to"), QStringLiteral("1300"), QStringLiteral("--at"),
+         QStringLiteral("812.25"), QStringLiteral("-o"), out});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const QList<QByteArray> lines = run.out.split('\n');
+    ASSERT_GE(lines.size(), 2);
+    EXPECT_EQ(lines[0], QByteArray("distance,delta,x1,y1,x2,y2"));
+    const QList<QByteArray> f = lines[1].split(',');
+    ASSERT_EQ(f.size(), 6);
+    const double expected[] = {at.distance, at.delta, at.x1, at.y1, at.x2, at.y2};
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(number(f[i]), expected[i]) << i;
+    EXPECT_TRUE(test::readAll(out).startsWith("\x89PNG"));
+}

@@ -327,19 +327,24 @@ int pas_rayon(const Store& s) {
     return pas_une_seconde(s.PointTime.data(), s.PointCount);
 }
 
+double acceleration_laterale(const CarPoints& car, double speedKmh, int i, int k) {
+    if (i - k < 1 || i + k > car.count)
+        return 0;
+    const int p = i - k, r = i + k;
+    const double radius = rayon_courbure(car.x[p], car.y[p], car.x[i], car.y[i], car.x[r], car.y[r]);
+    if (!(radius > MinimumRadiusM))
+        return 0;
+    const double speedMs = speedKmh * 1000.0 / 3600.0;
+    return speedMs * speedMs / radius;
+}
+
 std::vector<double> accelerations_laterales(const Store& s, bool obdSpeed) {
     const int n = s.PointCount;
     std::vector<double> a(std::size_t(std::max(n, 0)) + 1, 0.0);
     const int k = pas_rayon(s);
-    for (int i = 1 + k; i + k <= n; ++i) {
-        const auto p = std::size_t(i - k), q = std::size_t(i), r = std::size_t(i + k);
-        const double radius =
-            rayon_courbure(s.PointX[p], s.PointY[p], s.PointX[q], s.PointY[q], s.PointX[r], s.PointY[r]);
-        if (radius > MinimumRadiusM) {
-            const double speedMs = vitesse_marqueur(s, i, obdSpeed) * 1000.0 / 3600.0;
-            a[q] = speedMs * speedMs / radius;
-        }
-    }
+    const CarPoints car = carPoints(s, 1);
+    for (int i = 1 + k; i + k <= n; ++i)
+        a[std::size_t(i)] = acceleration_laterale(car, vitesse_marqueur(s, i, obdSpeed), i, k);
     return a;
 }
 

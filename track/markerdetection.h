@@ -4,6 +4,7 @@
 // and lateral-acceleration peaks, found along the first log and then, for braking and
 // acceleration, along the second log, into the store's marker tables.
 
+#include "store/carpoints.h"
 #include "store/store.h"
 
 #include <QString>
@@ -47,6 +48,10 @@ double vitesse_marqueur2(const Store& s, int point, bool obdSpeed);
 // whole number nearest to one second over the median time step of the first log, at least 1,
 // so that the three fixes span about a second of travel whatever the logging rate.
 int pas_rayon(const Store& s);
+
+// Lateral acceleration at point i of a car's log, m/s²: (speedKmh / 3.6)^2 / R with R the radius
+// through points i - k, i and i + k; 0 where R <= 2 m or where i - k or i + k lies outside the log.
+double acceleration_laterale(const CarPoints& car, double speedKmh, int i, int k);
 
 // Lateral acceleration a(i) of every point of the first log, m/s² (index 0..PointCount):
 // (v / 3.6)^2 / R with R the radius through points i - k, i and i + k (k = pas_rayon); 0 where

@@ -2,6 +2,7 @@
 // computed with their question, then "Affiche tout"), bringing an open window to the front without
 // computing again, the buttons, and the window's pixels against the command-line tool's picture.
 
+#include "app/deltawindow.h"
 #include "app/graphcanvas.h"
 #include "app/graphwindow.h"
 #include "app/mainwindow.h"
@@ -10,10 +11,13 @@
 #include "commands/graphcommands.h"
 #include "commands/splitcommands.h"
 #include "tests/testsupport.h"
+#include "track/projection.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QImage>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -166,4 +170,132 @@ TEST(GraphWindow, ItsPixelsAreThoseOfTheCommandLinePicture) {
             w->grab().save(qEnvironmentVariable("TARVANE_SCREENSHOTS") + QLatin1Char('/') +
                            QLatin1String(kind) + QStringLiteral(".png"));
     }
+}
+
+namespace {
+
+void mouse(QWidget* target, QEvent::Type type, double xPixels, double yPixels, Qt::MouseButton button,
+           Qt::MouseButtons buttons) {
+    QMouseEvent event(type, QPointF(xPixels, yPixels), target->mapToGlobal(QPointF(xPixels, yPixels)), button,
+                      buttons, Qt::NoModifier);
+    QApplication::sendEvent(target, &event);
+}
+
+void key(QWidget* target, int which) {
+    QKeyEvent event(QEvent::KeyPress, which, Qt::NoModifier);
+    QApplication::sendEvent(target, &event);
+}
+
+void drag(QWidget* target, double fromPixels, double toPixels) {
+    mouse(target, QEvent::MouseButtonPress, fromPixels, 200, Qt::LeftButton, Qt::LeftButton);
+    mouse(target, QEvent::MouseMove, toPixels, 200, Qt::NoButton, Qt::LeftButton);
+    mouse(target, QEvent::MouseButtonRelease, toPixels, 200, Qt::LeftButton, Qt::NoButton);
+}
+
+} // namespace
+
+TEST(GraphWindow, TheCursorFollowsTheMouseWithADotPerLapOnTheTrackAndTheArrowsStepIt) {
+    auto l = loadGrattan(false);
+    ASSERT_TRUE(l);
+    GraphWindow* w = l->window.showSpeedGraph();
+    GraphCanvas* canvas = w->canvas();
+    const Scene& track = l->window.scene();
+    const std::uint64_t trackRevision = track.revision;
+
+    // Half-way across the plot: half the longest lap.
+    mouse(canvas, QEvent::MouseMove, (GraphPlotLeft + GraphPlotRight) / 2 / TwipsPerPixel, 200, Qt::NoButton,
+          Qt::NoButton);
+    ASSERT_TRUE(w->state().cursor.has_value());
+    const GraphCursor& cursor = *w->state().cursor;
+    EXPECT_NEAR(cursor.distance, distance_maximale(l->window.store()) / 2, 1);
+    // The five whole laps reach it; the last one, cut by the end of the log, does not.
+    ASSERT_EQ(cursor.laps.size(), 5u);
+    ASSERT_EQ(track.cursorDots.size(), 5u);
+    for (std::size_t i = 0; i < 5; ++i) {
+        EXPECT_EQ(track.cursorDots[i].colour, couleur_tour(1, int(i) + 1));
+        // Each dot is the lap's place, projected as the track is drawn.
+        const WindowPoint p = position_ecran(l->window.store(), l->window.view().orientation,
+                                             cursor.laps[i].x, cursor.laps[i].y);
+        EXPECT_FLOAT_EQ(track.cursorDots[i].x, float(p.x - ReplayDotWidthUnits / 2));
+        EXPECT_FLOAT_EQ(track.cursorDots[i].y, float(p.y - ReplayDotHeightUnits / 2));
+        // Five laps of one circuit at one distance lie within metres of each other.
+        EXPECT_LT(std::hypot(cursor.laps[i].x - cursor.laps[0].x, cursor.laps[i].y - cursor.laps[0].y), 15);
+    }
+    EXPECT_EQ(track.revision, trackRevision); // the dots move alone
+
+    // The right arrow: the next sample of lap 1.
+    const CurveLap& lap1 = l->window.store().Curves[1][1];
+    const double before = cursor.distance;
+    key(canvas, Qt::Key_Right);
+    const auto next = std::upper_bound(lap1.distance.begin() + 1, lap1.distance.end(), before);
+    ASSERT_NE(next, lap1.distance.end());
+    EXPECT_EQ(w->state().cursor->distance, *next);
+    key(canvas, Qt::Key_Left);
+    EXPECT_EQ(w->state().cursor->distance, *(next - 1));
+
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(canvas, &leave);
+    EXPECT_FALSE(w->state().cursor.has_value());
+    EXPECT_TRUE(track.cursorDots.empty());
+    EXPECT_TRUE(w->state().overlay.lines.empty());
+}
+
+TEST(GraphWindow, ADragZoomsEveryGraphWindowAndEscapeOrADoubleClickShowsTheWholeLap) {
+    auto l = loadGrattan(false);
+    ASSERT_TRUE(l);
+    l->window.findChild<QComboBox*>(QStringLiteral("Combo1"))->setEditText(QStringLiteral("4"));
+    l->window.findChild<QComboBox*>(QStringLiteral("Combo2"))->setEditText(QStringLiteral("5"));
+    GraphWindow* speed = l->window.showSpeedGraph();
+    GraphWindow* accel = l->window.showAccelerationGraph();
+    DeltaWindow* delta = l->window.showDeltaGraph();
+    ASSERT_TRUE(delta->state().delta.has_value());
+    const double maxD = distance_maximale(l->window.store());
+
+    // While a drag is under way, the stretch shows and the cursor and its dots go.
+    mouse(speed->canvas(), QEvent::MouseMove, 300, 200, Qt::NoButton, Qt::NoButton);
+    EXPECT_FALSE(l->window.scene().cursorDots.empty());
+    mouse(speed->canvas(), QEvent::MouseButtonPress, 300, 200, Qt::LeftButton, Qt::LeftButton);
+    mouse(speed->canvas(), QEvent::MouseMove, 400, 200, Qt::NoButton, Qt::LeftButton);
+    EXPECT_TRUE(l->window.scene().cursorDots.empty());
+    EXPECT_FALSE(speed->state().cursor.has_value());
+    EXPECT_EQ(speed->state().overlay.lines.size(), 4u); // the stretch's two ends, its top and bottom
+    mouse(speed->canvas(), QEvent::MouseButtonRelease, 301, 200, Qt::LeftButton, Qt::NoButton); // a click
+    EXPECT_FALSE(l->window.view().graphZoom.has_value());
+
+    // Across a quarter of the plot, from its first quarter to its half.
+    const double quarter = (GraphPlotRight - GraphPlotLeft) / 4;
+    drag(speed->canvas(), (GraphPlotLeft + quarter) / TwipsPerPixel,
+         (GraphPlotLeft + 2 * quarter) / TwipsPerPixel);
+    const std::optional<DistanceRange> zoom = l->window.view().graphZoom;
+    ASSERT_TRUE(zoom.has_value());
+    EXPECT_NEAR(zoom->fromM, maxD / 4, 2);
+    EXPECT_NEAR(zoom->toM, maxD / 2, 2);
+    EXPECT_EQ(speed->state().drawnZoom, zoom);
+    EXPECT_EQ(accel->state().drawnZoom, zoom);
+    EXPECT_EQ(delta->state().drawnZoom, zoom);
+
+    // A drag across the delta's plot zooms further, in all three.
+    drag(delta->canvas(), DeltaPlotLeft / TwipsPerPixel,
+         (DeltaPlotLeft + DeltaPlotRight) / 2 / TwipsPerPixel);
+    ASSERT_TRUE(l->window.view().graphZoom.has_value());
+    EXPECT_NEAR(l->window.view().graphZoom->toM, (zoom->fromM + zoom->toM) / 2, 1);
+    EXPECT_EQ(speed->state().drawnZoom, l->window.view().graphZoom);
+
+    key(accel->canvas(), Qt::Key_Escape);
+    EXPECT_FALSE(l->window.view().graphZoom.has_value());
+    EXPECT_FALSE(speed->state().drawnZoom.has_value());
+    EXPECT_FALSE(delta->state().drawnZoom.has_value());
+
+    drag(accel->canvas(), 100, 300);
+    EXPECT_TRUE(l->window.view().graphZoom.has_value());
+    mouse(speed->canvas(), QEvent::MouseButtonDblClick, 200, 200, Qt::LeftButton, Qt::LeftButton);
+    EXPECT_FALSE(l->window.view().graphZoom.has_value());
+    EXPECT_FALSE(accel->state().drawnZoom.has_value());
+
+    // Another log: the zoom goes with the old one.
+    drag(speed->canvas(), 100, 300);
+    ASSERT_TRUE(l->window.view().graphZoom.has_value());
+    l->window.openLog(test::realData(QStringLiteral("tianma1.log.txt")));
+    EXPECT_FALSE(l->window.view().graphZoom.has_value());
+    EXPECT_FALSE(speed->state().drawnZoom.has_value());
 }

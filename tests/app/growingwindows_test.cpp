@@ -9,6 +9,7 @@
 #include "app/mainwindow.h"
 #include "app/scenepainter.h"
 #include "app/trackcanvas.h"
+#include "analysis/graphdrawing.h"
 #include "commands/chargefichier.h"
 #include "tests/testsupport.h"
 
@@ -184,10 +185,15 @@ TEST(GrowingWindows, AGraphWindowStretchesItsPlotAndItsBoxesFollowTheBottom) {
     EXPECT_NEAR(plot.top(), 1.5 * designedPlot.top(), 3);
     EXPECT_NEAR(plot.bottom(), 1.5 * designedPlot.bottom(), 3);
 
-    // The mouse is reported in the scene's twips, where the stretched drawing puts them.
+    // The mouse is reported in the scene's twips, where the stretched drawing puts them, and the
+    // cursor's line, drawn over the plot, stands under it.
     QPointF reported;
     QObject::connect(&canvas, &GraphCanvas::mouseMoved, [&](double x, double y) { reported = {x, y}; });
     sendMove(canvas, QPointF(400, 300));
     EXPECT_DOUBLE_EQ(reported.x(), 400 * 15 / 2.0);
     EXPECT_DOUBLE_EQ(reported.y(), 300 * 15 / 1.5);
+    const QImage withCursor = canvas.grab().toImage();
+    const QColor cursor(redOf(GraphCursorColour), greenOf(GraphCursorColour), blueOf(GraphCursorColour));
+    EXPECT_EQ(withCursor.pixelColor(400, 100), cursor);
+    EXPECT_NE(withCursor.pixelColor(200, 100), cursor);
 }

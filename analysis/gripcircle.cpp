@@ -1,0 +1,56 @@
+#include "analysis/gripcircle.h"
+
+#include "analysis/replay.h"
+
+#include "geometry/onesecondspan.h"
+#include "store/carpoints.h"
+#include "track/markerdetection.h"
+
+#include <cmath>
+
+namespace tarvane {
+
+std::variant<GripCircle, DeltaError> cercle_adherence(const Store& s, int lap, bool obdSpeed) {
+    const std::optional<int> row = ligne_du_tour(s, lap);
+    if (!row)
+        return DeltaError{DeltaFailure::NoRow, lap};
+    const int car = tour_du_second_log(lap) ? 2 : 1;
+    const CarPoints p = carPoints(s, car);
+    if (car == 2 && p.count == 0)
+        return DeltaError{DeltaFailure::NoSecondLog, lap};
+
+    std::vector<double> speed(std::size_t(p.count) + 1, 0.0);
+    for (int j = 1; j <= p.count; ++j) {
+        const double v = obdSpeed ? p.channels[j][ObdSpeedKey] : p.speedKmh[j];
+        speed[std::size_t(j)] = std::isnan(v) ? 0.0 : v;
+    }
+    const int k = pas_une_seconde(p.timeSeconds, p.count);
+    const double start = s.LapStart[std::size_t(*row)], end = s.LapEnd[std::size_t(*row)];
+
+    GripCircle circle;
+    circle.lap = lap;
+    circle.car = car;
+    for (int j = 1; j <= p.count; ++j) {
+        const double t = p.timeSeconds[j];
+        if (!(start <= t && t <= end))
+            continue;
+        GripPoint g;
+        g.point = j;
+        g.time = t;
+        g.speedKmh = speed[std::size_t(j)];
+        double loss = 0;
+        if (perte_vitesse_par_seconde(speed.data(), p.timeSeconds, j, k, loss))
+            g.longG = -loss / 3.6 / GripG;
+        const double lateral = acceleration_laterale(p, g.speedKmh, j, k);
+        if (lateral != 0) {
+            const double cross =
+                (p.x[j] - p.x[j - k]) * (p.y[j + k] - p.y[j]) - (p.y[j] - p.y[j - k]) * (p.x[j + k] - p.x[j]);
+            // Chords in one line turn neither way: the radius rule's large finite radius is no turn.
+            g.latG = cross > 0 ? lateral / GripG : (cross < 0 ? -lateral / GripG : 0.0);
+        }
+        circle.points.push_back(g);
+    }
+    return circle;
+}
+
+} // namespace tarvane

@@ -1,0 +1,31 @@
+#include "app/gripwindow.h"
+
+#include "app/graphcanvas.h"
+
+namespace tarvane {
+
+GripWindow::GripWindow(CommandRunner run, QWidget* parent)
+    : QWidget(parent, Qt::Window), run_(std::move(run)) {
+    canvas_ = setUpGraphWindow(*this, parent, QStringLiteral("adherence"), GripCaption, GripWidthTwips,
+                               GripHeightTwips, state_.scene, nullptr, GraphGrowth::Even);
+}
+
+void GripWindow::open() {
+    if (isVisible()) {
+        raise();
+        activateWindow();
+        return;
+    }
+    run_([this](Context& c) { affiche_cercle(c, state_); });
+    canvas_->sceneChanged();
+    show();
+    raise();
+    activateWindow();
+}
+
+void GripWindow::follow(Context& c) {
+    suit_cercle(c, state_);
+    canvas_->sceneChanged();
+}
+
+} // namespace tarvane
