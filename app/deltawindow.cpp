@@ -27,12 +27,12 @@ DeltaWindow::DeltaWindow(CommandRunner run, QWidget* parent)
     combo1_ = lapBox(this, "Combo1", twipsToPixels(1860, 6720, 855, 315));
     label("Label2", QStringLiteral("Tour comparé"), twipsToPixels(2955, 6720, 1095, 315));
     combo2_ = lapBox(this, "Combo2", twipsToPixels(4080, 6720, 855, 315));
-    command1_ = new QPushButton(QStringLiteral("Affiche"), this);
-    command1_->setObjectName(QStringLiteral("Command1"));
-    command1_->setGeometry(twipsToPixels(5160, 6690, 1335, 375));
+    showButton_ = new QPushButton(QStringLiteral("Affiche"), this);
+    showButton_->setObjectName(QStringLiteral("Command1"));
+    showButton_->setGeometry(twipsToPixels(5160, 6690, 1335, 375));
     readout_ = label("Label3", QString(), twipsToPixels(6720, 6720, 5220, 315));
 
-    connect(command1_, &QPushButton::clicked, this,
+    connect(showButton_, &QPushButton::clicked, this,
             [this] { runOnState([](Context& c, DeltaState& d) { affiche_ecart(c, d); }); });
     connect(canvas_, &GraphCanvas::mouseMoved, this, [this](double x, double y) {
         runOnState([x, y](Context& c, DeltaState& d) { ecart_souris(c, d, x, y); });

@@ -42,7 +42,7 @@ class DeltaWindow : public QWidget {
     GraphCanvas* canvas() const { return canvas_; }
     QComboBox* combo1() const { return combo1_; }
     QComboBox* combo2() const { return combo2_; }
-    QPushButton* showButton() const { return command1_; }
+    QPushButton* showButton() const { return showButton_; }
     QLabel* readout() const { return readout_; }
 
   protected:
@@ -57,7 +57,7 @@ class DeltaWindow : public QWidget {
     GraphCanvas* canvas_;
     QComboBox* combo1_;
     QComboBox* combo2_;
-    QPushButton* command1_;
+    QPushButton* showButton_; // Command1, "Affiche"
     QLabel* readout_;
 };
 

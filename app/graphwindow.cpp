@@ -23,16 +23,16 @@ GraphWindow::GraphWindow(GraphKind kind, CommandRunner run, QWidget* parent)
         b->setGeometry(place);
         return b;
     };
-    command1_ = button("Command1", QStringLiteral("Affiche tout"), twipsToPixels(480, 6600, 1335, 495));
+    allButton_ = button("Command1", QStringLiteral("Affiche tout"), twipsToPixels(480, 6600, 1335, 495));
     combo1_ = lapBox(this, "Combo1", twipsToPixels(6120, 6720, 855, 315));
     combo2_ = lapBox(this, "Combo2", twipsToPixels(7080, 6720, 855, 315));
-    command10_ =
+    selectionButton_ =
         button("Command10", QStringLiteral("Affiche sélection"), twipsToPixels(8280, 6720, 1335, 375));
 
-    connect(command1_, &QPushButton::clicked, this, [this] {
+    connect(allButton_, &QPushButton::clicked, this, [this] {
         runOnState([](Context& c, GraphState& g) { affiche_tout(c.store, g, c.view.graphZoom); });
     });
-    connect(command10_, &QPushButton::clicked, this, [this] {
+    connect(selectionButton_, &QPushButton::clicked, this, [this] {
         runOnState([](Context& c, GraphState& g) { affiche_selection(c.store, g, c.ui, c.view.graphZoom); });
     });
 

@@ -38,8 +38,8 @@ class GraphWindow : public QWidget {
 
     const GraphState& state() const { return state_; }
     GraphCanvas* canvas() const { return canvas_; }
-    QPushButton* allButton() const { return command1_; }
-    QPushButton* selectionButton() const { return command10_; }
+    QPushButton* allButton() const { return allButton_; }
+    QPushButton* selectionButton() const { return selectionButton_; }
     QComboBox* combo1() const { return combo1_; }
     QComboBox* combo2() const { return combo2_; }
 
@@ -53,10 +53,10 @@ class GraphWindow : public QWidget {
     CommandRunner run_;
     GraphState state_;
     GraphCanvas* canvas_;
-    QPushButton* command1_;
+    QPushButton* allButton_;       // Command1, "Affiche tout"
     QComboBox* combo1_;
     QComboBox* combo2_;
-    QPushButton* command10_;
+    QPushButton* selectionButton_; // Command10, "Affiche sélection"
 };
 
 } // namespace tarvane
