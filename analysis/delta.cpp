@@ -46,7 +46,7 @@ const double ScaleDown = std::ldexp(1.0, -520);
 
 } // namespace
 
-std::variant<LapPath, DeltaError> trajet_du_tour(const Store& s, int lap, bool obdSpeed) {
+std::variant<LapOfCar, DeltaError> tour_et_voiture(const Store& s, int lap) {
     const std::optional<int> row = ligne_du_tour(s, lap);
     if (!row)
         return DeltaError{DeltaFailure::NoRow, lap};
@@ -54,7 +54,15 @@ std::variant<LapPath, DeltaError> trajet_du_tour(const Store& s, int lap, bool o
     const CarPoints p = carPoints(s, car);
     if (car == 2 && p.count == 0)
         return DeltaError{DeltaFailure::NoSecondLog, lap};
-    const double lapStart = s.LapStart[std::size_t(*row)], lapEnd = s.LapEnd[std::size_t(*row)];
+    return LapOfCar{*row, car, p};
+}
+
+std::variant<LapPath, DeltaError> trajet_du_tour(const Store& s, int lap, bool obdSpeed) {
+    const auto found = tour_et_voiture(s, lap);
+    if (const auto* error = std::get_if<DeltaError>(&found))
+        return *error;
+    const auto& [row, car, p] = std::get<LapOfCar>(found);
+    const double lapStart = s.LapStart[std::size_t(row)], lapEnd = s.LapEnd[std::size_t(row)];
 
     // Every crossing of the start line, keeping the one nearest to each end of the row (the
     // earlier on a tie).

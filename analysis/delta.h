@@ -21,6 +21,7 @@
 // GPS gap. The match gives the distance along the reference lap and the reference lap's time
 // there.
 
+#include "store/carpoints.h"
 #include "store/store.h"
 
 #include <cstdint>
@@ -92,6 +93,17 @@ struct DeltaError {
     DeltaFailure failure;
     int lap;
 };
+
+// A lap of the lap table and the points of its car: its row (the last carrying the number) and
+// car 2 for numbers above 100.
+struct LapOfCar {
+    int row = 0;
+    int car = 1;
+    CarPoints points;
+};
+// The lap's row and car, or what is wrong: no row carries it, or it is a lap of a second log that
+// is not loaded.
+std::variant<LapOfCar, DeltaError> tour_et_voiture(const Store& store, int lap);
 
 // The timed path of lap `lap` (the last row carrying the number), with the OBD speed under
 // `obdSpeed`. The store is left as it is.

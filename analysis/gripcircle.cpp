@@ -11,13 +11,10 @@
 namespace tarvane {
 
 std::variant<GripCircle, DeltaError> cercle_adherence(const Store& s, int lap, bool obdSpeed) {
-    const std::optional<int> row = ligne_du_tour(s, lap);
-    if (!row)
-        return DeltaError{DeltaFailure::NoRow, lap};
-    const int car = tour_du_second_log(lap) ? 2 : 1;
-    const CarPoints p = carPoints(s, car);
-    if (car == 2 && p.count == 0)
-        return DeltaError{DeltaFailure::NoSecondLog, lap};
+    const auto found = tour_et_voiture(s, lap);
+    if (const auto* error = std::get_if<DeltaError>(&found))
+        return *error;
+    const auto& [row, car, p] = std::get<LapOfCar>(found);
 
     std::vector<double> speed(std::size_t(p.count) + 1, 0.0);
     for (int j = 1; j <= p.count; ++j) {
@@ -25,7 +22,7 @@ std::variant<GripCircle, DeltaError> cercle_adherence(const Store& s, int lap, b
         speed[std::size_t(j)] = std::isnan(v) ? 0.0 : v;
     }
     const int k = pas_une_seconde(p.timeSeconds, p.count);
-    const double start = s.LapStart[std::size_t(*row)], end = s.LapEnd[std::size_t(*row)];
+    const double start = s.LapStart[std::size_t(row)], end = s.LapEnd[std::size_t(row)];
 
     GripCircle circle;
     circle.lap = lap;
