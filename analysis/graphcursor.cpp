@@ -16,6 +16,24 @@ constexpr double ReadoutGap = 100, ReadoutWidth = 1700, ReadoutTop = 60, Readout
 constexpr double SwatchWidth = 250, SwatchGap = 80;
 constexpr int BandPixels = 14; // the band behind a row of the readout, a little over the text's height
 
+
+// The curve a graph draws under `code` (car 2 above GraphLaps): its car, lap, sample count and
+// samples 1 to n of its distances; none when it has no sample.
+struct DrawnCurve {
+    int car, q, n;
+    const CurveLap& lap;
+    std::vector<double>::const_iterator first, end;
+};
+std::optional<DrawnCurve> courbe_du_code(const Store& s, int code) {
+    const int car = code > GraphLaps ? 2 : 1;
+    const int q = code - GraphLaps * (car - 1);
+    const int n = s.CurveSampleCount(car, q);
+    if (n < 1)
+        return std::nullopt;
+    const CurveLap& lap = s.Curves[std::size_t(car)][std::size_t(q)];
+    return DrawnCurve{car, q, n, lap, lap.distance.begin() + 1, lap.distance.begin() + n + 1};
+}
+
 } // namespace
 
 GraphCursor valeurs_curseur(const Store& s, GraphKind kind, const std::vector<int>& codes, double distance) {
@@ -23,13 +41,10 @@ GraphCursor valeurs_curseur(const Store& s, GraphKind kind, const std::vector<in
     GraphCursor cursor;
     cursor.distance = distance;
     for (const int code : codes) {
-        const int car = code > GraphLaps ? 2 : 1;
-        const int q = code - GraphLaps * (car - 1);
-        const int n = s.CurveSampleCount(car, q);
-        if (n < 1)
+        const auto drawn = courbe_du_code(s, code);
+        if (!drawn)
             continue;
-        const CurveLap& lap = s.Curves[std::size_t(car)][std::size_t(q)];
-        const auto first = lap.distance.begin() + 1, end = lap.distance.begin() + n + 1;
+        const auto& [car, q, n, lap, first, end] = *drawn;
         if (!(distance >= *first && distance <= *(end - 1)))
             continue;
         // The last sample at or before the distance; the step from it to the next holds it.
@@ -63,13 +78,10 @@ GraphCursor valeurs_curseur(const Store& s, GraphKind kind, const std::vector<in
 std::optional<double> echantillon_voisin(const Store& s, const std::vector<int>& codes, double distance,
                                          int direction) {
     for (const int code : codes) {
-        const int car = code > GraphLaps ? 2 : 1;
-        const int q = code - GraphLaps * (car - 1);
-        const int n = s.CurveSampleCount(car, q);
-        if (n < 1)
+        const auto drawn = courbe_du_code(s, code);
+        if (!drawn)
             continue;
-        const CurveLap& lap = s.Curves[std::size_t(car)][std::size_t(q)];
-        const auto first = lap.distance.begin() + 1, end = lap.distance.begin() + n + 1;
+        const auto& [car, q, n, lap, first, end] = *drawn;
         if (direction > 0) {
             const auto next = std::upper_bound(first, end, distance);
             if (next != end)
