@@ -23,6 +23,14 @@
 #include <map>
 #include <memory>
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
 namespace tarvane::bench {
 
 namespace {
@@ -189,6 +197,38 @@ void copyLapDetectionInputs(const Store& from, Store& to) {
     to.PointChannel = from.PointChannel;
     to.StartX1 = from.StartX1, to.StartY1 = from.StartY1;
     to.StartX2 = from.StartX2, to.StartY2 = from.StartY2;
+}
+
+ProgramRun runProgram(benchmark::State& state, const std::vector<std::string>& arguments) {
+    ProgramRun result;
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0) {
+        state.SkipWithError("pipe");
+        return result;
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    std::vector<char*> argv;
+    for (const std::string& a : arguments)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipeEnds[1]);
+    char buffer[65536];
+    for (ssize_t n; (n = read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
+        result.out.append(buffer, std::size_t(n));
+    close(pipeEnds[0]);
+    int status = 0;
+    rusage usage{};
+    if (spawned != 0 || wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        state.SkipWithError(("failed: " + arguments[0]).c_str());
+    result.maxRssKb = usage.ru_maxrss;
+    return result;
 }
 
 double plainParse(const QString& path) {

@@ -12,6 +12,7 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 class QImage;
@@ -59,6 +60,15 @@ void runGroupedDrawLinesOfMergedSegments(benchmark::State& state, const Scene& s
 // What the lap detection reads (log 1's points and the start line), copied so that each run
 // starts afresh.
 void copyLapDetectionInputs(const Store& from, Store& to);
+
+// A program run to its end: its standard output (standard error is thrown away) and its peak
+// resident memory. A program that cannot start or ends with a status other than 0 stops the
+// benchmark with an error.
+struct ProgramRun {
+    std::string out;
+    long maxRssKb = 0;
+};
+ProgramRun runProgram(benchmark::State& state, const std::vector<std::string>& arguments);
 
 // Floors measured beside the product in the same run.
 
