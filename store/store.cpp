@@ -6,14 +6,16 @@ namespace tarvane {
 
 Store::Store()
     : PointField1(1), PointField2(1), PointField3(1), PointTime(1), PointX(1), PointY(1), PointSpeed(1),
-      PointGear(1), PointChannel(1, ChannelRow{}), Point2Time(1), Point2X(1), Point2Y(1), Point2Speed(1),
-      Point2Channel(1, ChannelRow{}), LapNumber(capacity::Laps + 1), LapTimeText(capacity::Laps + 1),
-      LapMaxSpeed(capacity::Laps + 1), LapAvgSpeed(capacity::Laps + 1), LapStart(capacity::Laps + 1),
-      LapEnd(capacity::Laps + 1), BrakeSpeed(1), BrakeX(1), BrakeY(1), BrakeLap(1), BrakePlaced(1),
-      BrakeHasLap(1), AccelSpeed(1), AccelX(1), AccelY(1), AccelLap(1), AccelPlaced(1), AccelHasLap(1),
-      GLatValue(1), GLatX(1), GLatY(1), GLatLap(1), GLatPlaced(1), GLatHasLap(1),
-      SplitX1(capacity::Splits + 1), SplitY1(capacity::Splits + 1), SplitX2(capacity::Splits + 1),
-      SplitY2(capacity::Splits + 1) {}
+      PointGear(1), Point2Time(1), Point2X(1), Point2Y(1), Point2Speed(1), LapNumber(capacity::Laps + 1),
+      LapTimeText(capacity::Laps + 1), LapMaxSpeed(capacity::Laps + 1), LapAvgSpeed(capacity::Laps + 1),
+      LapStart(capacity::Laps + 1), LapEnd(capacity::Laps + 1), BrakeSpeed(1), BrakeX(1), BrakeY(1),
+      BrakeLap(1), BrakePlaced(1), BrakeHasLap(1), AccelSpeed(1), AccelX(1), AccelY(1), AccelLap(1),
+      AccelPlaced(1), AccelHasLap(1), GLatValue(1), GLatX(1), GLatY(1), GLatLap(1), GLatPlaced(1),
+      GLatHasLap(1), SplitX1(capacity::Splits + 1), SplitY1(capacity::Splits + 1),
+      SplitX2(capacity::Splits + 1), SplitY2(capacity::Splits + 1) {
+    PointChannel.resize(1);
+    Point2Channel.resize(1);
+}
 
 namespace {
 

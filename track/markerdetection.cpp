@@ -316,12 +316,12 @@ void ajoute_marqueurs_log2(Store& s) {
 
 double vitesse_marqueur(const Store& s, int point, bool obdSpeed) {
     const auto i = std::size_t(point);
-    return numberOrZero(obdSpeed ? s.PointChannel[i][ObdSpeedKey] : s.PointSpeed[i]);
+    return numberOrZero(obdSpeed ? s.PointChannel.value(i, ObdSpeedKey) : s.PointSpeed[i]);
 }
 
 double vitesse_marqueur2(const Store& s, int point, bool obdSpeed) {
     const auto i = std::size_t(point);
-    return numberOrZero(obdSpeed ? s.Point2Channel[i][ObdSpeedKey] : s.Point2Speed[i]);
+    return numberOrZero(obdSpeed ? s.Point2Channel.value(i, ObdSpeedKey) : s.Point2Speed[i]);
 }
 
 int pas_rayon(const Store& s) {

@@ -25,10 +25,10 @@ class MarkerInputsHash {
         if (count >= 1 && table.size() >= std::size_t(count) + 1)
             addBytes(table.data() + 1, sizeof(T) * std::size_t(count));
     }
-    void addChannel(const std::vector<ChannelRow>& rows, int count, int key) {
+    void addChannel(const ChannelTable& rows, int count, int key) {
         column_.assign(1, 0.0);
         for (int i = 1; i <= count && std::size_t(i) < rows.size(); ++i)
-            column_.push_back(rows[std::size_t(i)][std::size_t(key)]);
+            column_.push_back(rows.value(std::size_t(i), key));
         add(column_, int(column_.size()) - 1);
     }
     std::uint64_t digest() const { return hash_ == 0 ? 1 : hash_; }
