@@ -69,13 +69,15 @@ bool redessine_vue(Store& s, Orientation orientation, bool obdSpeed, Scene& scen
     if (!values)
         return false; // the previous picture stays
     enregistre_valeurs_dessin(s, *values);
-    dessine_piste(s, orientation, scene);
-    // After the segments: the lateral ticks follow them. The markers depend on the points, the
-    // lap rows and the speed used, not on the view: found again only when one of them changed.
+    // The markers depend on the points, the lap rows and the speed used, not on the view: found
+    // again only when one of them changed. They are found before the track is drawn, so that the
+    // passes' working tables are gone before the segments are made (a long log's peak memory).
     if (markerInputs(s, obdSpeed) != s.MarkerInputs) {
         detecte_marqueurs(s, obdSpeed);
         s.MarkerInputs = markerInputs(s, obdSpeed);
     }
+    dessine_piste(s, orientation, scene);
+    // After the segments: the lateral ticks follow them.
     place_marqueurs(s, orientation, scene);
     partiels_devant(scene);
     scene.infoOrder = scene.bringToFront();
