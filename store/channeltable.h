@@ -80,14 +80,13 @@ class ChannelTable {
     ConstRow operator[](std::size_t point) const { return ConstRow(*this, point); }
 
     double value(std::size_t point, int key) const {
-        const std::vector<double>& column = columns_[std::size_t(key)];
-        return column.empty() ? 0.0 : column[point];
+        return carries(key) ? columns_[std::size_t(key)][point] : 0.0;
     }
     ChannelRow row(std::size_t point) const;
     void set(std::size_t point, int key, double value);
     void setRow(std::size_t point, const ChannelRow& values);
     // Whether some point has a value other than +0 for the key (it then has a column).
-    bool carries(int key) const { return !columns_[std::size_t(key)].empty(); }
+    bool carries(int key) const { return (carried_ >> key & 1u) != 0; }
 
     std::size_t size() const { return size_; }
     // New points read 0 for every key.
@@ -102,6 +101,7 @@ class ChannelTable {
 
     std::size_t size_ = 0, room_ = 0;
     std::array<std::vector<double>, capacity::ChannelKeys> columns_;
+    std::uint32_t carried_ = 0; // bit k: key k has a column (of size_ values)
 };
 
 inline void swap(ChannelTable& a, ChannelTable& b) noexcept {
