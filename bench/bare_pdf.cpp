@@ -2,6 +2,8 @@
 // (fields 5 and 6 of each data line) with std::from_chars and draws the track as one polyline,
 // fitted to an A4 page, with QPdfWriter.
 
+#include "bench/plainparse.h"
+
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPdfWriter>
@@ -9,7 +11,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cstdio>
 #include <string_view>
 #include <vector>
 
@@ -17,18 +18,12 @@ int main(int argc, char* argv[]) {
     if (argc != 3)
         return 2;
     QGuiApplication app(argc, argv);
-    std::FILE* file = std::fopen(argv[1], "rb");
-    if (!file || std::fseek(file, 0, SEEK_END) != 0)
+    const auto bytes = tarvane::bench::readWholeFile(argv[1]);
+    if (!bytes)
         return 1;
-    const long size = std::ftell(file);
-    std::rewind(file);
-    std::vector<char> bytes(std::size_t(size > 0 ? size : 0));
-    if (std::fread(bytes.data(), 1, bytes.size(), file) != bytes.size())
-        return 1;
-    std::fclose(file);
 
     QPolygonF track;
-    std::string_view rest(bytes.data(), bytes.size());
+    std::string_view rest(bytes->data(), bytes->size());
     while (!rest.empty()) {
         const std::size_t lineEnd = std::min(rest.find('\n'), rest.size());
         std::string_view line = rest.substr(0, lineEnd);

@@ -1,4 +1,8 @@
 #include "benchsupport.h"
+#include "plainparse.h"
+
+#include "commands/logtools.h"
+#include "tests/tiledlog.h"
 
 #include "commands/chargefichier.h"
 #include "platform/scripteduserinterface.h"
@@ -15,8 +19,6 @@
 #include <QPainter>
 #include <QPen>
 #include <QTemporaryDir>
-
-#include <charconv>
 
 #include <cmath>
 #include <cstdio>
@@ -236,20 +238,22 @@ double plainParse(const QString& path) {
     if (!file.open(QIODevice::ReadOnly))
         std::abort();
     const QByteArray bytes = file.readAll();
-    double sum = 0;
-    const char* p = bytes.constData();
-    const char* end = p + bytes.size();
-    while (p < end) {
-        const char* fieldEnd = p;
-        while (fieldEnd < end && *fieldEnd != ';' && *fieldEnd != ':' && *fieldEnd != '\r' &&
-               *fieldEnd != '\n')
-            ++fieldEnd;
-        double v = 0;
-        if (std::from_chars(p, fieldEnd, v).ec == std::errc())
-            sum += v;
-        p = fieldEnd + 1;
-    }
-    return sum;
+    return sumOfFields(bytes.constData(), bytes.constData() + bytes.size());
+}
+
+QString writeTiledSession(const QString& log, int points) {
+    const QByteArray text =
+        test::tiledLog(QStringLiteral(TARVANE_REAL_DATA) + QStringLiteral("/roadamerica.log.txt"), points);
+    QFile file(log);
+    if (text.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(text) != text.size())
+        std::abort();
+    file.close();
+    LoadedLog generator;
+    generator.ui.openAnswers.push_back(log);
+    Context c = generator.context();
+    if (!genere_resultat(c))
+        std::abort();
+    return log;
 }
 
 LinesByPen mergedSegmentsByPen(const Scene& scene) {

@@ -70,6 +70,10 @@ struct ProgramRun {
 };
 ProgramRun runProgram(benchmark::State& state, const std::vector<std::string>& arguments);
 
+// Writes roadamerica (25 Hz) tiled to `points` points at `log`, and its laps file beside it
+// generated as "Générer un fichier résultat à partir d'un fichier log" does; returns `log`.
+QString writeTiledSession(const QString& log, int points);
+
 // Floors measured beside the product in the same run.
 
 // The file read whole and every field of every line parsed with std::from_chars (a time of day as

@@ -16,7 +16,6 @@
 #include "app/scenepainter.h"
 #include "benchsupport.h"
 #include "commands/chargefichier.h"
-#include "commands/logtools.h"
 #include "commands/tracecircuit.h"
 #include "tests/tiledlog.h"
 
@@ -40,21 +39,8 @@ constexpr int SessionPoints = 180000;
 // The session's log, with its laps file beside it, written once.
 const QString& sessionLog() {
     static QTemporaryDir dir;
-    static const QString path = [] {
-        const QString log = dir.filePath(QStringLiteral("session.log.txt"));
-        const QByteArray text = test::tiledLog(
-            QStringLiteral(TARVANE_REAL_DATA) + QStringLiteral("/roadamerica.log.txt"), SessionPoints);
-        QFile file(log);
-        if (text.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(text) != text.size())
-            std::abort();
-        file.close();
-        bench::LoadedLog generator;
-        generator.ui.openAnswers.push_back(log);
-        Context c = generator.context();
-        if (!genere_resultat(c))
-            std::abort();
-        return log;
-    }();
+    static const QString path =
+        bench::writeTiledSession(dir.filePath(QStringLiteral("session.log.txt")), SessionPoints);
     return path;
 }
 

@@ -10,7 +10,6 @@
 
 #include "benchsupport.h"
 #include "commands/chargefichier.h"
-#include "commands/logtools.h"
 #include "files/splitlinefile.h"
 #include "tests/tiledlog.h"
 
@@ -51,17 +50,7 @@ const Session& session(int points) {
     const QString pdf = folder().filePath(name + QStringLiteral(".pdf"));
     if (QFile::exists(splits))
         return made[points] = Session{log.toStdString(), splits.toStdString(), pdf.toStdString()};
-    const QByteArray text =
-        test::tiledLog(QStringLiteral(TARVANE_REAL_DATA) + QStringLiteral("/roadamerica.log.txt"), points);
-    QFile file(log);
-    if (text.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(text) != text.size())
-        std::abort();
-    file.close();
-    bench::LoadedLog generator;
-    generator.ui.openAnswers.push_back(log);
-    Context c = generator.context();
-    if (!genere_resultat(c))
-        std::abort();
+    bench::writeTiledSession(log, points);
     bench::LoadedLog loaded;
     loaded.ui.defaultYesNo = Answer::No;
     Context loading = loaded.context();
