@@ -1,6 +1,8 @@
 #include "store/store.h"
 
 #include <algorithm>
+#include <tuple>
+#include <utility>
 
 namespace tarvane {
 
@@ -19,35 +21,65 @@ Store::Store()
 
 namespace {
 
-// Elements 0..count of each table; new elements are zero.
-template <typename... Table> void sizeTables(int count, Table&... tables) {
-    const auto n = std::size_t(std::max(count, 0)) + 1;
-    (tables.resize(n), ...);
+// The tables of each group, listed once: sized, reserved and swapped together, so that a table
+// added to a group follows its log everywhere.
+constexpr auto Log1Tables = std::make_tuple(&Store::PointField1, &Store::PointField2, &Store::PointField3,
+                                            &Store::PointTime, &Store::PointX, &Store::PointY,
+                                            &Store::PointSpeed, &Store::PointGear, &Store::PointChannel);
+constexpr auto Log2Tables = std::make_tuple(&Store::Point2Time, &Store::Point2X, &Store::Point2Y,
+                                            &Store::Point2Speed, &Store::Point2Channel);
+constexpr auto LapTables = std::make_tuple(&Store::LapNumber, &Store::LapTimeText, &Store::LapMaxSpeed,
+                                           &Store::LapAvgSpeed, &Store::LapStart, &Store::LapEnd);
+
+template <typename Tables, typename Each> void forEachTable(const Tables& tables, Each each) {
+    std::apply([&](auto... table) { (each(table), ...); }, tables);
 }
 
-template <typename... Table> void reserveTables(int count, Table&... tables) {
-    const auto n = std::size_t(std::max(count, 0)) + 1;
-    (tables.reserve(n), ...);
+// Elements 0..count.
+std::size_t elements(int count) {
+    return std::size_t(std::max(count, 0)) + 1;
+}
+
+// Elements 0..count of each table; new elements are zero.
+template <typename... Table> void sizeTables(int count, Table&... tables) {
+    (tables.resize(elements(count)), ...);
 }
 
 } // namespace
 
 void Store::sizeLog1Tables(int count) {
-    sizeTables(count, PointField1, PointField2, PointField3, PointTime, PointX, PointY, PointSpeed, PointGear,
-               PointChannel);
+    forEachTable(Log1Tables, [&](auto table) { (this->*table).resize(elements(count)); });
 }
 
 void Store::sizeLog2Tables(int count) {
-    sizeTables(count, Point2Time, Point2X, Point2Y, Point2Speed, Point2Channel);
+    forEachTable(Log2Tables, [&](auto table) { (this->*table).resize(elements(count)); });
 }
 
 void Store::reserveLog1Tables(int count) {
-    reserveTables(count, PointField1, PointField2, PointField3, PointTime, PointX, PointY, PointSpeed,
-                  PointGear, PointChannel);
+    forEachTable(Log1Tables, [&](auto table) { (this->*table).reserve(elements(count)); });
 }
 
 void Store::reserveLog2Tables(int count) {
-    reserveTables(count, Point2Time, Point2X, Point2Y, Point2Speed, Point2Channel);
+    forEachTable(Log2Tables, [&](auto table) { (this->*table).reserve(elements(count)); });
+}
+
+void Store::swapLog1(Store& other) {
+    using std::swap;
+    forEachTable(Log1Tables, [&](auto table) { swap(this->*table, other.*table); });
+    swap(PointCount, other.PointCount);
+    swap(ObdSpeedSeen, other.ObdSpeedSeen);
+}
+
+void Store::swapLog2(Store& other) {
+    using std::swap;
+    forEachTable(Log2Tables, [&](auto table) { swap(this->*table, other.*table); });
+    swap(Point2Count, other.Point2Count);
+}
+
+void Store::swapLapTables(Store& other) {
+    using std::swap;
+    forEachTable(LapTables, [&](auto table) { swap(this->*table, other.*table); });
+    swap(LapCount, other.LapCount);
 }
 
 void Store::sizeMarkerTables() {

@@ -168,6 +168,11 @@ struct Store {
     // Makes room for points 0..count without making them.
     void reserveLog1Tables(int count);
     void reserveLog2Tables(int count);
+    // Swap with `other` every table of log 1's points with its count and ObdSpeedSeen; every table
+    // of log 2's points with its count; the lap table's rows with LapCount (not LapCount1).
+    void swapLog1(Store& other);
+    void swapLog2(Store& other);
+    void swapLapTables(Store& other);
     // Sizes the three marker tables to slots 0..their counts.
     void sizeMarkerTables();
 };
