@@ -23,7 +23,7 @@ std::vector<CurveLap> curvesOf(Store& s, const CarPoints& car, bool obdSpeed) {
     if (obdSpeed) {
         obd.resize(std::size_t(car.count) + 1);
         for (int j = 1; j <= car.count; ++j)
-            obd[std::size_t(j)] = car.channels[j][ObdSpeedKey];
+            obd[std::size_t(j)] = car.speedAt(j, true);
         speed = obd.data();
     }
     const int span = pas_une_seconde(car.timeSeconds, car.count);

@@ -35,7 +35,7 @@ struct Crossing {
 };
 
 double speedOf(const CarPoints& p, int i, bool obdSpeed) {
-    const double v = obdSpeed ? p.channels[i][ObdSpeedKey] : p.speedKmh[i];
+    const double v = p.speedAt(i, obdSpeed);
     return std::isnan(v) ? 0.0 : v;
 }
 

@@ -40,9 +40,10 @@ void detectGears(Store& store, bool useObdSpeed) {
         return;
     const auto& time = store.PointTime;
     const auto topAt = [&](int i) {
-        const ChannelRow& channels = store.PointChannel[i];
-        const double speedKmh = useObdSpeed ? channels[ObdSpeedKey] : store.PointSpeed[i];
-        return topGear(store.GearSpeed, channels[EngineSpeedKey], speedKmh);
+        const ChannelTable& channels = store.PointChannel;
+        const auto p = std::size_t(i);
+        const double speedKmh = useObdSpeed ? channels.value(p, ObdSpeedKey) : store.PointSpeed[p];
+        return topGear(store.GearSpeed, channels.value(p, EngineSpeedKey), speedKmh);
     };
 
     // Backwards: a point's top gear holds when its run of equal top gears reaches the end of the

@@ -18,7 +18,7 @@ std::variant<GripCircle, DeltaError> cercle_adherence(const Store& s, int lap, b
 
     std::vector<double> speed(std::size_t(p.count) + 1, 0.0);
     for (int j = 1; j <= p.count; ++j) {
-        const double v = obdSpeed ? p.channels[j][ObdSpeedKey] : p.speedKmh[j];
+        const double v = p.speedAt(j, obdSpeed);
         speed[std::size_t(j)] = std::isnan(v) ? 0.0 : v;
     }
     const int k = pas_une_seconde(p.timeSeconds, p.count);

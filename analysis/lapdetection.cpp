@@ -65,7 +65,7 @@ CarLapTiming timeLapsByLine(const CarPoints& p, double& lineX1, double lineY1, d
                 t.time[now] = 0;
             split = 0;
         } else if (split != 0) {
-            const double speed = obdSpeed ? p.channels[j][ObdSpeedKey] : p.speedKmh[j];
+            const double speed = p.speedAt(j, obdSpeed);
             if (speed > t.vmax[now])
                 t.vmax[now] = speed;
             // Two fixes with the same time of day give no deceleration (it would divide by 0).

@@ -24,21 +24,21 @@ struct LogPoints {
     double* x = nullptr;
     const double* y = nullptr;
     const double* gps = nullptr;
-    const ChannelRow* channels = nullptr;
+    const ChannelTable* channels = nullptr;
     bool obd = false;
 
     double speed(int i) const {
-        const double v = obd ? channels[i][ObdSpeedKey] : gps[i];
+        const double v = obd ? channels->value(std::size_t(i), ObdSpeedKey) : gps[i];
         return std::isnan(v) ? 0.0 : v;
     }
 };
 
 LogPoints logOf(Store& s, bool second, bool obdSpeed) {
     if (second)
-        return {s.Point2Count,        s.Point2Time.data(),    s.Point2X.data(), s.Point2Y.data(),
-                s.Point2Speed.data(), s.Point2Channel.data(), obdSpeed};
-    return {s.PointCount,        s.PointTime.data(),    s.PointX.data(), s.PointY.data(),
-            s.PointSpeed.data(), s.PointChannel.data(), obdSpeed};
+        return {s.Point2Count,        s.Point2Time.data(), s.Point2X.data(), s.Point2Y.data(),
+                s.Point2Speed.data(), &s.Point2Channel,    obdSpeed};
+    return {s.PointCount,        s.PointTime.data(), s.PointX.data(), s.PointY.data(),
+            s.PointSpeed.data(), &s.PointChannel,    obdSpeed};
 }
 
 struct Place {

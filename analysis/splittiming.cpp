@@ -128,7 +128,7 @@ int timeCar(Store& s, int car, const CarPoints& log, const SplitOrder& order, bo
         }
         if (position == 0)
             continue;
-        const double speed = obdSpeed ? log.channels[j][ObdSpeedKey] : log.speedKmh[j];
+        const double speed = log.speedAt(j, obdSpeed);
         if (speed > s.SplitVmax(car, position, row))
             s.SplitVmax(car, position, row) = speed;
         // Over about one second: fixes stamped alike tell no deceleration.

@@ -1,4 +1,8 @@
 #include "benchsupport.h"
+#include "plainparse.h"
+
+#include "commands/logtools.h"
+#include "tests/tiledlog.h"
 
 #include "commands/chargefichier.h"
 #include "platform/scripteduserinterface.h"
@@ -16,12 +20,18 @@
 #include <QPen>
 #include <QTemporaryDir>
 
-#include <charconv>
-
 #include <cmath>
 #include <cstdio>
 #include <map>
 #include <memory>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
 
 namespace tarvane::bench {
 
@@ -191,25 +201,59 @@ void copyLapDetectionInputs(const Store& from, Store& to) {
     to.StartX2 = from.StartX2, to.StartY2 = from.StartY2;
 }
 
+ProgramRun runProgram(benchmark::State& state, const std::vector<std::string>& arguments) {
+    ProgramRun result;
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0) {
+        state.SkipWithError("pipe");
+        return result;
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    std::vector<char*> argv;
+    for (const std::string& a : arguments)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipeEnds[1]);
+    char buffer[65536];
+    for (ssize_t n; (n = read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
+        result.out.append(buffer, std::size_t(n));
+    close(pipeEnds[0]);
+    int status = 0;
+    rusage usage{};
+    if (spawned != 0 || wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        state.SkipWithError(("failed: " + arguments[0]).c_str());
+    result.maxRssKb = usage.ru_maxrss;
+    return result;
+}
+
 double plainParse(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         std::abort();
     const QByteArray bytes = file.readAll();
-    double sum = 0;
-    const char* p = bytes.constData();
-    const char* end = p + bytes.size();
-    while (p < end) {
-        const char* fieldEnd = p;
-        while (fieldEnd < end && *fieldEnd != ';' && *fieldEnd != ':' && *fieldEnd != '\r' &&
-               *fieldEnd != '\n')
-            ++fieldEnd;
-        double v = 0;
-        if (std::from_chars(p, fieldEnd, v).ec == std::errc())
-            sum += v;
-        p = fieldEnd + 1;
-    }
-    return sum;
+    return sumOfFields(bytes.constData(), bytes.constData() + bytes.size());
+}
+
+QString writeTiledSession(const QString& log, int points) {
+    const QByteArray text =
+        test::tiledLog(QStringLiteral(TARVANE_REAL_DATA) + QStringLiteral("/roadamerica.log.txt"), points);
+    QFile file(log);
+    if (text.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(text) != text.size())
+        std::abort();
+    file.close();
+    LoadedLog generator;
+    generator.ui.openAnswers.push_back(log);
+    Context c = generator.context();
+    if (!genere_resultat(c))
+        std::abort();
+    return log;
 }
 
 LinesByPen mergedSegmentsByPen(const Scene& scene) {

@@ -12,6 +12,7 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 class QImage;
@@ -59,6 +60,19 @@ void runGroupedDrawLinesOfMergedSegments(benchmark::State& state, const Scene& s
 // What the lap detection reads (log 1's points and the start line), copied so that each run
 // starts afresh.
 void copyLapDetectionInputs(const Store& from, Store& to);
+
+// A program run to its end: its standard output (standard error is thrown away) and its peak
+// resident memory. A program that cannot start or ends with a status other than 0 stops the
+// benchmark with an error.
+struct ProgramRun {
+    std::string out;
+    long maxRssKb = 0;
+};
+ProgramRun runProgram(benchmark::State& state, const std::vector<std::string>& arguments);
+
+// Writes roadamerica (25 Hz) tiled to `points` points at `log`, and its laps file beside it
+// generated as "Générer un fichier résultat à partir d'un fichier log" does; returns `log`.
+QString writeTiledSession(const QString& log, int points);
 
 // Floors measured beside the product in the same run.
 

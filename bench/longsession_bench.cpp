@@ -12,18 +12,22 @@
 #include "analysis/lapdetection.h"
 #include "analysis/replay.h"
 #include "analysis/splittiming.h"
+#include "app/mainwindow.h"
 #include "app/mainwindowlayout.h"
 #include "app/scenepainter.h"
+#include "app/trackcanvas.h"
 #include "benchsupport.h"
 #include "commands/chargefichier.h"
-#include "commands/logtools.h"
 #include "commands/tracecircuit.h"
 #include "tests/tiledlog.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <QRadioButton>
 #include <QTemporaryDir>
+#include <QWindow>
 
 #include <benchmark/benchmark.h>
 
@@ -40,21 +44,8 @@ constexpr int SessionPoints = 180000;
 // The session's log, with its laps file beside it, written once.
 const QString& sessionLog() {
     static QTemporaryDir dir;
-    static const QString path = [] {
-        const QString log = dir.filePath(QStringLiteral("session.log.txt"));
-        const QByteArray text = test::tiledLog(
-            QStringLiteral(TARVANE_REAL_DATA) + QStringLiteral("/roadamerica.log.txt"), SessionPoints);
-        QFile file(log);
-        if (text.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(text) != text.size())
-            std::abort();
-        file.close();
-        bench::LoadedLog generator;
-        generator.ui.openAnswers.push_back(log);
-        Context c = generator.context();
-        if (!genere_resultat(c))
-            std::abort();
-        return log;
-    }();
+    static const QString path =
+        bench::writeTiledSession(dir.filePath(QStringLiteral("session.log.txt")), SessionPoints);
     return path;
 }
 
@@ -115,6 +106,33 @@ static void BM_LongSessionPaintOnly(benchmark::State& state) {
 // then drawn with one drawLines call per pen.
 static void BM_LongSessionGroupedDrawLinesOfMergedSegments(benchmark::State& state) {
     bench::runGroupedDrawLinesOfMergedSegments(state, *session().scene);
+}
+
+// The main window holding the session, shown: a click on an orientation (0 and 180 degrees by
+// turns) and the track's canvas repainted at once, as the window's click is followed by its paint.
+// Its floor is the grouped drawLines above.
+static void BM_LongSessionWindowOrientationClickRepainted(benchmark::State& state) {
+    ScriptedUserInterface ui;
+    ui.defaultYesNo = Answer::No;
+    MainWindow window(&ui);
+    window.show();
+    while (window.windowHandle() == nullptr || !window.windowHandle()->isExposed())
+        QCoreApplication::processEvents();
+    window.openLog(sessionLog());
+    QCoreApplication::processEvents();
+    auto* canvas = window.findChild<TrackCanvas*>();
+    QRadioButton* const turns[] = {window.findChild<QRadioButton*>(QStringLiteral("Option2")),
+                                   window.findChild<QRadioButton*>(QStringLiteral("Option1"))}; // 180°, 0°
+    if (canvas == nullptr || turns[0] == nullptr || turns[1] == nullptr) {
+        state.SkipWithError("no canvas or no orientation");
+        return;
+    }
+    std::size_t next = 0;
+    for (auto _ : state) {
+        turns[next]->click();
+        canvas->repaint();
+        next = (next + 1) % 2;
+    }
 }
 
 static void BM_LongSessionSplitTiming(benchmark::State& state) {
@@ -197,6 +215,7 @@ LONG_SESSION_BENCHMARK(BM_LongSessionRedrawAndPaint);
 LONG_SESSION_BENCHMARK(BM_LongSessionRedrawOnly);
 LONG_SESSION_BENCHMARK(BM_LongSessionPaintOnly);
 LONG_SESSION_BENCHMARK(BM_LongSessionGroupedDrawLinesOfMergedSegments);
+LONG_SESSION_BENCHMARK(BM_LongSessionWindowOrientationClickRepainted);
 LONG_SESSION_BENCHMARK(BM_LongSessionSplitTiming);
 LONG_SESSION_BENCHMARK(BM_LongSessionPlainSplitCrossings);
 LONG_SESSION_BENCHMARK(BM_LongSessionLapDetection);

@@ -2,6 +2,7 @@
 // [--obd]: the curves that the graph windows draw, as CSV, every sample of every lap that has one.
 
 #include "cli/curveinputs.h"
+#include "cli/outputbuffer.h"
 #include "cli/verbs.h"
 
 #include <cstdio>
@@ -19,21 +20,23 @@ int runCurves(const QStringList& rawArgs) {
         return status;
 
     const Store& s = session.store();
-    QByteArray out = "car,lap,sample,distance,speed,decel\n";
+    // Written as it is made: a long session has a row per point.
+    OutputBuffer out(stdout);
+    out << "car,lap,sample,distance,speed,decel\n";
     for (int car = 1; car <= 2; ++car) {
         for (int q = 1; q <= s.CurveLapCount(car); ++q) {
             const CurveLap& lap = s.Curves[std::size_t(car)][std::size_t(q)];
             if (lap.sampleCount() == 0)
                 continue;
-            const QByteArray prefix = QByteArray::number(car) + ',' + QByteArray::number(q) + ',';
             for (int k = 0; k <= lap.sampleCount(); ++k) {
                 const auto i = std::size_t(k);
-                out += prefix + QByteArray::number(k) + ',' + fullPrecision(lap.distance[i]) + ',' +
-                       fullPrecision(lap.speed[i]) + ',' + fullPrecision(lap.decel[i]) + '\n';
+                out << car << ',' << q << ',' << k << ',';
+                out.number(lap.distance[i]) << ',';
+                out.number(lap.speed[i]) << ',';
+                out.number(lap.decel[i]) << '\n';
             }
         }
     }
-    std::fwrite(out.constData(), 1, std::size_t(out.size()), stdout);
     return 0;
 }
 

@@ -67,12 +67,12 @@ int runGears(const QStringList& rawArgs) {
     QByteArray out = "point,time,rpm,speed,gear\n";
     out.reserve(qsizetype(s.PointCount) * 48);
     for (int i = 1; i <= s.PointCount; ++i) {
-        const double speedKmh = report.obdSpeedSeen ? s.PointChannel[i][ObdSpeedKey] : s.PointSpeed[i];
+        const double speedKmh = report.obdSpeedSeen ? s.PointChannel.value(i, ObdSpeedKey) : s.PointSpeed[i];
         out += QByteArray::number(i);
         out += ',';
         appendNumber(out, s.PointTime[i]);
         out += ',';
-        appendNumber(out, s.PointChannel[i][EngineSpeedKey]);
+        appendNumber(out, s.PointChannel.value(i, EngineSpeedKey));
         out += ',';
         appendNumber(out, speedKmh);
         out += ',';

@@ -1,5 +1,6 @@
 #include "cli/session.h"
 
+#include "cli/outputbuffer.h"
 #include "commands/chargefichier2.h"
 #include "commands/importrecording.h"
 #include "files/positionfile.h"
@@ -160,11 +161,8 @@ int writeOutput(const QString& out, const QByteArray& bytes) {
 }
 
 QByteArray fullPrecision(double value) {
-    if (value == 0)
-        value = 0; // a zero is written "0", whatever its sign
-    char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return QByteArray(buffer, int(result.ptr - buffer));
+    char buffer[32];
+    return QByteArray(buffer, int(writeFullPrecision(buffer, value) - buffer));
 }
 
 namespace {

@@ -24,13 +24,7 @@ namespace {
 // old ones. Swapping keeps this cheap whatever the size of the log.
 void adoptFirstLog(Store& s, Store& fresh, bool withLaps) {
     using std::swap;
-    for (auto table : {&Store::PointField1, &Store::PointField2, &Store::PointField3, &Store::PointTime,
-                       &Store::PointX, &Store::PointY, &Store::PointSpeed})
-        swap(s.*table, fresh.*table);
-    swap(s.PointGear, fresh.PointGear);
-    swap(s.PointChannel, fresh.PointChannel);
-    swap(s.PointCount, fresh.PointCount);
-    swap(s.ObdSpeedSeen, fresh.ObdSpeedSeen);
+    s.swapLog1(fresh);
     s.PlaneKnown = fresh.PlaneKnown, s.PlaneLatitude0 = fresh.PlaneLatitude0,
     s.PlaneLongitude0 = fresh.PlaneLongitude0;
     swap(s.SplitX1, fresh.SplitX1);
@@ -40,13 +34,7 @@ void adoptFirstLog(Store& s, Store& fresh, bool withLaps) {
     s.StartY2 = fresh.StartY2;
     if (!withLaps)
         return;
-    swap(s.LapCount, fresh.LapCount);
-    swap(s.LapNumber, fresh.LapNumber);
-    swap(s.LapTimeText, fresh.LapTimeText);
-    swap(s.LapMaxSpeed, fresh.LapMaxSpeed);
-    swap(s.LapAvgSpeed, fresh.LapAvgSpeed);
-    swap(s.LapStart, fresh.LapStart);
-    swap(s.LapEnd, fresh.LapEnd);
+    s.swapLapTables(fresh);
     s.FinishX1 = fresh.FinishX1, s.FinishY1 = fresh.FinishY1, s.FinishX2 = fresh.FinishX2,
     s.FinishY2 = fresh.FinishY2;
 }

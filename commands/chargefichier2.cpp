@@ -28,19 +28,8 @@ namespace {
 // Swaps the second log's points and the lap table between the store and the one they were read in.
 void swapSecondLog(Store& s, Store& f) {
     using std::swap;
-    swap(s.Point2Time, f.Point2Time);
-    swap(s.Point2X, f.Point2X);
-    swap(s.Point2Y, f.Point2Y);
-    swap(s.Point2Speed, f.Point2Speed);
-    swap(s.Point2Channel, f.Point2Channel);
-    swap(s.Point2Count, f.Point2Count);
-    swap(s.LapCount, f.LapCount);
-    swap(s.LapNumber, f.LapNumber);
-    swap(s.LapTimeText, f.LapTimeText);
-    swap(s.LapMaxSpeed, f.LapMaxSpeed);
-    swap(s.LapAvgSpeed, f.LapAvgSpeed);
-    swap(s.LapStart, f.LapStart);
-    swap(s.LapEnd, f.LapEnd);
+    s.swapLog2(f);
+    s.swapLapTables(f);
     swap(s.LapCount1, f.LapCount1);
     // The second laps file's header gives the start and finish lines.
     for (auto value : {&Store::StartX1, &Store::StartY1, &Store::StartX2, &Store::StartY2, &Store::FinishX1,

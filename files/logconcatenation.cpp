@@ -24,14 +24,12 @@ void appendLine(QByteArray& out, std::string_view line) {
 bool LogLines::open(const QString& path) {
     path_ = path;
     lines_.clear();
-    if (!reader_.open(path)) {
-        error_ = reader_.error();
+    QByteArray bytes;
+    if (auto error = readFileBytes(path, bytes)) {
+        error_ = std::move(*error);
         return false;
     }
-    // The views point into the reader's copy of the file, which lives as long as this object.
-    std::string_view line;
-    while (reader_.nextLine(line))
-        lines_.push_back(line);
+    openBytes(path, std::move(bytes));
     return true;
 }
 

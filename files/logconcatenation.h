@@ -31,7 +31,6 @@ class LogLines {
     const std::vector<std::string_view>& lines() const { return lines_; }
 
   private:
-    TextFileReader reader_;
     QByteArray bytes_;
     std::vector<std::string_view> lines_;
     QString path_;

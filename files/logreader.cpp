@@ -57,6 +57,8 @@ constexpr double FarPointM = 20000.0;
 // A log's lines hold a few dozen fields: a first line longer than this is no log (a file of
 // zeros, a picture), refused before the whole file is read.
 constexpr qsizetype LongestFirstLine = 65536;
+// "0;0;0;0:0:0;0;0;0" and its line end.
+constexpr qint64 ShortestDataLine = 18;
 
 void storeFirst(Store& store, int n, const DataLine& point) {
     store.sizeLog1Tables(n);
@@ -123,8 +125,10 @@ LogReadResult readLogFile(const QString& path, Store& store, UserInterface& ui, 
             store.SplitX1[std::size_t(i)] = 0;
     }
     store.Point2Count = 0;
-    // Room for every line at once, so that a long log is not copied as its tables grow.
-    const int lines = int(std::min<qsizetype>(reader.lineFeedCount() + 1, capacity::MaxLogPoints));
+    // Room for every line at once, so that a long log is not copied as its tables grow: at most as
+    // many as the file has room for lines of the shortest data line. The room beyond the points
+    // read is only reserved address space: memory is taken as points are written.
+    const int lines = int(std::min<qint64>(reader.fileSize() / ShortestDataLine + 1, capacity::MaxLogPoints));
     if (first) {
         store.sizeLog1Tables(0);
         store.reserveLog1Tables(lines);
@@ -207,6 +211,8 @@ LogReadResult readLogFile(const QString& path, Store& store, UserInterface& ui, 
             }
         }
     }
+    if (!reader.error().isEmpty())
+        result.error = reader.error();
     return result;
 }
 

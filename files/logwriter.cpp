@@ -43,7 +43,7 @@ QByteArray logFileBytes(const Store& s) {
             appendNumber(out, value);
         }
         for (int key : {EngineSpeedKey, ObdSpeedKey}) {
-            const double value = s.PointChannel[p][std::size_t(key)];
+            const double value = s.PointChannel.value(p, key);
             if (value == 0)
                 continue;
             out += ';';

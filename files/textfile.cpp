@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstring>
+#include <memory>
 
 namespace tarvane {
 
@@ -65,9 +66,11 @@ QString describeOpenFailure(const QString& path) {
     return QStringLiteral("le fichier « %1 » ne peut pas être lu (accès refusé)").arg(path);
 }
 
-std::optional<QString> readFileBytes(const QString& path, QByteArray& bytes, qsizetype longestFirstLine) {
-    // Only regular files are opened: a pipe or a device could block or never end.
-    QFile file(path);
+namespace {
+
+// Opens a regular file for reading (a pipe or a device could block or never end) and looks at its
+// first line when asked. Returns why it cannot be read, or nullopt.
+std::optional<QString> openForReading(QFile& file, const QString& path, qsizetype longestFirstLine) {
     if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
         return describeOpenFailure(path);
     noteFileRead(file.handle());
@@ -79,39 +82,101 @@ std::optional<QString> readFileBytes(const QString& path, QByteArray& bytes, qsi
                 .arg(path)
                 .arg(longestFirstLine);
     }
-    bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return QStringLiteral("le fichier « %1 » ne peut pas être lu : %2").arg(path, file.errorString());
     return std::nullopt;
 }
 
+QString readFailure(const QString& path, const QFile& file) {
+    return QStringLiteral("le fichier « %1 » ne peut pas être lu : %2").arg(path, file.errorString());
+}
+
+constexpr std::size_t ReadChunk = 1 << 20;
+
+} // namespace
+
+std::optional<QString> readFileBytes(const QString& path, QByteArray& bytes, qsizetype longestFirstLine) {
+    QFile file(path);
+    if (auto error = openForReading(file, path, longestFirstLine))
+        return error;
+    bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return readFailure(path, file);
+    return std::nullopt;
+}
+
+TextFileReader::TextFileReader() = default;
+TextFileReader::~TextFileReader() = default;
+
 bool TextFileReader::open(const QString& path, qsizetype longestFirstLine) {
-    if (auto error = readFileBytes(path, data_, longestFirstLine)) {
+    path_ = path;
+    file_ = std::make_unique<QFile>(path);
+    begin_ = end_ = 0;
+    atEnd_ = false;
+    lineNumber_ = 0;
+    error_.clear();
+    if (auto error = openForReading(*file_, path, longestFirstLine)) {
         error_ = std::move(*error);
         return false;
     }
-    position_ = 0;
-    lineNumber_ = 0;
-    return true;
+    fileSize_ = file_->size();
+    // One byte more than a small file holds, so that its end is found by the first read.
+    capacity_ = std::size_t(std::clamp<qint64>(fileSize_ + 1, 1, qint64(ReadChunk)));
+    buffer_ = std::make_unique_for_overwrite<char[]>(capacity_);
+    return readMore() || error_.isEmpty();
 }
 
-qsizetype TextFileReader::lineFeedCount() const {
-    return std::count(data_.cbegin(), data_.cend(), '\n');
+bool TextFileReader::readMore() {
+    if (atEnd_)
+        return false;
+    const std::size_t kept = end_ - begin_;
+    if (kept == capacity_) { // a line longer than the buffer
+        const std::size_t larger = capacity_ * 2;
+        auto grown = std::make_unique_for_overwrite<char[]>(larger);
+        std::memcpy(grown.get(), buffer_.get() + begin_, kept);
+        buffer_ = std::move(grown);
+        capacity_ = larger;
+    } else if (begin_ > 0) {
+        std::memmove(buffer_.get(), buffer_.get() + begin_, kept);
+    }
+    begin_ = 0;
+    end_ = kept;
+    const qint64 n = file_->read(buffer_.get() + end_, qint64(capacity_ - end_));
+    if (n < 0) {
+        error_ = readFailure(path_, *file_);
+        atEnd_ = true;
+        return false;
+    }
+    if (n == 0) {
+        atEnd_ = true;
+        return false;
+    }
+    end_ += std::size_t(n);
+    return true;
 }
 
 bool TextFileReader::nextLine(std::string_view& line) {
-    if (position_ >= data_.size())
+    if (!error_.isEmpty())
         return false;
-    const char* begin = data_.constData() + position_;
-    const qsizetype remaining = data_.size() - position_;
-    const void* found = std::memchr(begin, '\n', std::size_t(remaining));
-    qsizetype length = found ? static_cast<const char*>(found) - begin : remaining;
-    position_ += found ? length + 1 : length;
-    if (length > 0 && begin[length - 1] == '\r')
-        --length;
-    line = std::string_view(begin, std::size_t(length));
-    ++lineNumber_;
-    return true;
+    std::size_t searched = 0; // bytes already known to hold no line feed
+    for (;;) {
+        const char* begin = buffer_.get() + begin_;
+        const std::size_t remaining = end_ - begin_;
+        const void* found = std::memchr(begin + searched, '\n', remaining - searched);
+        if (!found && !atEnd_) {
+            searched = remaining;
+            if (readMore() || error_.isEmpty())
+                continue;
+            return false;
+        }
+        if (!found && remaining == 0)
+            return false;
+        std::size_t length = found ? std::size_t(static_cast<const char*>(found) - begin) : remaining;
+        begin_ += found ? length + 1 : length;
+        if (length > 0 && begin[length - 1] == '\r')
+            --length;
+        line = std::string_view(begin, length);
+        ++lineNumber_;
+        return true;
+    }
 }
 
 std::optional<QString> writeTextFileAtomically(const QString& path, const QStringList& lines) {

@@ -9,6 +9,9 @@
 #include <QString>
 #include <QStringList>
 
+class QFile;
+
+#include <memory>
 #include <optional>
 #include <string_view>
 
@@ -22,23 +25,38 @@ QByteArray toAnsi(const QString& text); // characters outside the code page beco
 // refused before the rest is read (a file of zeros or a binary file is no text of ours).
 std::optional<QString> readFileBytes(const QString& path, QByteArray& bytes, qsizetype longestFirstLine = -1);
 
-// A whole file in memory, handed out line by line without copying.
+// A file read line by line through a buffer of at most a megabyte (longer only for a line that
+// does not fit), so that a long log never sits whole in memory. A file that fits in the buffer is
+// read whole when it is opened.
 class TextFileReader {
   public:
+    TextFileReader();
+    ~TextFileReader();
+    TextFileReader(const TextFileReader&) = delete;
+    TextFileReader& operator=(const TextFileReader&) = delete;
+
     // False when the file cannot be opened or read; error() then says why, in French.
     bool open(const QString& path, qsizetype longestFirstLine = -1); // as readFileBytes
     const QString& error() const { return error_; }
 
-    // The next line without its line end; false at the end of the file.
+    // The next line without its line end, valid until the next call; false at the end of the file,
+    // or when the rest of it cannot be read (error() then says why).
     bool nextLine(std::string_view& line);
     int lineNumber() const { return lineNumber_; } // of the line last returned, from 1
-    // How many line feeds the file holds: with one more, at most how many lines it has.
-    qsizetype lineFeedCount() const;
+    qint64 fileSize() const { return fileSize_; }  // bytes, as the file was opened
 
   private:
-    QByteArray data_;
-    qsizetype position_ = 0;
+    // Keeps the bytes not handed out yet and reads what follows them; false at the end of the file
+    // or on a failure.
+    bool readMore();
+
+    std::unique_ptr<QFile> file_;
+    QString path_;
+    std::unique_ptr<char[]> buffer_;
+    std::size_t capacity_ = 0, begin_ = 0, end_ = 0; // the bytes not handed out: begin_..end_
+    bool atEnd_ = false;
     int lineNumber_ = 0;
+    qint64 fileSize_ = 0;
     QString error_;
 };
 

@@ -13,15 +13,20 @@ struct CarPoints {
     const double* y = nullptr;
     const double* speedKmh = nullptr; // GPS
     const double* timeSeconds = nullptr;
-    const ChannelRow* channels = nullptr;
+    const ChannelTable* channels = nullptr;
+
+    // The OBD speed (channel 13) when obdSpeed, else the GPS speed, km/h.
+    double speedAt(int i, bool obdSpeed) const {
+        return obdSpeed ? channels->value(std::size_t(i), ObdSpeedKey) : speedKmh[i];
+    }
 };
 
 inline CarPoints carPoints(const Store& s, int car) {
     if (car == 2)
         return {s.Point2Count,        s.Point2X.data(),    s.Point2Y.data(),
-                s.Point2Speed.data(), s.Point2Time.data(), s.Point2Channel.data()};
+                s.Point2Speed.data(), s.Point2Time.data(), &s.Point2Channel};
     return {s.PointCount,        s.PointX.data(),    s.PointY.data(),
-            s.PointSpeed.data(), s.PointTime.data(), s.PointChannel.data()};
+            s.PointSpeed.data(), s.PointTime.data(), &s.PointChannel};
 }
 
 } // namespace tarvane

@@ -1,51 +1,85 @@
 #include "store/store.h"
 
 #include <algorithm>
+#include <tuple>
+#include <utility>
 
 namespace tarvane {
 
 Store::Store()
     : PointField1(1), PointField2(1), PointField3(1), PointTime(1), PointX(1), PointY(1), PointSpeed(1),
-      PointGear(1), PointChannel(1, ChannelRow{}), Point2Time(1), Point2X(1), Point2Y(1), Point2Speed(1),
-      Point2Channel(1, ChannelRow{}), LapNumber(capacity::Laps + 1), LapTimeText(capacity::Laps + 1),
-      LapMaxSpeed(capacity::Laps + 1), LapAvgSpeed(capacity::Laps + 1), LapStart(capacity::Laps + 1),
-      LapEnd(capacity::Laps + 1), BrakeSpeed(1), BrakeX(1), BrakeY(1), BrakeLap(1), BrakePlaced(1),
-      BrakeHasLap(1), AccelSpeed(1), AccelX(1), AccelY(1), AccelLap(1), AccelPlaced(1), AccelHasLap(1),
-      GLatValue(1), GLatX(1), GLatY(1), GLatLap(1), GLatPlaced(1), GLatHasLap(1),
-      SplitX1(capacity::Splits + 1), SplitY1(capacity::Splits + 1), SplitX2(capacity::Splits + 1),
-      SplitY2(capacity::Splits + 1) {}
+      PointGear(1), Point2Time(1), Point2X(1), Point2Y(1), Point2Speed(1), LapNumber(capacity::Laps + 1),
+      LapTimeText(capacity::Laps + 1), LapMaxSpeed(capacity::Laps + 1), LapAvgSpeed(capacity::Laps + 1),
+      LapStart(capacity::Laps + 1), LapEnd(capacity::Laps + 1), BrakeSpeed(1), BrakeX(1), BrakeY(1),
+      BrakeLap(1), BrakePlaced(1), BrakeHasLap(1), AccelSpeed(1), AccelX(1), AccelY(1), AccelLap(1),
+      AccelPlaced(1), AccelHasLap(1), GLatValue(1), GLatX(1), GLatY(1), GLatLap(1), GLatPlaced(1),
+      GLatHasLap(1), SplitX1(capacity::Splits + 1), SplitY1(capacity::Splits + 1),
+      SplitX2(capacity::Splits + 1), SplitY2(capacity::Splits + 1) {
+    PointChannel.resize(1);
+    Point2Channel.resize(1);
+}
 
 namespace {
 
-// Elements 0..count of each table; new elements are zero.
-template <typename... Table> void sizeTables(int count, Table&... tables) {
-    const auto n = std::size_t(std::max(count, 0)) + 1;
-    (tables.resize(n), ...);
+// The tables of each group, listed once: sized, reserved and swapped together, so that a table
+// added to a group follows its log everywhere.
+constexpr auto Log1Tables = std::make_tuple(&Store::PointField1, &Store::PointField2, &Store::PointField3,
+                                            &Store::PointTime, &Store::PointX, &Store::PointY,
+                                            &Store::PointSpeed, &Store::PointGear, &Store::PointChannel);
+constexpr auto Log2Tables = std::make_tuple(&Store::Point2Time, &Store::Point2X, &Store::Point2Y,
+                                            &Store::Point2Speed, &Store::Point2Channel);
+constexpr auto LapTables = std::make_tuple(&Store::LapNumber, &Store::LapTimeText, &Store::LapMaxSpeed,
+                                           &Store::LapAvgSpeed, &Store::LapStart, &Store::LapEnd);
+
+template <typename Tables, typename Each> void forEachTable(const Tables& tables, Each each) {
+    std::apply([&](auto... table) { (each(table), ...); }, tables);
 }
 
-template <typename... Table> void reserveTables(int count, Table&... tables) {
-    const auto n = std::size_t(std::max(count, 0)) + 1;
-    (tables.reserve(n), ...);
+// Elements 0..count.
+std::size_t elements(int count) {
+    return std::size_t(std::max(count, 0)) + 1;
+}
+
+// Elements 0..count of each table; new elements are zero.
+template <typename... Table> void sizeTables(int count, Table&... tables) {
+    (tables.resize(elements(count)), ...);
 }
 
 } // namespace
 
 void Store::sizeLog1Tables(int count) {
-    sizeTables(count, PointField1, PointField2, PointField3, PointTime, PointX, PointY, PointSpeed, PointGear,
-               PointChannel);
+    forEachTable(Log1Tables, [&](auto table) { (this->*table).resize(elements(count)); });
 }
 
 void Store::sizeLog2Tables(int count) {
-    sizeTables(count, Point2Time, Point2X, Point2Y, Point2Speed, Point2Channel);
+    forEachTable(Log2Tables, [&](auto table) { (this->*table).resize(elements(count)); });
 }
 
 void Store::reserveLog1Tables(int count) {
-    reserveTables(count, PointField1, PointField2, PointField3, PointTime, PointX, PointY, PointSpeed,
-                  PointGear, PointChannel);
+    forEachTable(Log1Tables, [&](auto table) { (this->*table).reserve(elements(count)); });
 }
 
 void Store::reserveLog2Tables(int count) {
-    reserveTables(count, Point2Time, Point2X, Point2Y, Point2Speed, Point2Channel);
+    forEachTable(Log2Tables, [&](auto table) { (this->*table).reserve(elements(count)); });
+}
+
+void Store::swapLog1(Store& other) {
+    using std::swap;
+    forEachTable(Log1Tables, [&](auto table) { swap(this->*table, other.*table); });
+    swap(PointCount, other.PointCount);
+    swap(ObdSpeedSeen, other.ObdSpeedSeen);
+}
+
+void Store::swapLog2(Store& other) {
+    using std::swap;
+    forEachTable(Log2Tables, [&](auto table) { swap(this->*table, other.*table); });
+    swap(Point2Count, other.Point2Count);
+}
+
+void Store::swapLapTables(Store& other) {
+    using std::swap;
+    forEachTable(LapTables, [&](auto table) { swap(this->*table, other.*table); });
+    swap(LapCount, other.LapCount);
 }
 
 void Store::sizeMarkerTables() {

@@ -7,6 +7,8 @@
 // hold only what is loaded: they grow as a log is read and as passes open slots (at least
 // count + 1 elements, never read beyond the count), so a fresh store costs next to nothing.
 
+#include "store/channeltable.h"
+
 #include <QString>
 
 #include <algorithm>
@@ -18,7 +20,6 @@ namespace tarvane {
 
 namespace capacity {
 inline constexpr int MaxLogPoints = 1000000; // points of a log: about 11 hours at 25 a second
-inline constexpr int ChannelKeys = 18;       // keys 0..17
 inline constexpr int Laps = 500;             // lap tables span 0..500
 inline constexpr int Splits = 20;            // split tables span 0..20
 inline constexpr int Cars = 3;               // car 0..2, cars 1 and 2 used
@@ -34,8 +35,6 @@ template <typename T> T& slotOf(std::vector<T>& table, int i) {
 
 inline constexpr int EngineSpeedKey = 12; // rpm
 inline constexpr int ObdSpeedKey = 13;    // km/h
-
-using ChannelRow = std::array<double, capacity::ChannelKeys>;
 
 // A table indexed [car][split][lap] (split analysis), made on its first write; until then
 // every element reads as zero.
@@ -85,13 +84,13 @@ struct Store {
     std::vector<double> PointX, PointY;   // m
     std::vector<double> PointSpeed;       // GPS, km/h
     std::vector<std::int16_t> PointGear;  // 1..6, 0 when none
-    std::vector<ChannelRow> PointChannel; // [point][key]
+    ChannelTable PointChannel;            // [point][key], a column per key the log carries
     bool ObdSpeedSeen = false;            // some line of log 1 carried the OBD speed (key 13)
 
     // Log 2, points 1..Point2Count.
     int Point2Count = 0;
     std::vector<double> Point2Time, Point2X, Point2Y, Point2Speed;
-    std::vector<ChannelRow> Point2Channel;
+    ChannelTable Point2Channel;
 
     // Lines of the circuit, m.
     double StartX1 = 0, StartY1 = 0, StartX2 = 0, StartY2 = 0;
@@ -170,6 +169,11 @@ struct Store {
     // Makes room for points 0..count without making them.
     void reserveLog1Tables(int count);
     void reserveLog2Tables(int count);
+    // Swap with `other` every table of log 1's points with its count and ObdSpeedSeen; every table
+    // of log 2's points with its count; the lap table's rows with LapCount (not LapCount1).
+    void swapLog1(Store& other);
+    void swapLog2(Store& other);
+    void swapLapTables(Store& other);
     // Sizes the three marker tables to slots 0..their counts.
     void sizeMarkerTables();
 };

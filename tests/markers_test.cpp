@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <memory>
 #include <vector>
 
 using namespace tarvane;
@@ -437,6 +439,39 @@ TEST(LapOfASlot, IsTheLastRowHoldingTheTime) {
     EXPECT_EQ(tour_a(*s, 31, 1, 3), 0);
     EXPECT_EQ(tour_a(*s, 15, 4, 4), 101);
     EXPECT_EQ(tour_a(*s, 15, 1, 4), 101); // the first log's markers look at every row
+}
+
+// The lookup by binary search finds the row that a scan of the rows in table order finds last,
+// for rows that overlap, touch, nest, run backwards or hold non-numbers, at every start and end,
+// between them and outside them.
+TEST(LapOfASlot, IsFoundAsAScanOfTheRowsFindsIt) {
+    const double nan = std::nan("");
+    std::uint32_t seed = 12345;
+    const auto next = [&seed](int below) {
+        seed = seed * 1664525u + 1013904223u;
+        return int((seed >> 8) % std::uint32_t(below));
+    };
+    for (int table = 0; table < 300; ++table) {
+        auto s = std::make_unique<Store>();
+        const int rows = 1 + next(12);
+        for (int k = 1; k <= rows; ++k) {
+            double start = next(20) * 0.5, end = start + (next(8) - 1) * 0.5; // some end before their start
+            if (next(15) == 0)
+                (next(2) ? start : end) = nan;
+            if (start == 0 && next(2))
+                start = -0.0;
+            lapRow(*s, k + (table % 2) * 100, start, end);
+        }
+        const int firstRow = 1 + next(rows), lastRow = firstRow - 1 + next(rows - firstRow + 2);
+        for (double t = -1; t <= 16; t += 0.25) {
+            int scanned = 0;
+            for (int k = firstRow; k <= lastRow; ++k)
+                if (s->LapStart[k] <= t && t <= s->LapEnd[k])
+                    scanned = s->LapNumber[k];
+            ASSERT_EQ(tour_a(*s, t, firstRow, lastRow), scanned) << "table " << table << ", t " << t;
+        }
+        EXPECT_EQ(tour_a(*s, nan, 1, rows), 0);
+    }
 }
 
 TEST(MarkerTables, KeepEverySlotTheirPassesOpen) {

@@ -3,6 +3,7 @@
 #include "files/numbers.h"
 #include "geometry/geometry.h"
 #include "geometry/onesecondspan.h"
+#include "track/laplookup.h"
 #include "track/trackdrawing.h"
 
 #include <algorithm>
@@ -153,7 +154,7 @@ std::vector<double> markerSpeeds2(const Store& s, bool obdSpeed) {
     return v;
 }
 
-void lateralPass(Store& s, const std::vector<double>& a, Slots& g) {
+void lateralPass(Store& s, const std::vector<double>& a, const LapLookup& laps, Slots& g) {
     const int n = s.PointCount;
     const auto& t = s.PointTime;
     bool armed = true; // false from a close until a(i) comes back to the start value
@@ -179,7 +180,7 @@ void lateralPass(Store& s, const std::vector<double>& a, Slots& g) {
                 }
             }
             if (!superseded) {
-                g.close(tour_a(s, t[std::size_t(i)], 1, s.LapCount));
+                g.close(laps.lapAt(t[std::size_t(i)]));
                 armed = a[std::size_t(i)] <= GLatStartMs2;
             }
         }
@@ -187,7 +188,7 @@ void lateralPass(Store& s, const std::vector<double>& a, Slots& g) {
 }
 
 // The braking pass (peak = true) or its mirror, the acceleration pass, over the first log.
-void speedPass(Store& s, const std::vector<double>& v, Slots& table, bool peak) {
+void speedPass(Store& s, const std::vector<double>& v, const LapLookup& laps, Slots& table, bool peak) {
     const int n = s.PointCount;
     const auto& t = s.PointTime;
     const auto beyond = [peak](double a, double b) { return peak ? a > b : a < b; };
@@ -214,7 +215,7 @@ void speedPass(Store& s, const std::vector<double>& v, Slots& table, bool peak) 
                 }
             }
             if (!superseded && hysteresis.closes(i, table.value())) {
-                table.close(tour_a(s, t[std::size_t(i)], 1, s.LapCount));
+                table.close(laps.lapAt(t[std::size_t(i)]));
                 hysteresis.closedAt(i);
             }
         }
@@ -227,7 +228,7 @@ void secondLogPass(Store& s, bool obdSpeed, Slots& brake, Slots& accel) {
     const int n = s.Point2Count;
     const auto& t = s.Point2Time;
     const std::vector<double> u = markerSpeeds2(s, obdSpeed);
-    const int firstRow = s.LapCount1 + 1;
+    const LapLookup laps(s, s.LapCount1 + 1, s.LapCount);
     brake.open(u[1]);
     brake.place(s.Point2X[1], s.Point2Y[1]);
     accel.open(u[1]);
@@ -247,7 +248,7 @@ void secondLogPass(Store& s, bool obdSpeed, Slots& brake, Slots& accel) {
             }
         }
         if (!superseded && hysteresis.closes(i, table.value())) {
-            table.close(tour_a(s, t[std::size_t(i)], firstRow, s.LapCount));
+            table.close(laps.lapAt(t[std::size_t(i)]));
             hysteresis.closedAt(i);
         }
     };
@@ -286,7 +287,7 @@ void ajoute_marqueurs_log2(Store& s) {
     accel.open(v[1]);
     brake.place(s.Point2X[1], s.Point2Y[1]);
     accel.place(s.Point2X[1], s.Point2Y[1]);
-    const int firstRow = s.LapCount1 + 1;
+    const LapLookup laps(s, s.LapCount1 + 1, s.LapCount);
     for (int i = 2; i <= s.Point2Count; ++i) {
         const auto n = std::size_t(i);
         const double here = v[n], before = v[n - 1];
@@ -300,11 +301,11 @@ void ajoute_marqueurs_log2(Store& s) {
         }
         // A point is closed where the speed turns, once it has moved away far enough.
         if (here < brake.value() && before == brake.value() && brakeHysteresis.closes(i, brake.value())) {
-            brake.close(tour_a(s, s.Point2Time[n], firstRow, s.LapCount));
+            brake.close(laps.lapAt(s.Point2Time[n]));
             brakeHysteresis.closedAt(i);
         }
         if (accel.value() == before && here > accel.value() && accelHysteresis.closes(i, accel.value())) {
-            accel.close(tour_a(s, s.Point2Time[n], firstRow, s.LapCount));
+            accel.close(laps.lapAt(s.Point2Time[n]));
             accelHysteresis.closedAt(i);
         }
     }
@@ -315,12 +316,12 @@ void ajoute_marqueurs_log2(Store& s) {
 
 double vitesse_marqueur(const Store& s, int point, bool obdSpeed) {
     const auto i = std::size_t(point);
-    return numberOrZero(obdSpeed ? s.PointChannel[i][ObdSpeedKey] : s.PointSpeed[i]);
+    return numberOrZero(obdSpeed ? s.PointChannel.value(i, ObdSpeedKey) : s.PointSpeed[i]);
 }
 
 double vitesse_marqueur2(const Store& s, int point, bool obdSpeed) {
     const auto i = std::size_t(point);
-    return numberOrZero(obdSpeed ? s.Point2Channel[i][ObdSpeedKey] : s.Point2Speed[i]);
+    return numberOrZero(obdSpeed ? s.Point2Channel.value(i, ObdSpeedKey) : s.Point2Speed[i]);
 }
 
 int pas_rayon(const Store& s) {
@@ -349,12 +350,7 @@ std::vector<double> accelerations_laterales(const Store& s, bool obdSpeed) {
 }
 
 int tour_a(const Store& s, double t, int firstRow, int lastRow) {
-    int lap = 0;
-    for (int k = std::max(firstRow, 1); k <= lastRow; ++k) {
-        if (s.LapStart[std::size_t(k)] <= t && t <= s.LapEnd[std::size_t(k)])
-            lap = s.LapNumber[std::size_t(k)];
-    }
-    return lap;
+    return LapLookup(s, firstRow, lastRow).lapAt(t);
 }
 
 void detecte_marqueurs(Store& s, bool obdSpeed) {
@@ -374,9 +370,10 @@ void detecte_marqueurs(Store& s, bool obdSpeed, const std::vector<double>& later
     brake.reset(v[1], s.PointX[1], s.PointY[1]);
     accel.reset(v[1], s.PointX[1], s.PointY[1]);
 
-    lateralPass(s, lateral, glat);
-    speedPass(s, v, brake, true);
-    speedPass(s, v, accel, false);
+    const LapLookup laps(s, 1, s.LapCount);
+    lateralPass(s, lateral, laps, glat);
+    speedPass(s, v, laps, brake, true);
+    speedPass(s, v, laps, accel, false);
     if (s.Point2Count > 0)
         secondLogPass(s, obdSpeed, brake, accel);
 

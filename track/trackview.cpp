@@ -25,10 +25,10 @@ class MarkerInputsHash {
         if (count >= 1 && table.size() >= std::size_t(count) + 1)
             addBytes(table.data() + 1, sizeof(T) * std::size_t(count));
     }
-    void addChannel(const std::vector<ChannelRow>& rows, int count, int key) {
+    void addChannel(const ChannelTable& rows, int count, int key) {
         column_.assign(1, 0.0);
         for (int i = 1; i <= count && std::size_t(i) < rows.size(); ++i)
-            column_.push_back(rows[std::size_t(i)][std::size_t(key)]);
+            column_.push_back(rows.value(std::size_t(i), key));
         add(column_, int(column_.size()) - 1);
     }
     std::uint64_t digest() const { return hash_ == 0 ? 1 : hash_; }
@@ -69,13 +69,15 @@ bool redessine_vue(Store& s, Orientation orientation, bool obdSpeed, Scene& scen
     if (!values)
         return false; // the previous picture stays
     enregistre_valeurs_dessin(s, *values);
-    dessine_piste(s, orientation, scene);
-    // After the segments: the lateral ticks follow them. The markers depend on the points, the
-    // lap rows and the speed used, not on the view: found again only when one of them changed.
+    // The markers depend on the points, the lap rows and the speed used, not on the view: found
+    // again only when one of them changed. They are found before the track is drawn, so that the
+    // passes' working tables are gone before the segments are made (a long log's peak memory).
     if (markerInputs(s, obdSpeed) != s.MarkerInputs) {
         detecte_marqueurs(s, obdSpeed);
         s.MarkerInputs = markerInputs(s, obdSpeed);
     }
+    dessine_piste(s, orientation, scene);
+    // After the segments: the lateral ticks follow them.
     place_marqueurs(s, orientation, scene);
     partiels_devant(scene);
     scene.infoOrder = scene.bringToFront();

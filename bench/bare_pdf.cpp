@@ -1,0 +1,61 @@
+// The floor of the split times report to PDF: a bare Qt program that parses the log's X and Y
+// (fields 5 and 6 of each data line) with std::from_chars and draws the track as one polyline,
+// fitted to an A4 page, with QPdfWriter.
+
+#include "bench/plainparse.h"
+
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPolygonF>
+
+#include <algorithm>
+#include <charconv>
+#include <string_view>
+#include <vector>
+
+int main(int argc, char* argv[]) {
+    if (argc != 3)
+        return 2;
+    QGuiApplication app(argc, argv);
+    const auto bytes = tarvane::bench::readWholeFile(argv[1]);
+    if (!bytes)
+        return 1;
+
+    QPolygonF track;
+    std::string_view rest(bytes->data(), bytes->size());
+    while (!rest.empty()) {
+        const std::size_t lineEnd = std::min(rest.find('\n'), rest.size());
+        std::string_view line = rest.substr(0, lineEnd);
+        rest.remove_prefix(std::min(lineEnd + 1, rest.size()));
+        if (line.find("ligne") != std::string_view::npos)
+            continue;
+        double field[6] = {};
+        int n = 0;
+        while (n < 6 && !line.empty()) {
+            const std::size_t fieldEnd = std::min(line.find(';'), line.size());
+            if (std::from_chars(line.data(), line.data() + fieldEnd, field[n]).ec != std::errc())
+                field[n] = 0;
+            line.remove_prefix(std::min(fieldEnd + 1, line.size()));
+            ++n;
+        }
+        if (n == 6)
+            track.append(QPointF(field[4], -field[5]));
+    }
+    if (track.isEmpty())
+        return 1;
+
+    QPdfWriter pdf(QString::fromLocal8Bit(argv[2]));
+    pdf.setPageSize(QPageSize(QPageSize::A4));
+    QPainter painter(&pdf);
+    const QRectF bounds = track.boundingRect();
+    const QRectF page(0, 0, pdf.width(), pdf.height());
+    const double scale = std::min(page.width() / std::max(bounds.width(), 1.0),
+                                  page.height() / std::max(bounds.height(), 1.0));
+    painter.translate(page.center());
+    painter.scale(scale, scale);
+    painter.translate(-bounds.center());
+    painter.setPen(QPen(Qt::black, 0));
+    painter.drawPolyline(track);
+    return painter.end() ? 0 : 1;
+}

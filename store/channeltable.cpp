@@ -1,0 +1,60 @@
+#include "store/channeltable.h"
+
+#include <algorithm>
+#include <bit>
+
+namespace tarvane {
+
+ChannelRow ChannelTable::row(std::size_t point) const {
+    ChannelRow values{};
+    for (std::uint32_t keys = carried_; keys != 0; keys &= keys - 1)
+        values[std::size_t(std::countr_zero(keys))] = columns_[std::size_t(std::countr_zero(keys))][point];
+    return values;
+}
+
+std::vector<double>& ChannelTable::columnOf(int key) {
+    std::vector<double>& column = columns_[std::size_t(key)];
+    if (!carries(key)) {
+        column.reserve(std::max(room_, size_));
+        column.assign(size_, 0.0);
+        carried_ |= 1u << key;
+    }
+    return column;
+}
+
+void ChannelTable::set(std::size_t point, int key, double value) {
+    if (carries(key))
+        columns_[std::size_t(key)][point] = value;
+    else if (!isPositiveZero(value))
+        columnOf(key)[point] = value;
+}
+
+void ChannelTable::setRow(std::size_t point, const ChannelRow& values) {
+    for (std::size_t k = 0; k < values.size(); ++k) {
+        if (carries(int(k)))
+            columns_[k][point] = values[k];
+        else if (!isPositiveZero(values[k]))
+            columnOf(int(k))[point] = values[k];
+    }
+}
+
+void ChannelTable::resize(std::size_t points) {
+    size_ = points;
+    for (std::uint32_t keys = carried_; keys != 0; keys &= keys - 1)
+        columns_[std::size_t(std::countr_zero(keys))].resize(points);
+}
+
+void ChannelTable::reserve(std::size_t points) {
+    room_ = points;
+    for (std::uint32_t keys = carried_; keys != 0; keys &= keys - 1)
+        columns_[std::size_t(std::countr_zero(keys))].reserve(points);
+}
+
+void ChannelTable::swap(ChannelTable& other) noexcept {
+    std::swap(size_, other.size_);
+    std::swap(room_, other.room_);
+    std::swap(carried_, other.carried_);
+    columns_.swap(other.columns_);
+}
+
+} // namespace tarvane
