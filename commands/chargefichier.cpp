@@ -1,4 +1,5 @@
 #include "commands/chargefichier.h"
+#include "commands/farpoints.h"
 
 #include "commands/gearboxstep.h"
 #include "commands/importrecording.h"
@@ -121,6 +122,7 @@ LoadReport loadLog(Context& c, const QString& path) {
     auto fresh = std::make_unique<Store>();
     Store& f = *fresh;
     const LogReadResult log = readLogFile(path, f, c.ui);
+    const int farPointsDropped = leaveOutFarPoints(f, log.farPoints, c.ui);
     LoadReport report{LoadOutcome::Loaded, log.engineSpeedSeen, log.obdSpeedSeen, log.opened, false, std::nullopt};
     const auto fail = [&](const QString& description) {
         c.ui.message(LoadErrorPrefix + description);
@@ -139,7 +141,7 @@ LoadReport loadLog(Context& c, const QString& path) {
     }
     // Nothing to draw or time: stop here rather than let the drawing ask for another log.
     if (f.PointCount == 0) {
-        if (log.farPointsDropped > 0)
+        if (farPointsDropped > 0)
             return fail(
                 QStringLiteral("aucun point du fichier log « %1 » n'a été gardé : tous sont à plus de 20 km "
                                "de la ligne de départ")

@@ -1,4 +1,5 @@
 #include "commands/chargefichier2.h"
+#include "commands/farpoints.h"
 
 #include "commands/importrecording.h"
 #include "files/lapsfile.h"

@@ -46,7 +46,7 @@ QString parseStartRecord(std::string_view line, char separator, double& x, doubl
 struct ReadingRules {
     const char* skipWord;   // a line holding it is no data line
     bool startRecords;      // "ligne depart" lines give the start line
-    bool askFar;            // the 20 km question
+    bool noteFar;           // the points beyond 20 km of the start line are noted
     bool messageWhenTooBig; // a full table ends the reading with a message, not with a failure
 };
 
@@ -105,8 +105,7 @@ LogReadResult readLogFile(const QString& path, Store& store, UserInterface& ui, 
     result.opened = true;
 
     const bool first = slot == LogSlot::First;
-    // The tables end at the last point kept, whether the reading ends or fails (a point asked
-    // about and left out may have been written past it).
+    // The tables end at the last point read, whether the reading ends or fails.
     struct CutToPointsKept {
         Store& store;
         bool first;
@@ -138,7 +137,6 @@ LogReadResult readLogFile(const QString& path, Store& store, UserInterface& ui, 
         store.reserveLog2Tables(lines);
 
     const char separator = separateur_decimal().toLatin1();
-    bool askFar = rules.askFar;
     bool timed = false; // whether a data line was read before this one
     double previousTime = 0;
     DataLine point;
@@ -199,49 +197,18 @@ LogReadResult readLogFile(const QString& path, Store& store, UserInterface& ui, 
         result.engineSpeedSeen = result.engineSpeedSeen || point.hasEngineSpeed;
         result.obdSpeedSeen = result.obdSpeedSeen || point.hasObdSpeed;
 
-        // A point more than 20 km from the start line is most likely a fix from elsewhere:
-        // ask once whether to keep such points.
-        if (askFar && store.StartX1 != 0 && store.StartY1 != 0 &&
-            distance(point.x - store.StartX1, point.y - store.StartY1) > FarPointM) {
-            if (ui.askYesNo(FarPointQuestion) == Answer::Yes)
-                askFar = false;
-            else {
-                store.PointCount = n - 1;
-                ++result.farPointsDropped;
-            }
-        }
+        // A point more than 20 km from the start line (as the log has given it so far) is most
+        // likely a fix from elsewhere: noted, for the command to ask about (leaveOutFarPoints).
+        if (rules.noteFar && store.StartX1 != 0 && store.StartY1 != 0 && farFromStartLine(store, point.x, point.y))
+            result.farPoints.push_back(n);
     }
     if (!reader.error().isEmpty())
         result.error = reader.error();
     return result;
 }
 
-int leaveOutFarSecondLogPoints(Store& store, UserInterface& ui) {
-    if (store.StartX1 == 0 || store.StartY1 == 0)
-        return 0;
-    int kept = 0;
-    bool asked = false;
-    for (int i = 1; i <= store.Point2Count; ++i) {
-        const auto from = std::size_t(i);
-        if (distance(store.Point2X[from] - store.StartX1, store.Point2Y[from] - store.StartY1) > FarPointM) {
-            if (!asked) {
-                asked = true;
-                if (ui.askYesNo(FarPointQuestion) == Answer::Yes)
-                    return 0;
-            }
-            continue;
-        }
-        const auto to = std::size_t(++kept);
-        store.Point2Time[to] = store.Point2Time[from];
-        store.Point2X[to] = store.Point2X[from];
-        store.Point2Y[to] = store.Point2Y[from];
-        store.Point2Speed[to] = store.Point2Speed[from];
-        store.Point2Channel[to] = store.Point2Channel[from];
-    }
-    const int dropped = store.Point2Count - kept;
-    store.Point2Count = kept;
-    store.sizeLog2Tables(kept);
-    return dropped;
+bool farFromStartLine(const Store& store, double x, double y) {
+    return distance(x - store.StartX1, y - store.StartY1) > FarPointM;
 }
 
 } // namespace tarvane

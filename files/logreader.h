@@ -8,24 +8,27 @@
 
 #include <QString>
 
+#include <vector>
+
 namespace tarvane {
 
 inline const QString TooBigMessage = QStringLiteral("fichier log trop gros, diminuez sa taille");
-inline const QString FarPointQuestion =
-    QStringLiteral("Ce point est à plus de 20km de la ligne de départ, voulez vous concerver ses points ?");
 
 struct LogReadResult {
     bool opened = false;          // false: nothing was reset or read
     QString error;                // empty on success; a French description otherwise
     bool engineSpeedSeen = false; // some data line carried key 12
     bool obdSpeedSeen = false;    // some data line carried key 13
-    int farPointsDropped = 0;     // points left out after the 20 km question was answered No
+    // First log: the points read more than 20 km from the start line as the log had given it
+    // then, in file order (the command asks whether to keep them: leaveOutFarPoints).
+    std::vector<int> farPoints;
 };
 
 // Which tables a log is read into, and with which rules. The second log differs from the first:
 // every line that holds "depart" is skipped and every other line is a data line ("ligne"
 // included); fields 1 to 3 are checked as in the first log but not kept; no start line comes
-// from the log, so the 20 km question waits for its laps file (leaveOutFarSecondLogPoints); the
+// from the log, so no point is noted as far (leaveOutFarSecondLogPoints asks once its laps file
+// has given the start line); the
 // channel flags are not raised; nothing but Point2Count is reset; and a data line beyond the
 // tables fails the load instead of ending it with a message.
 enum class LogSlot { First, Second };
@@ -41,9 +44,7 @@ void storePoint(Store& store, LogSlot slot, int n, const DataLine& point);
 LogReadResult readLogFile(const QString& path, Store& store, UserInterface& ui,
                           LogSlot slot = LogSlot::First);
 
-// The 20 km rule for the second log, once its laps file has given the start line: a fix more
-// than 20 km from it is most likely from elsewhere. Asks once whether to keep such fixes and,
-// unless the answer is Yes, leaves them out. Returns how many were left out.
-int leaveOutFarSecondLogPoints(Store& store, UserInterface& ui);
+// Whether (x, y) lies more than 20 km from the start line: most likely a fix from elsewhere.
+bool farFromStartLine(const Store& store, double x, double y);
 
 } // namespace tarvane

@@ -63,6 +63,37 @@ void Store::reserveLog2Tables(int count) {
     forEachTable(Log2Tables, [&](auto table) { (this->*table).reserve(elements(count)); });
 }
 
+namespace {
+
+// Moves the points i of `count` for which keep(i) down over those left out, in every table of a
+// group; returns how many were kept.
+template <typename Tables>
+int keepPoints(Store& store, const Tables& tables, int count, const std::function<bool(int)>& keep) {
+    int kept = 0;
+    for (int i = 1; i <= count; ++i) {
+        if (!keep(i))
+            continue;
+        if (++kept != i)
+            forEachTable(tables, [&](auto table) {
+                auto& column = store.*table;
+                column[std::size_t(kept)] = column[std::size_t(i)];
+            });
+    }
+    return kept;
+}
+
+} // namespace
+
+void Store::keepLog1Points(const std::function<bool(int point)>& keep) {
+    PointCount = keepPoints(*this, Log1Tables, PointCount, keep);
+    sizeLog1Tables(PointCount);
+}
+
+void Store::keepLog2Points(const std::function<bool(int point)>& keep) {
+    Point2Count = keepPoints(*this, Log2Tables, Point2Count, keep);
+    sizeLog2Tables(Point2Count);
+}
+
 void Store::swapLog1(Store& other) {
     using std::swap;
     forEachTable(Log1Tables, [&](auto table) { swap(this->*table, other.*table); });

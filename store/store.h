@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace tarvane {
@@ -174,6 +175,10 @@ struct Store {
     void swapLog1(Store& other);
     void swapLog2(Store& other);
     void swapLapTables(Store& other);
+    // Keeps the points i of log 1 (or of log 2) for which keep(i), in order, every table of the
+    // log alike, and makes their number the count.
+    void keepLog1Points(const std::function<bool(int point)>& keep);
+    void keepLog2Points(const std::function<bool(int point)>& keep);
     // Sizes the three marker tables to slots 0..their counts.
     void sizeMarkerTables();
 };

@@ -1,6 +1,7 @@
 // The log loader ("Charge"): start-line records, data lines, the 20 km question, the size limit,
 // the laps file beside the log and the failures.
 
+#include "commands/farpoints.h"
 #include "commands/importrecording.h"
 #include "commands/chargefichier.h"
 #include "commands/chargefichier2.h"

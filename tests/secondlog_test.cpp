@@ -1,6 +1,7 @@
 // The second-log loader ("Charge2"): what it reads differently from the first-log loader, the
 // laps it appends, the selectors, its braking and acceleration points, and its failures.
 
+#include "commands/farpoints.h"
 #include "analysis/splittiming.h"
 #include "commands/importrecording.h"
 #include "commands/chargefichier.h"
