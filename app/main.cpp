@@ -35,7 +35,7 @@ std::optional<QString> enterUserFolder() {
     if (const auto error = tarvane::prepareUserFolder(folder, *samples))
         return error;
     if (!QDir::setCurrent(folder))
-        return QStringLiteral("impossible d'entrer dans le dossier « %1 »")
+        return QStringLiteral("impossible d'entrer dans le dossier «\u00a0%1\u00a0»")
             .arg(QDir::toNativeSeparators(folder));
     return std::nullopt;
 }
@@ -72,7 +72,7 @@ int main(int argc, char* argv[]) {
     // Qt has taken its own options (-platform, -style ...); the rest is ours.
     const auto start = tarvane::parseStartArguments(app.arguments().mid(1));
     if (start.action == tarvane::StartArguments::Action::Error) {
-        print(stderr, QStringLiteral("tarvane : %1\nEssayez « tarvane --help ».\n").arg(start.error));
+        print(stderr, QStringLiteral("tarvane : %1\nEssayez «\u00a0tarvane --help\u00a0».\n").arg(start.error));
         return 2;
     }
     if (start.action != tarvane::StartArguments::Action::Run) {

@@ -74,7 +74,7 @@ QString platformFailureText(const QString& qtMessages, const QByteArray& display
                                       plugin.startsWith(QLatin1String("wayland"))))) {
         const QString why =
             noDisplay ? QStringLiteral("les variables DISPLAY et WAYLAND_DISPLAY sont vides")
-                      : QStringLiteral("le serveur d'affichage « %1 » ne répond pas")
+                      : QStringLiteral("le serveur d'affichage «\u00a0%1\u00a0» ne répond pas")
                             .arg(QString::fromLocal8Bit(display.isEmpty() ? waylandDisplay : display));
         return QStringLiteral("tarvane : impossible d'ouvrir la fenêtre, aucun affichage graphique n'est "
                               "accessible (%1).\n"
@@ -83,7 +83,7 @@ QString platformFailureText(const QString& qtMessages, const QByteArray& display
             .arg(why);
     }
     return QStringLiteral(
-               "tarvane : impossible d'ouvrir la fenêtre, le module d'affichage de Qt « %1 » est absent "
+               "tarvane : impossible d'ouvrir la fenêtre, le module d'affichage de Qt «\u00a0%1\u00a0» est absent "
                "ou ne peut pas se charger.\n"
                "Vérifiez l'installation de Qt 6 (paquets libqt6gui6 et qt6-qpa-plugins) ou choisissez un "
                "autre module avec la variable QT_QPA_PLATFORM (par exemple xcb ou wayland).\n")

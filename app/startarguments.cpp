@@ -28,7 +28,7 @@ StartArguments parseStartArguments(const QStringList& arguments) {
         if (argument.isEmpty())
             return fail(QStringLiteral("nom de fichier vide"));
         if (!result.logPath.isEmpty())
-            return fail(QStringLiteral("un seul fichier log à la fois (reçu « %1 » et « %2 »)")
+            return fail(QStringLiteral("un seul fichier log à la fois (reçu «\u00a0%1\u00a0» et «\u00a0%2\u00a0»)")
                             .arg(result.logPath, argument));
         result.logPath = argument;
     }
@@ -42,7 +42,7 @@ QString startHelpText() {
         "Analyse des enregistrements d'un chronomètre GPS embarqué : tracé du circuit, points de\n"
         "freinage, d'accélération et d'accélération latérale, temps partiels, rapports.\n"
         "\n"
-        "Avec un FICHIER, la fenêtre s'ouvre avec ce log chargé comme le fait « Charge »\n"
+        "Avec un FICHIER, la fenêtre s'ouvre avec ce log chargé comme le fait «\u00a0Charge\u00a0»\n"
         "(son fichier des tours, NOM.resultat.txt, doit se trouver à côté). Les fichiers d'autres\n"
         "chronomètres s'ouvrent aussi (VBO, CSV au format 3, NMEA, GPX) : leurs tours sont\n"
         "chronométrés à l'ouverture.\n"

@@ -41,7 +41,7 @@ int runConcat(const QStringList& rawArgs) {
         session.ui.choiceAnswers.push_back(StartFromIni);
         session.ui.openAnswers.push_back(start.mid(4));
     } else {
-        printError(QStringLiteral("--start attend first, second ou ini:FICHIER.ini, pas « %1 »").arg(start));
+        printError(QStringLiteral("--start attend first, second ou ini:FICHIER.ini, pas «\u00a0%1\u00a0»").arg(start));
         return 2;
     }
     Context c = session.context();

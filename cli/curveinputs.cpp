@@ -18,7 +18,7 @@ QStringList curveSwitches() {
 int prepareCurves(Session& session, const Arguments& args, const QString& logPath) {
     const QString reference = args.value(QStringLiteral("reference"), QStringLiteral("start"));
     if (reference != QLatin1String("start") && reference != QLatin1String("split1")) {
-        printError(QStringLiteral("--reference attend start ou split1, pas « %1 »").arg(reference));
+        printError(QStringLiteral("--reference attend start ou split1, pas «\u00a0%1\u00a0»").arg(reference));
         return 2;
     }
     if (reference == QLatin1String("split1") && !args.has(QStringLiteral("splits"))) {

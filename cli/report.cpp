@@ -47,7 +47,7 @@ int runReport(const QStringList& rawArgs) {
     else if (kindName == QLatin1String("speed"))
         kind = ReportKind::LapSpeed;
     else if (kindName != QLatin1String("laps")) {
-        printError(QStringLiteral("le rapport est laps, splits ou speed, pas « %1 »").arg(kindName));
+        printError(QStringLiteral("le rapport est laps, splits ou speed, pas «\u00a0%1\u00a0»").arg(kindName));
         return 2;
     }
     int page = 0;

@@ -35,7 +35,7 @@ bool Session::applyLoadOptions(const Arguments& args) {
     } else if (answer == QLatin1String("no")) {
         ui.defaultYesNo = Answer::No;
     } else {
-        printError(QStringLiteral("--keep-far attend yes ou no, pas « %1 »").arg(answer));
+        printError(QStringLiteral("--keep-far attend yes ou no, pas «\u00a0%1\u00a0»").arg(answer));
         return false;
     }
     if (!args.has(QStringLiteral("start")))
@@ -65,8 +65,8 @@ std::optional<ViewState::GivenStartLine> parseGivenStartLine(const QString& text
         return line;
     }
     const QStringList parts = text.split(QLatin1Char(','));
-    const QString wanted = QStringLiteral("--start attend LAT1,LON1,LAT2,LON2 (degrés, « . » décimal, longitude "
-                                          "positive à l'Est) ou ini:FICHIER.ini, pas « %1 »")
+    const QString wanted = QStringLiteral("--start attend LAT1,LON1,LAT2,LON2 (degrés, «\u00a0.\u00a0» décimal, longitude "
+                                          "positive à l'Est) ou ini:FICHIER.ini, pas «\u00a0%1\u00a0»")
                                .arg(text);
     if (parts.size() != 4)
         return fail(wanted);
@@ -80,7 +80,7 @@ std::optional<ViewState::GivenStartLine> parseGivenStartLine(const QString& text
     }
     if (std::abs(values[0]) > 90 || std::abs(values[2]) > 90 || std::abs(values[1]) > 180 ||
         std::abs(values[3]) > 180)
-        return fail(QStringLiteral("--start : une latitude va de -90 à 90 et une longitude de -180 à 180, pas « %1 »")
+        return fail(QStringLiteral("--start : une latitude va de -90 à 90 et une longitude de -180 à 180, pas «\u00a0%1\u00a0»")
                         .arg(text));
     if (values[0] == values[2] && values[1] == values[3])
         return fail(QStringLiteral("--start : les deux extrémités de la ligne sont le même point"));
@@ -104,7 +104,7 @@ bool Session::applyView(const Arguments& args) {
     else if (orientation == QLatin1String("-90"))
         view.orientation = Orientation::DegMinus90;
     else {
-        printError(QStringLiteral("--orientation attend 0, 180, 90 ou -90, pas « %1 »").arg(orientation));
+        printError(QStringLiteral("--orientation attend 0, 180, 90 ou -90, pas «\u00a0%1\u00a0»").arg(orientation));
         return false;
     }
     return true;
@@ -149,7 +149,7 @@ std::optional<int> parseVerbArguments(Arguments& args, const QStringList& raw,
 
 int writeOutput(const QString& out, const QByteArray& bytes) {
     if (bytes.isEmpty()) {
-        printError(QStringLiteral("impossible de composer « %1 »").arg(out));
+        printError(QStringLiteral("impossible de composer «\u00a0%1\u00a0»").arg(out));
         return 1;
     }
     if (const auto error = writeBytesAtomically(out, bytes)) {

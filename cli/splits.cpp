@@ -116,7 +116,7 @@ int runSplits(const QStringList& rawArgs) {
         return 2;
     }
     if (format != QLatin1String("csv") && format != QLatin1String("json")) {
-        printError(QStringLiteral("--format attend csv ou json, pas « %1 »").arg(format));
+        printError(QStringLiteral("--format attend csv ou json, pas «\u00a0%1\u00a0»").arg(format));
         return 2;
     }
     Session session;

@@ -143,17 +143,17 @@ LoadReport loadLog(Context& c, const QString& path) {
     if (f.PointCount == 0) {
         if (farPointsDropped > 0)
             return fail(
-                QStringLiteral("aucun point du fichier log « %1 » n'a été gardé : tous sont à plus de 20 km "
+                QStringLiteral("aucun point du fichier log «\u00a0%1\u00a0» n'a été gardé : tous sont à plus de 20 km "
                                "de la ligne de départ")
                     .arg(path));
-        return fail(QStringLiteral("le fichier log « %1 » ne contient aucun point").arg(path));
+        return fail(QStringLiteral("le fichier log «\u00a0%1\u00a0» ne contient aucun point").arg(path));
     }
     if (!withLaps)
         return takeWithoutLaps(c, f, report, path);
 
     const auto lapsPath = lapsFilePathFor(path);
     if (!lapsPath)
-        return fail(QStringLiteral("le nom « %1 » ne contient pas « .log » : impossible d'en déduire le nom "
+        return fail(QStringLiteral("le nom «\u00a0%1\u00a0» ne contient pas «\u00a0.log\u00a0» : impossible d'en déduire le nom "
                                    "du fichier des tours")
                         .arg(path));
     if (const auto error = readLapsFile(*lapsPath, f))

@@ -112,7 +112,7 @@ LoadReport loadSecondLog(Context& c, const QString& path) {
     // 20 km rule applies to the second log's start line.
     leaveOutFarSecondLogPoints(f, c.ui);
     if (f.Point2Count == 0)
-        return failWith(QStringLiteral("aucun point du fichier log « %1 » n'est à moins de 20 km de sa "
+        return failWith(QStringLiteral("aucun point du fichier log «\u00a0%1\u00a0» n'est à moins de 20 km de sa "
                                    "ligne de départ")
                         .arg(path));
 

@@ -42,7 +42,7 @@ void offerToSave(Context& c) {
     // The name names a file in that folder and nothing else.
     if (model.contains(QLatin1Char('/')) || model.contains(QLatin1Char('\\'))) {
         c.ui.message(
-            QStringLiteral("Le nom « %1 » contient un séparateur de dossier (« / » ou « \\ ») : les rapports "
+            QStringLiteral("Le nom «\u00a0%1\u00a0» contient un séparateur de dossier («\u00a0/\u00a0» ou «\u00a0\\\u00a0») : les rapports "
                            "de boîte ne sont pas sauvegardés. Donnez un simple nom de modèle.")
                 .arg(model));
         return;

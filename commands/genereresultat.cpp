@@ -44,7 +44,7 @@ std::optional<QString> genereResultatDans(Context& c) {
     if (!lapsPath) {
         c.ui.message(
             LoadErrorPrefix +
-            QStringLiteral("le nom « %1 » ne contient pas « .log » : impossible d'en déduire le nom du "
+            QStringLiteral("le nom «\u00a0%1\u00a0» ne contient pas «\u00a0.log\u00a0» : impossible d'en déduire le nom du "
                            "fichier des tours, aucun fichier n'a été écrit")
                 .arg(logPath));
         return std::nullopt;

@@ -144,7 +144,7 @@ ImportOutcome importRecording(Context& c, const QString& path, PositionFormat fo
     }
     const QString name = positionFormatName(format);
     if (!read.error.isEmpty()) {
-        outcome.error = QStringLiteral("fichier %1 « %2 »%3%4")
+        outcome.error = QStringLiteral("fichier %1 «\u00a0%2\u00a0»%3%4")
                             .arg(name, path,
                                  read.error.startsWith(QLatin1String("ligne")) ? QStringLiteral(", ")
                                                                                 : QStringLiteral(" : "),
@@ -245,7 +245,7 @@ ImportOutcome importRecording(Context& c, const QString& path, PositionFormat fo
                                        : QStringLiteral("aucun tour complet : la ligne de départ n'est pas "
                                                         "franchie deux fois sans interruption de plus de 2 s"));
     if (!notes.isEmpty())
-        c.ui.message(QStringLiteral("Fichier %1 « %2 » :\n%3").arg(name, path, notes.join(QLatin1Char('\n'))));
+        c.ui.message(QStringLiteral("Fichier %1 «\u00a0%2\u00a0» :\n%3").arg(name, path, notes.join(QLatin1Char('\n'))));
     return outcome;
 }
 

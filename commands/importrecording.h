@@ -19,7 +19,7 @@
 namespace tarvane {
 
 inline const QString NoStartLineQuestion = QStringLiteral(
-    "Le fichier « %1 » ne donne pas de ligne de départ. Faut-il la placer automatiquement (30 m en travers "
+    "Le fichier «\u00a0%1\u00a0» ne donne pas de ligne de départ. Faut-il la placer automatiquement (30 m en travers "
     "de la trajectoire, au point le plus rapide de la session) ou la prendre dans un fichier de partiels "
     "(*.ini, sa première ligne) ?");
 // The question's buttons, in this order.

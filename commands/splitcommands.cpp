@@ -30,7 +30,7 @@ void sauve_partiel(Context& c) {
     const QString& name = c.store.CircuitName;
     if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\'))) {
         c.ui.message(
-            QStringLiteral("Le nom du circuit « %1 » contient un séparateur de dossier (/ ou \\) : les "
+            QStringLiteral("Le nom du circuit «\u00a0%1\u00a0» contient un séparateur de dossier (/ ou \\) : les "
                            "partiels sont enregistrés à côté du log chargé sous le nom du circuit. "
                            "Rien n'a été enregistré.")
                 .arg(name));

@@ -9,7 +9,7 @@ namespace tarvane {
 void trace_circuit(Context& c);
 
 inline const QString NoObdSpeedMessage = QStringLiteral(
-    "Ce log ne contient pas de vitesse ODB (voie 13) : la case « Vitesse ODB » reste décochée.");
+    "Ce log ne contient pas de vitesse ODB (voie 13) : la case «\u00a0Vitesse ODB\u00a0» reste décochée.");
 
 // With "Vitesse ODB" ticked and a loaded log that holds no OBD speed: unticks the box, says so and
 // returns true (every speed would read 0). False, and nothing done, otherwise.

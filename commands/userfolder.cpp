@@ -34,7 +34,7 @@ std::optional<QString> prepareUserFolder(const QString& userFolder, const QStrin
     if (QFileInfo::exists(userFolder))
         return std::nullopt;
     if (!QDir().mkpath(userFolder))
-        return QStringLiteral("impossible de créer le dossier « %1 »")
+        return QStringLiteral("impossible de créer le dossier «\u00a0%1\u00a0»")
             .arg(QDir::toNativeSeparators(userFolder));
     const QFileInfoList samples = QDir(samplesFolder).entryInfoList(QDir::Files, QDir::Name);
     for (const QFileInfo& sample : samples) {

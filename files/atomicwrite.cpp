@@ -110,7 +110,7 @@ void noteFileRead(int fd) {
 namespace {
 
 QString failure(const QString& path, const QString& what, int error) {
-    return QStringLiteral("impossible d'écrire le fichier « %1 » : %2 (%3) ; aucun fichier n'a été modifié")
+    return QStringLiteral("impossible d'écrire le fichier «\u00a0%1\u00a0» : %2 (%3) ; aucun fichier n'a été modifié")
         .arg(path, describeSystemError(error), what);
 }
 
@@ -148,7 +148,7 @@ std::optional<QString> resolveTarget(const QString& path, QByteArray& target, mo
     }
     if (!S_ISREG(info.st_mode)) {
         return QStringLiteral(
-                   "« %1 » existe et n'est pas un fichier ordinaire (dossier, tube, périphérique ou "
+                   "«\u00a0%1\u00a0» existe et n'est pas un fichier ordinaire (dossier, tube, périphérique ou "
                    "socket) : il n'a pas été remplacé")
             .arg(path);
     }

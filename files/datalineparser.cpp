@@ -18,12 +18,12 @@ QString quoteField(std::string_view field) {
     }
     if (field.size() > Longest)
         text += QStringLiteral("…");
-    return QStringLiteral("« %1 »").arg(text);
+    return QStringLiteral("«\u00a0%1\u00a0»").arg(text);
 }
 
 namespace {
 QString missingSeparator(int field) {
-    return QStringLiteral("il manque le « ; » qui doit suivre le champ %1").arg(field);
+    return QStringLiteral("il manque le «\u00a0;\u00a0» qui doit suivre le champ %1").arg(field);
 }
 QString notANumber(int field, std::string_view text) {
     if (text.empty())

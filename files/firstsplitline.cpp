@@ -16,7 +16,7 @@ FirstSplitLine readFirstSplitLine(const QString& path) {
     CommaFieldReader reader(fromAnsi(std::string_view(bytes.constData(), std::size_t(bytes.size()))));
     const auto name = reader.next();
     if (!name) {
-        result.error = QStringLiteral("le fichier de partiels « %1 » est vide").arg(path);
+        result.error = QStringLiteral("le fichier de partiels «\u00a0%1\u00a0» est vide").arg(path);
         return result;
     }
     result.circuitName = name->text;
@@ -25,7 +25,7 @@ FirstSplitLine readFirstSplitLine(const QString& path) {
         const auto field = reader.atEnd() ? std::nullopt : reader.next();
         if (!field) {
             result.error =
-                QStringLiteral("le fichier de partiels « %1 » n'a pas de premier partiel (il faut le nom "
+                QStringLiteral("le fichier de partiels «\u00a0%1\u00a0» n'a pas de premier partiel (il faut le nom "
                                "du circuit puis quatre coordonnées)")
                     .arg(path);
             return result;
@@ -33,7 +33,7 @@ FirstSplitLine readFirstSplitLine(const QString& path) {
         const auto number = readPointNumber(field->text);
         if (!number) {
             result.error =
-                QStringLiteral("ligne %1 du fichier de partiels « %2 » : « %3 » n'est pas un nombre")
+                QStringLiteral("ligne %1 du fichier de partiels «\u00a0%2\u00a0» : «\u00a0%3\u00a0» n'est pas un nombre")
                     .arg(field->line)
                     .arg(path, field->text);
             return result;

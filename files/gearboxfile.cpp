@@ -37,7 +37,7 @@ GearboxFileResult readGearboxFile(const QString& path) {
         // A speed must also fit a 32-bit float.
         if (!value || std::abs(*value) > double(std::numeric_limits<float>::max())) {
             result.error =
-                QStringLiteral("ligne %1 du fichier des rapports de boîte « %2 » : %3 n'est pas un nombre")
+                QStringLiteral("ligne %1 du fichier des rapports de boîte «\u00a0%2\u00a0» : %3 n'est pas un nombre")
                     .arg(reader.lineNumber())
                     .arg(path, quoteField(line));
             return result;
@@ -46,7 +46,7 @@ GearboxFileResult readGearboxFile(const QString& path) {
     }
     if (count < result.speedsKmh.size()) {
         result.error =
-            QStringLiteral("le fichier des rapports de boîte « %1 » ne contient que %2 nombre%3 : il en faut "
+            QStringLiteral("le fichier des rapports de boîte «\u00a0%1\u00a0» ne contient que %2 nombre%3 : il en faut "
                            "six, un par rapport")
                 .arg(path)
                 .arg(count)

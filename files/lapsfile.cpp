@@ -50,19 +50,19 @@ std::optional<QString> readLapsFile(const QString& path, Store& store, bool appe
 
     std::string_view line;
     const auto where = [&](const QString& what) {
-        return QStringLiteral("ligne %1 du fichier des tours « %2 » : %3")
+        return QStringLiteral("ligne %1 du fichier des tours «\u00a0%2\u00a0» : %3")
             .arg(reader.lineNumber())
             .arg(path, what);
     };
 
     if (!reader.nextLine(line))
-        return QStringLiteral("le fichier des tours « %1 » est vide : il manque la ligne des lignes de "
+        return QStringLiteral("le fichier des tours «\u00a0%1\u00a0» est vide : il manque la ligne des lignes de "
                               "départ et d'arrivée")
             .arg(path);
     {
         double header[8];
         if (std::count(line.begin(), line.end(), ';') != 7)
-            return where(QStringLiteral("l'en-tête doit avoir exactement huit champs séparés par « ; »"));
+            return where(QStringLiteral("l'en-tête doit avoir exactement huit champs séparés par «\u00a0;\u00a0»"));
         std::string_view fields[8];
         FieldCursor cursor(line);
         for (auto& field : fields)
@@ -93,7 +93,7 @@ std::optional<QString> readLapsFile(const QString& path, Store& store, bool appe
             std::string_view next;
             while (reader.nextLine(next)) {
                 if (!isBlankLine(next))
-                    return QStringLiteral("ligne %1 du fichier des tours « %2 » : une ligne vide précède "
+                    return QStringLiteral("ligne %1 du fichier des tours «\u00a0%2\u00a0» : une ligne vide précède "
                                           "d'autres lignes de tours")
                         .arg(blankLine)
                         .arg(path);
@@ -108,7 +108,7 @@ std::optional<QString> readLapsFile(const QString& path, Store& store, bool appe
             if (!cursor.next(fields[f]))
                 return where(
                     QStringLiteral(
-                        "une ligne de tour doit avoir sept champs séparés par « ; », celle-ci en a %1")
+                        "une ligne de tour doit avoir sept champs séparés par «\u00a0;\u00a0», celle-ci en a %1")
                         .arg(f + 1));
         }
         fields[6] = cursor.rest();

@@ -55,14 +55,14 @@ FirstDataTime firstDataTime(const LogLines& log) {
     FirstDataTime result;
     const auto& lines = log.lines();
     if (lines.empty()) {
-        result.error = QStringLiteral("le fichier log « %1 » est vide").arg(log.path());
+        result.error = QStringLiteral("le fichier log «\u00a0%1\u00a0» est vide").arg(log.path());
         return result;
     }
     std::size_t index = 0;
     if (holdsDepart(lines[0])) {
         if (lines.size() < 3) {
             result.error =
-                QStringLiteral("le fichier log « %1 » commence par une ligne de départ et a moins de trois "
+                QStringLiteral("le fichier log «\u00a0%1\u00a0» commence par une ligne de départ et a moins de trois "
                                "lignes : il n'a pas de ligne de données à sa place")
                     .arg(log.path());
             return result;
@@ -73,7 +73,7 @@ FirstDataTime firstDataTime(const LogLines& log) {
     std::string_view field;
     for (int f = 0; f < 4; ++f) {
         if (!cursor.next(field)) {
-            result.error = QStringLiteral("ligne %1 du fichier log « %2 » : le champ 4 (l'heure) manque")
+            result.error = QStringLiteral("ligne %1 du fichier log «\u00a0%2\u00a0» : le champ 4 (l'heure) manque")
                                .arg(index + 1)
                                .arg(log.path());
             return result;
@@ -82,7 +82,7 @@ FirstDataTime firstDataTime(const LogLines& log) {
     const auto time = parseTimeOfDay(field);
     if (!time) {
         result.error =
-            QStringLiteral("ligne %1 du fichier log « %2 » : l'heure %3 n'est pas de la forme hh:mm:ss")
+            QStringLiteral("ligne %1 du fichier log «\u00a0%2\u00a0» : l'heure %3 n'est pas de la forme hh:mm:ss")
                 .arg(index + 1)
                 .arg(log.path(), quoteField(field));
         return result;
@@ -99,7 +99,7 @@ StartText startTextFromLog(const LogLines& log) {
             continue;
         if (i + 1 >= lines.size()) {
             result.error =
-                QStringLiteral("le fichier log « %1 » se termine sur sa première ligne de départ : il manque "
+                QStringLiteral("le fichier log «\u00a0%1\u00a0» se termine sur sa première ligne de départ : il manque "
                                "la ligne qui la suit")
                     .arg(log.path());
             return result;
@@ -108,7 +108,7 @@ StartText startTextFromLog(const LogLines& log) {
         appendLine(result.bytes, lines[i + 1]);
         return result;
     }
-    result.error = QStringLiteral("le fichier log « %1 » n'a pas de ligne de départ").arg(log.path());
+    result.error = QStringLiteral("le fichier log «\u00a0%1\u00a0» n'a pas de ligne de départ").arg(log.path());
     return result;
 }
 

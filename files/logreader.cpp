@@ -28,12 +28,12 @@ QString parseStartRecord(std::string_view line, char separator, double& x, doubl
     FieldCursor cursor(rest);
     std::string_view field;
     if (!cursor.next(field))
-        return QStringLiteral("la ligne de départ n'a pas de « ; » après son X");
+        return QStringLiteral("la ligne de départ n'a pas de «\u00a0;\u00a0» après son X");
     const auto parsedX = readFileNumber(field, separator);
     if (!parsedX)
         return QStringLiteral("le X %1 de la ligne de départ n'est pas un nombre").arg(quoteField(field));
     if (!cursor.next(field))
-        return QStringLiteral("la ligne de départ n'a pas de « ; » après son Y");
+        return QStringLiteral("la ligne de départ n'a pas de «\u00a0;\u00a0» après son Y");
     const auto parsedY = readFileNumber(field, separator);
     if (!parsedY)
         return QStringLiteral("le Y %1 de la ligne de départ n'est pas un nombre").arg(quoteField(field));
@@ -144,7 +144,7 @@ LogReadResult readLogFile(const QString& path, Store& store, UserInterface& ui, 
     while (reader.nextLine(line)) {
         const auto fail = [&](const QString& what) {
             result.error =
-                QStringLiteral("ligne %1 du fichier « %2 » : %3").arg(reader.lineNumber()).arg(path, what);
+                QStringLiteral("ligne %1 du fichier «\u00a0%2\u00a0» : %3").arg(reader.lineNumber()).arg(path, what);
         };
         if (contains(line, rules.skipWord)) {
             if (!rules.startRecords || !contains(line, "depart"))

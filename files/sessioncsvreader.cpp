@@ -92,7 +92,7 @@ PositionRead readSessionCsv(std::string_view bytes) {
         }
     }
     if (!formatSeen)
-        return fail(QStringLiteral("le préambule du fichier CSV ne donne pas son format (ligne « Format,3 »)"));
+        return fail(QStringLiteral("le préambule du fichier CSV ne donne pas son format (ligne «\u00a0Format,3\u00a0»)"));
 
     // Names, units, sources.
     std::vector<std::string_view> names, units, sources;
@@ -125,14 +125,14 @@ PositionRead readSessionCsv(std::string_view bytes) {
     for (Column c : {Timestamp, Latitude, Longitude, GpsSpeed}) {
         if (column[c] < 0) {
             static const char* const shown[] = {"timestamp", "", "latitude (gps)", "longitude (gps)", "speed (gps)"};
-            return fail(QStringLiteral("l'en-tête ne nomme pas la colonne « %1 »").arg(QLatin1String(shown[c])));
+            return fail(QStringLiteral("l'en-tête ne nomme pas la colonne «\u00a0%1\u00a0»").arg(QLatin1String(shown[c])));
         }
     }
     double gpsKmhPerUnit = kmhPer(units[std::size_t(column[GpsSpeed])]);
     double obdKmhPerUnit = column[ObdSpeed] >= 0 ? kmhPer(units[std::size_t(column[ObdSpeed])]) : 1.0;
     for (Column c : {GpsSpeed, ObdSpeed}) {
         if (column[c] >= 0 && (c == GpsSpeed ? gpsKmhPerUnit : obdKmhPerUnit) == 0)
-            return fail(QStringLiteral("l'unité %1 de la colonne « speed » (%2) est inconnue (m/s, km/h, mph ou "
+            return fail(QStringLiteral("l'unité %1 de la colonne «\u00a0speed\u00a0» (%2) est inconnue (m/s, km/h, mph ou "
                                        "kn attendues)")
                             .arg(quoteField(units[std::size_t(column[c])]))
                             .arg(fromAnsi(sources[std::size_t(column[c])])));
@@ -161,7 +161,7 @@ PositionRead readSessionCsv(std::string_view bytes) {
                 break;
             }
             if (int(cells.size()) < neededCells)
-                return fail(QStringLiteral("%1 au lieu de %2 : la colonne « %3 » manque")
+                return fail(QStringLiteral("%1 au lieu de %2 : la colonne «\u00a0%3\u00a0» manque")
                                 .arg(countOf(int(cells.size()), QStringLiteral("champ"), QStringLiteral("champs")))
                                 .arg(width)
                                 .arg(fromAnsi(names[cells.size()])));
@@ -175,7 +175,7 @@ PositionRead readSessionCsv(std::string_view bytes) {
                 continue;
             const auto value = readPlainNumber(cells[std::size_t(at)]);
             if (!value)
-                return fail(QStringLiteral("colonne « %1 » (champ %2) : %3 n'est pas un nombre")
+                return fail(QStringLiteral("colonne «\u00a0%1\u00a0» (champ %2) : %3 n'est pas un nombre")
                                 .arg(fromAnsi(names[std::size_t(at)]))
                                 .arg(at + 1)
                                 .arg(quoteField(cells[std::size_t(at)])),
@@ -183,7 +183,7 @@ PositionRead readSessionCsv(std::string_view bytes) {
             row.values[c] = *value;
         }
         if (std::isnan(row.values[Timestamp]))
-            return fail(QStringLiteral("la colonne « timestamp » est vide"));
+            return fail(QStringLiteral("la colonne «\u00a0timestamp\u00a0» est vide"));
         row.timestamp = row.values[Timestamp];
         // Where the app crossed its own line: the first row whose lap number differs from the
         // row before (from none to the first lap included).

@@ -43,7 +43,7 @@ std::optional<QString> readSplitLineFile(const QString& path, Store& s, bool* ta
     if (auto error = readFileBytes(path, bytes))
         return error;
     if (bytes.isEmpty())
-        return QStringLiteral("le fichier « %1 » est vide : il n'y a pas de nom de circuit").arg(path);
+        return QStringLiteral("le fichier «\u00a0%1\u00a0» est vide : il n'y a pas de nom de circuit").arg(path);
 
     CommaFieldReader reader(fromAnsi(std::string_view(bytes.constData(), std::size_t(bytes.size()))));
     s.CircuitName = reader.next()->text; // a non-empty text holds at least one field
@@ -64,7 +64,7 @@ std::optional<QString> readSplitLineFile(const QString& path, Store& s, bool* ta
                     .arg(i);
             const auto value = readPointNumber(field->text);
             if (!value)
-                return QStringLiteral("ligne %1 : « %2 » n'est pas un nombre (partiel %3)")
+                return QStringLiteral("ligne %1 : «\u00a0%2\u00a0» n'est pas un nombre (partiel %3)")
                     .arg(field->line)
                     .arg(field->text)
                     .arg(i);

@@ -53,7 +53,7 @@ std::optional<QString> subtitleNameProblem(const QString& circuitName) {
     for (QChar separator : {QLatin1Char('/'), QLatin1Char('\\')}) {
         if (circuitName.contains(separator)) {
             return QStringLiteral(
-                       "Le nom de circuit « %1 » contient le séparateur de dossier « %2 » : il ne peut pas "
+                       "Le nom de circuit «\u00a0%1\u00a0» contient le séparateur de dossier «\u00a0%2\u00a0» : il ne peut pas "
                        "servir de nom de fichier. Aucun fichier srt n'a été écrit.")
                 .arg(circuitName, QString(separator));
         }

@@ -56,14 +56,14 @@ QByteArray toAnsi(const QString& text) {
 QString describeOpenFailure(const QString& path) {
     const QFileInfo info(path);
     if (!info.exists())
-        return QStringLiteral("le fichier « %1 » est introuvable").arg(path);
+        return QStringLiteral("le fichier «\u00a0%1\u00a0» est introuvable").arg(path);
     if (info.isDir())
-        return QStringLiteral("« %1 » est un dossier, pas un fichier").arg(path);
+        return QStringLiteral("«\u00a0%1\u00a0» est un dossier, pas un fichier").arg(path);
     if (!info.isFile())
-        return QStringLiteral("« %1 » n'est pas un fichier ordinaire (tube, périphérique ou socket) : il ne "
+        return QStringLiteral("«\u00a0%1\u00a0» n'est pas un fichier ordinaire (tube, périphérique ou socket) : il ne "
                               "peut pas être lu")
             .arg(path);
-    return QStringLiteral("le fichier « %1 » ne peut pas être lu (accès refusé)").arg(path);
+    return QStringLiteral("le fichier «\u00a0%1\u00a0» ne peut pas être lu (accès refusé)").arg(path);
 }
 
 namespace {

@@ -127,7 +127,7 @@ PositionRead readVbo(std::string_view bytes) {
     };
     const auto failInColumn = [&](int c, const QString& what) {
         const int index = column[std::size_t(c)];
-        result.error = QStringLiteral("ligne %1, colonne « %2 » (champ %3) : %4")
+        result.error = QStringLiteral("ligne %1, colonne «\u00a0%2\u00a0» (champ %3) : %4")
                            .arg(lines.lineNumber())
                            .arg(fromAnsi(names[std::size_t(index)]))
                            .arg(index + 1)
@@ -197,7 +197,7 @@ PositionRead readVbo(std::string_view bytes) {
                     }
                 }
                 if (Known[c].required && column[std::size_t(c)] < 0)
-                    return fail(QStringLiteral("[column names] ne nomme pas la colonne « %1 »")
+                    return fail(QStringLiteral("[column names] ne nomme pas la colonne «\u00a0%1\u00a0»")
                                     .arg(QLatin1String(Known[c].shown)));
                 neededFields = std::max(neededFields, column[std::size_t(c)] + 1);
             }
@@ -231,7 +231,7 @@ PositionRead readVbo(std::string_view bytes) {
             }
             if (count < neededFields) {
                 const int missing = count; // the first column without a value
-                return fail(QStringLiteral("%1 au lieu de %2 : la colonne « %3 » manque")
+                return fail(QStringLiteral("%1 au lieu de %2 : la colonne «\u00a0%3\u00a0» manque")
                                 .arg(countOf(count, QStringLiteral("champ"), QStringLiteral("champs")))
                                 .arg(columnCount)
                                 .arg(fromAnsi(names[std::size_t(missing)])));

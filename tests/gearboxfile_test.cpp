@@ -113,6 +113,6 @@ INSTANTIATE_TEST_SUITE_P(
                       GearboxErrorCase{"TextInPlaceOfANumber", "1\r\n2\r\ntroisième\r\n4\r\n5\r\n6\r\n",
                                        "ligne 3 du fichier des rapports de boîte"},
                       GearboxErrorCase{"TwoNumbersOnALine", "1\r\n2 3\r\n4\r\n5\r\n6\r\n7\r\n",
-                                       "« 2 3 » n'est pas un nombre"},
+                                       "«\u00a02 3\u00a0» n'est pas un nombre"},
                       GearboxErrorCase{"BeyondAFloat", "1\r\n2\r\n3\r\n1e39\r\n5\r\n6\r\n", "ligne 4"}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -150,10 +150,10 @@ TEST_P(GearboxStepBadFile, EndsTheLoadWithTheLoaderMessageAndNoGears) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, GearboxStepBadFile,
-    ::testing::Values(GearboxBadFileCase{"Missing", nullptr, "absent.bvini » est introuvable"},
+    ::testing::Values(GearboxBadFileCase{"Missing", nullptr, "absent.bvini\u00a0» est introuvable"},
                       GearboxBadFileCase{"Short", "20\r\n30\r\n40\r\n", "ne contient que 3 nombres"},
                       GearboxBadFileCase{"NotANumber", "20\r\n30\r\nx\r\n4\r\n5\r\n6\r\n",
-                                         "« x » n'est pas un nombre"}),
+                                         "«\u00a0x\u00a0» n'est pas un nombre"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(GearboxStep, TheWindowsTextsGiveTheTableAndTheGears) {

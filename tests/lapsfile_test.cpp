@@ -104,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
         LapsFailure{"empty", "", 0, "est vide"},
         LapsFailure{"sevenFields", "1;2;3;4;5;6;7\r\n", 0, "exactement huit champs"},
         LapsFailure{"nineFields", "1;2;3;4;5;6;7;8;9\r\n", 0, "exactement huit champs"},
-        LapsFailure{"headerLetters", "1;2;3;x;5;6;7;8\r\n", 0, "champ 4 « x » de l'en-tête"},
+        LapsFailure{"headerLetters", "1;2;3;x;5;6;7;8\r\n", 0, "champ 4 «\u00a0x\u00a0» de l'en-tête"},
         LapsFailure{"emptyLineBetweenRows",
                     "1;2;3;4;5;6;7;8\r\n1;a;1;1;0;10:00:00;10:01:00\r\n\r\n2;a;1;1;0;10:01:00;10:02:00\r\n",
                     1, "ligne 3"},

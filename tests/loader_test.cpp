@@ -285,16 +285,16 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, LogFailure,
     ::testing::Values(
         FailureCase{"letters", dataLine(0, 1, 1) + "1;2;3;10:00:01;12a;0;50\r\n", 1,
-                    "champ 5 « 12a » n'est pas un nombre"},
+                    "champ 5 «\u00a012a\u00a0» n'est pas un nombre"},
         FailureCase{"truncated", dataLine(0, 1, 1) + "1;2;3;10:00:01;5", 1,
-                    "il manque le « ; » qui doit suivre le champ 5"},
+                    "il manque le «\u00a0;\u00a0» qui doit suivre le champ 5"},
         FailureCase{"key18", dataLine(0, 1, 1, ";18;5"), 0, "hors des limites 0 à 17"},
         FailureCase{"negativeKey", dataLine(0, 1, 1, ";-1;5"), 0, "hors des limites 0 à 17"},
-        FailureCase{"badValue", dataLine(0, 1, 1, ";12;x"), 0, "champ 9 « x » n'est pas un nombre"},
+        FailureCase{"badValue", dataLine(0, 1, 1, ";12;x"), 0, "champ 9 «\u00a0x\u00a0» n'est pas un nombre"},
         FailureCase{"badTime", "1;2;3;10h00;1;1;50\r\n", 0, "n'est pas une heure"},
         FailureCase{"emptySpeed", "1;2;3;10:00:00;1;1;\r\n", 0, "le champ 7 est vide"},
         FailureCase{"badStartRecord", "?;?;?;ligne depart;abc;1;0\r\n", 0, "n'est pas un nombre"},
-        FailureCase{"startRecordWithoutSeparator", "?;?;?;ligne depart;1;2", 0, "pas de « ; » après son Y"},
+        FailureCase{"startRecordWithoutSeparator", "?;?;?;ligne depart;1;2", 0, "pas de «\u00a0;\u00a0» après son Y"},
         FailureCase{"garbage", QByteArray("\x01\xff\xfe;\x80\x81;\0\0;\x9f\n\x02\x03", 14), 0, "ligne 1"},
         FailureCase{"emptyLine", dataLine(0, 1, 1) + "\r\n" + dataLine(1, 2, 2), 1, "ligne 2"}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -310,7 +310,7 @@ TEST(LogLoader, AMissingFileEndsTheLoadBeforeAnythingIsReset) {
     EXPECT_EQ(
         b.ui.messages.front(),
         QStringLiteral(
-            "Erreur dans charge_fichier : le fichier « /nonexistent/nowhere.log.txt » est introuvable"));
+            "Erreur dans charge_fichier : le fichier «\u00a0/nonexistent/nowhere.log.txt\u00a0» est introuvable"));
     EXPECT_EQ(b.store->PointCount, 12);
     EXPECT_EQ(b.store->StartX1, 4);
 }
@@ -340,7 +340,7 @@ TEST(LogLoader, ANameWithoutDotLogFailsAndChangesNothing) {
     EXPECT_EQ(report.outcome, LoadOutcome::Failed);
     EXPECT_EQ(b.store->PointCount, 0);
     ASSERT_EQ(b.ui.messages.size(), 1);
-    EXPECT_TRUE(b.ui.messages.front().contains(QStringLiteral("ne contient pas « .log »")));
+    EXPECT_TRUE(b.ui.messages.front().contains(QStringLiteral("ne contient pas «\u00a0.log\u00a0»")));
 }
 
 TEST(LogLoader, CancellingTheDialogChangesNothing) {

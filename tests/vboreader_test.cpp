@@ -60,7 +60,7 @@ TEST(VboReader, ReadsTheSpeedInTheUnitOfTheHeader) {
         EXPECT_NEAR(r.file.fixes.at(0).speedKmh, c.kmh, 1e-9) << c.line;
     }
     const PositionRead unknown = read(vbo("010 120000.00 +2627.8 +5279.4 10.00 90.0 0\r\n", "velocity furlongs"));
-    EXPECT_NE(unknown.error.indexOf(QStringLiteral("« furlongs »")), -1) << unknown.error.toStdString();
+    EXPECT_NE(unknown.error.indexOf(QStringLiteral("«\u00a0furlongs\u00a0»")), -1) << unknown.error.toStdString();
 }
 
 TEST(VboReader, GoesOnPastMidnightAndLeavesOutRepeatedOrBackwardTimes) {
@@ -118,7 +118,7 @@ TEST(VboReader, LeavesOutPositionsAndSpeedsThatCannotBe) {
                                     "010 120000.12 +2627.8 +5279.4 1200 90 0\r\n"  // 1200 km/h
                                     "010 120000.16 +2627.8 +5279.4 nan 90 0\r\n"   // no number
                                     ));
-    EXPECT_NE(r.error.indexOf(QStringLiteral("ligne 21, colonne « velocity » (champ 5) : « nan » n'est pas un nombre")),
+    EXPECT_NE(r.error.indexOf(QStringLiteral("ligne 21, colonne «\u00a0velocity\u00a0» (champ 5) : «\u00a0nan\u00a0» n'est pas un nombre")),
               -1)
         << r.error.toStdString();
     const PositionRead kept = read(vbo("010 120000.00 +2627.8 +5279.4 100 90 0\r\n"
@@ -140,13 +140,13 @@ TEST(VboReader, SaysWhatIsWrongAndWhere) {
         const char* message;
     } cases[] = {
         {vbo("010 120000.00 +2627.8\r\n010 120000.04 +2627.8 +5279.4 100 90 0\r\n"),
-         "ligne 17 : 3 champs au lieu de 7 : la colonne « long » manque"},
+         "ligne 17 : 3 champs au lieu de 7 : la colonne «\u00a0long\u00a0» manque"},
         {vbo("010 126000.00 +2627.8 +5279.4 100 90 0\r\n"),
-         "ligne 17, colonne « time » (champ 2) : « 126000.00 » n'est pas une heure hhmmss.ss"},
+         "ligne 17, colonne «\u00a0time\u00a0» (champ 2) : «\u00a0126000.00\u00a0» n'est pas une heure hhmmss.ss"},
         {vbo("010 120000.00 +2627.8 +5279.4 100 90 0\r\n", "velocity kmh", "", "sats time lat velocity"),
-         "ligne 14 : [column names] ne nomme pas la colonne « long »"},
+         "ligne 14 : [column names] ne nomme pas la colonne «\u00a0long\u00a0»"},
         {vbo("010 120000.00 +2627.8 +5279.4 100 90 0\r\n", "velocity kmh", "Start +5279.3 +2627.8 x\r\n"),
-         "ligne 13 : le nombre « x » de la ligne Start de [laptiming] (champ 4) n'en est pas un"},
+         "ligne 13 : le nombre «\u00a0x\u00a0» de la ligne Start de [laptiming] (champ 4) n'en est pas un"},
         {"[header]\r\ntime\r\n[data]\r\n010 120000.00\r\n",
          "ligne 3 : la section [data] commence avant la section [column names]"},
         {vbo("000 120000.00 +0000.0 +0000.0 000 00 0\r\n"), "le fichier VBO ne contient aucune position utilisable"},

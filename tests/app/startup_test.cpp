@@ -109,14 +109,14 @@ INSTANTIATE_TEST_SUITE_P(
                     "sont vides)"},
         FailureCase{
             "DisplayServerUnreachable", "qt.qpa.xcb: could not connect to display :99\n", ":99",
-            "aucun affichage graphique n'est accessible (le serveur d'affichage « :99 » ne répond pas)"},
+            "aucun affichage graphique n'est accessible (le serveur d'affichage «\u00a0:99\u00a0» ne répond pas)"},
         FailureCase{"UnknownPlugin",
                     "qt.qpa.plugin: Could not find the Qt platform plugin \"nulle\" in \"\"\n", ":0",
-                    "module d'affichage de Qt « nulle »"},
+                    "module d'affichage de Qt «\u00a0nulle\u00a0»"},
         FailureCase{"PluginThatDoesNotLoad",
                     "qt.qpa.plugin: Could not load the Qt platform plugin \"xcb\" in \"\" even though it was "
                     "found.\n",
-                    ":0", "module d'affichage de Qt « xcb »"}),
+                    ":0", "module d'affichage de Qt «\u00a0xcb\u00a0»"}),
     [](const testing::TestParamInfo<FailureCase>& info) { return info.param.name; });
 
 // A log of a few points with its laps file, and one whose engine speed brings the gearbox question.
