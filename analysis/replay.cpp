@@ -1,4 +1,5 @@
 #include "analysis/replay.h"
+#include "store/carpoints.h"
 
 #include "files/numbers.h"
 #include "geometry/finite.h"
@@ -17,28 +18,25 @@ namespace {
 constexpr int FirstSecondLogLap = 100;
 constexpr double SoleSampleWaitMs = 500.0;
 
-// The points of one log, 1..count. X is writable: the crossing routines may nudge it.
+// The points of one log, 1..count, as every analysis sees a car's points, but for X: the replay's
+// crossing routines get the stored X, which they may nudge, as the replay has always done.
 struct LogPoints {
     int count = 0;
     const double* t = nullptr;
     double* x = nullptr;
     const double* y = nullptr;
-    const double* gps = nullptr;
-    const ChannelTable* channels = nullptr;
+    CarPoints points;
     bool obd = false;
 
     double speed(int i) const {
-        const double v = obd ? channels->value(std::size_t(i), ObdSpeedKey) : gps[i];
+        const double v = points.speedAt(i, obd);
         return std::isnan(v) ? 0.0 : v;
     }
 };
 
 LogPoints logOf(Store& s, bool second, bool obdSpeed) {
-    if (second)
-        return {s.Point2Count,        s.Point2Time.data(), s.Point2X.data(), s.Point2Y.data(),
-                s.Point2Speed.data(), &s.Point2Channel,    obdSpeed};
-    return {s.PointCount,        s.PointTime.data(), s.PointX.data(), s.PointY.data(),
-            s.PointSpeed.data(), &s.PointChannel,    obdSpeed};
+    const CarPoints p = carPoints(s, second ? 2 : 1);
+    return {p.count, p.timeSeconds, second ? s.Point2X.data() : s.PointX.data(), p.y, p, obdSpeed};
 }
 
 struct Place {
