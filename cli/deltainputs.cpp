@@ -11,7 +11,8 @@ QStringList deltaSwitches() {
     return {QStringLiteral("obd")};
 }
 
-int prepareDelta(Session& session, const Arguments& args, const QString& logPath, DeltaState& delta) {
+int prepareDelta(Session& session, const Arguments& args, const QString& logPath, DeltaState& delta,
+                 const std::optional<DistanceRange>& zoom) {
     if (!args.has(QStringLiteral("lap1")) || !args.has(QStringLiteral("lap2"))) {
         printError(
             QStringLiteral("l'écart demande --lap1 N (le tour de référence) et --lap2 M (le tour comparé)"));
@@ -21,6 +22,7 @@ int prepareDelta(Session& session, const Arguments& args, const QString& logPath
         return 2;
     if (!session.loadLogs(args, logPath))
         return 1;
+    session.view.graphZoom = zoom;
     delta.combo1Text = args.value(QStringLiteral("lap1"));
     delta.combo2Text = args.value(QStringLiteral("lap2"));
     Context c = session.context();

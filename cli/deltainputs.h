@@ -15,6 +15,9 @@ QStringList deltaSwitches();
 
 // Loads `logPath` (and "--second LOG2"), answers "--obd" and "--keep-far", and runs affiche_ecart.
 // Returns the exit status to end with on failure (errors printed), or 0.
-int prepareDelta(Session& session, const Arguments& args, const QString& logPath, DeltaState& delta);
+// `zoom`: the stretch the delta is drawn on, set once the logs are loaded (a load shows the whole
+// lap, as in the window).
+int prepareDelta(Session& session, const Arguments& args, const QString& logPath, DeltaState& delta,
+                 const std::optional<DistanceRange>& zoom = std::nullopt);
 
 } // namespace tarvane::cli

@@ -53,9 +53,9 @@ std::optional<double> metres(const Arguments& args, const QString& name, QString
     return value;
 }
 
-// "--from D --to D": the zoom, set in the view state as a drag sets it. False with the error printed
-// when the options are wrong.
-bool readZoom(const Arguments& args, ViewState& view) {
+// "--from D --to D": the zoom, as a drag sets it once the logs are loaded (loading a log shows the
+// whole lap). False with the error printed when the options are wrong.
+bool readZoom(const Arguments& args, std::optional<DistanceRange>& zoom) {
     QString error;
     const std::optional<double> from = metres(args, QStringLiteral("from"), error);
     const std::optional<double> to = metres(args, QStringLiteral("to"), error);
@@ -68,7 +68,7 @@ bool readZoom(const Arguments& args, ViewState& view) {
         return false;
     }
     if (from)
-        view.graphZoom = DistanceRange{*from, *to};
+        zoom = DistanceRange{*from, *to};
     return true;
 }
 
@@ -137,7 +137,8 @@ int runGraph(const QStringList& rawArgs) {
             return status;
         return writeScene(grip.scene, graphScene(), GripWidthTwips, GripHeightTwips, out);
     }
-    if (!readZoom(args, session.view))
+    std::optional<DistanceRange> zoom;
+    if (!readZoom(args, zoom))
         return 2;
     QString atError;
     const std::optional<double> at = metres(args, QStringLiteral("at"), atError);
@@ -147,7 +148,7 @@ int runGraph(const QStringList& rawArgs) {
     }
     if (delta) {
         DeltaState state;
-        if (const int status = prepareDelta(session, args, args.positional().at(1), state))
+        if (const int status = prepareDelta(session, args, args.positional().at(1), state, zoom))
             return status;
         if (at) {
             Context c = session.context();
@@ -172,6 +173,7 @@ int runGraph(const QStringList& rawArgs) {
     }
     if (const int status = prepareCurves(session, args, args.positional().at(1)))
         return status;
+    session.view.graphZoom = zoom;
 
     GraphState graph(kindName == QLatin1String("speed") ? GraphKind::Speed : GraphKind::Accel);
     affiche_tout(session.store(), graph, session.view.graphZoom);

@@ -237,6 +237,14 @@ TEST(RealCurves, TheGraphVerbPrintsTheCursorsValuesAndRefusesAWrongZoom) {
                                QStringLiteral("--at"), QStringLiteral("812.5"), QStringLiteral("-o"), out});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_TRUE(test::readAll(out).startsWith("\x89PNG"));
+    // The zoom holds once the log is loaded: the picture is not the whole lap's.
+    const QString whole = dir.filePath(QStringLiteral("whole.png"));
+    ASSERT_EQ(runCli({QStringLiteral("graph"), QStringLiteral("speed"), log, QStringLiteral("--laps"),
+                      QStringLiteral("2,5"), QStringLiteral("--at"), QStringLiteral("812.5"), QStringLiteral("-o"),
+                      whole})
+                  .exitCode,
+              0);
+    EXPECT_NE(test::readAll(out), test::readAll(whole));
 
     test::Bench b;
     Context c = b.context();

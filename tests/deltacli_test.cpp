@@ -162,4 +162,12 @@ TEST(DeltaCli, TheGraphsCursorPrintsTheDeltaAtADistance) {
     for (int i = 0; i < 6; ++i)
         EXPECT_EQ(number(f[i]), expected[i]) << i;
     EXPECT_TRUE(test::readAll(out).startsWith("\x89PNG"));
+    // The zoom holds once the log is loaded: the picture is not the whole lap's.
+    const QString whole = dir.filePath(QStringLiteral("whole.png"));
+    ASSERT_EQ(test::runCli({QStringLiteral("graph"), QStringLiteral("delta"), real("grattan.log.txt"),
+                            QStringLiteral("--lap1"), QStringLiteral("4"), QStringLiteral("--lap2"), QStringLiteral("5"),
+                            QStringLiteral("--at"), QStringLiteral("812.25"), QStringLiteral("-o"), whole})
+                  .exitCode,
+              0);
+    EXPECT_NE(test::readAll(out), test::readAll(whole));
 }
