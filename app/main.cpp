@@ -94,8 +94,6 @@ int main(int argc, char* argv[]) {
     // Closing the main window ends the application at once, whatever else is open.
     QObject::connect(&window, &tarvane::MainWindow::closed, &app, &QCoreApplication::quit);
     window.show();
-    if (tarvane::startProbeWanted())
-        tarvane::quitOnceShown(window);
     // Once the window is on the screen, so that a message of the load shows over it.
     QTimer::singleShot(0, &window, [&window, folderProblem, logPath] {
         if (folderProblem)
@@ -104,6 +102,9 @@ int main(int argc, char* argv[]) {
                     .arg(*folderProblem));
         if (!logPath.isEmpty())
             window.openLog(logPath);
+        // The start benchmark's probe: the window shown and painted, with the log when one is given.
+        if (tarvane::startProbeWanted())
+            tarvane::quitOnceShown(window);
     });
     return app.exec();
 }

@@ -18,13 +18,16 @@ const std::string& smallLog() {
     return path;
 }
 
-void runWindow(benchmark::State& state, const std::string& program) {
+void runWindow(benchmark::State& state, const std::string& program, const std::string& log = {}) {
     setenv("TARVANE_QUIT_WHEN_SHOWN", "1", 1);
     if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     long rss = 0;
     for (auto _ : state) {
-        const std::string out = tarvane::bench::runProgram(state, {program}).out;
+        const std::string out =
+            tarvane::bench::runProgram(state, log.empty() ? std::vector<std::string>{program}
+                                                          : std::vector<std::string>{program, log})
+                .out;
         const auto at = out.find("rss_kb=");
         rss = at == std::string::npos ? 0 : std::atol(out.c_str() + at + 7);
     }
@@ -53,6 +56,16 @@ static void BM_BareWindowStartToShown(benchmark::State& state) {
     runWindow(state, BARE_WINDOW_PATH);
 }
 
+// Started with a real log (grattan, 10 fixes a second, its laps file beside it): to the track painted, beside a
+// bare window that parses the same log and paints it as a polyline under a label.
+static void BM_MainWindowStartWithLog(benchmark::State& state) {
+    runWindow(state, TARVANE_PATH, TARVANE_REAL_LOG);
+}
+
+static void BM_BareWindowStartWithLog(benchmark::State& state) {
+    runWindow(state, BARE_WINDOW_PATH, TARVANE_REAL_LOG);
+}
+
 BENCHMARK(BM_CliInfoSmallLog)->Unit(benchmark::kMillisecond)->Repetitions(10)->ReportAggregatesOnly(true);
 BENCHMARK(BM_BareCoreApplication)->Unit(benchmark::kMillisecond)->Repetitions(10)->ReportAggregatesOnly(true);
 BENCHMARK(BM_MainWindowStartToShown)
@@ -60,6 +73,14 @@ BENCHMARK(BM_MainWindowStartToShown)
     ->Repetitions(10)
     ->ReportAggregatesOnly(true);
 BENCHMARK(BM_BareWindowStartToShown)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(10)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_MainWindowStartWithLog)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(10)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_BareWindowStartWithLog)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(10)
     ->ReportAggregatesOnly(true);
