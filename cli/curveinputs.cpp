@@ -25,10 +25,8 @@ int prepareCurves(Session& session, const Arguments& args, const QString& logPat
         printError(QStringLiteral("--reference split1 demande --splits FICHIER.ini"));
         return 2;
     }
-    if (!session.applyView(args) || !session.applyLoadOptions(args))
-        return 2;
-    if (!session.loadLogs(args, logPath))
-        return 1;
+    if (const int status = session.openLogs(args, logPath))
+        return status;
     Context c = session.context();
     if (args.has(QStringLiteral("splits")) && !loadSplitLines(c, args.value(QStringLiteral("splits"))))
         return 1;

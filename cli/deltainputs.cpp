@@ -18,10 +18,8 @@ int prepareDelta(Session& session, const Arguments& args, const QString& logPath
             QStringLiteral("l'écart demande --lap1 N (le tour de référence) et --lap2 M (le tour comparé)"));
         return 2;
     }
-    if (!session.applyView(args) || !session.applyLoadOptions(args))
-        return 2;
-    if (!session.loadLogs(args, logPath))
-        return 1;
+    if (const int status = session.openLogs(args, logPath))
+        return status;
     session.view.graphZoom = zoom;
     delta.combo1Text = args.value(QStringLiteral("lap1"));
     delta.combo2Text = args.value(QStringLiteral("lap2"));

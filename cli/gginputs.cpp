@@ -16,10 +16,8 @@ int prepareGrip(Session& session, const Arguments& args, const QString& logPath,
         printError(QStringLiteral("le cercle d'adhérence demande --lap N"));
         return 2;
     }
-    if (!session.applyView(args) || !session.applyLoadOptions(args))
-        return 2;
-    if (!session.loadLogs(args, logPath))
-        return 1;
+    if (const int status = session.openLogs(args, logPath))
+        return status;
     session.view.combo1Text = args.value(QStringLiteral("lap"));
     Context c = session.context();
     if (!affiche_cercle(c, grip)) {

@@ -56,10 +56,8 @@ int runMarkers(const QStringList& rawArgs) {
         return 2;
     }
     Session session;
-    if (!session.applyView(args) || !session.applyLoadOptions(args))
-        return 2;
-    if (!session.loadLogs(args))
-        return 1;
+    if (const int status = session.openLogs(args))
+        return status;
     if (args.has(QStringLiteral("second"))) {
         // As "Trace" after "Charge2": the markers of both logs rebuilt.
         Context c = session.context();

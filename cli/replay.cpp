@@ -29,10 +29,8 @@ int runReplay(const QStringList& rawArgs) {
         return 2;
     }
     Session session;
-    if (!session.applyView(args) || !session.applyLoadOptions(args))
-        return 2;
-    if (!session.loadLogs(args))
-        return 1;
+    if (const int status = session.openLogs(args))
+        return status;
 
     session.view.combo1Text = args.value(QStringLiteral("lap1"));
     session.view.combo2Text = args.value(QStringLiteral("lap2"));

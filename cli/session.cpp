@@ -123,6 +123,14 @@ bool Session::loadSecondLog(const QString& path) {
     return tarvane::loadSecondLog(c, path).outcome == LoadOutcome::Loaded;
 }
 
+int Session::openLogs(const Arguments& args, const QString& firstLog) {
+    if (!applyView(args) || !applyLoadOptions(args))
+        return 2;
+    if (!loadLogs(args, firstLog.isEmpty() ? args.positional().front() : firstLog))
+        return 1;
+    return 0;
+}
+
 bool Session::loadLogs(const Arguments& args) {
     return loadLogs(args, args.positional().front());
 }

@@ -45,6 +45,10 @@ class Session {
     bool loadLogs(const Arguments& args);
     // The same with the first log at `firstLog`.
     bool loadLogs(const Arguments& args, const QString& firstLog);
+    // The view and load options, then the logs (the first at `firstLog`, else the first positional
+    // argument): 0, or the exit status with its message printed (2: a wrong option; 1: a log that
+    // did not load).
+    int openLogs(const Arguments& args, const QString& firstLog = QString());
     bool engineSpeedSeen = false; // flags of the last load
     bool obdSpeedSeen = false;
 

@@ -120,10 +120,8 @@ int runSplits(const QStringList& rawArgs) {
         return 2;
     }
     Session session;
-    if (!session.applyView(args) || !session.applyLoadOptions(args))
-        return 2;
-    if (!session.loadLogs(args))
-        return 1;
+    if (const int status = session.openLogs(args))
+        return status;
     Context c = session.context();
     if (!loadSplitLines(c, args.value(QStringLiteral("splits"))))
         return 1;
