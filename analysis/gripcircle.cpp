@@ -14,7 +14,10 @@ std::variant<GripCircle, DeltaError> cercle_adherence(const Store& s, int lap, b
     const auto found = tour_et_voiture(s, lap);
     if (const auto* error = std::get_if<DeltaError>(&found))
         return *error;
-    const auto& [row, car, p] = std::get<LapOfCar>(found);
+    // Named one by one: a lambda below may take them, which a structured binding does not allow.
+    const LapOfCar& lapOfCar = std::get<LapOfCar>(found);
+    const int row = lapOfCar.row, car = lapOfCar.car;
+    const CarPoints& p = lapOfCar.points;
 
     std::vector<double> speed(std::size_t(p.count) + 1, 0.0);
     for (int j = 1; j <= p.count; ++j) {
