@@ -61,11 +61,9 @@ std::variant<LapPath, DeltaError> trajet_du_tour(const Store& s, int lap, bool o
     const auto found = tour_et_voiture(s, lap);
     if (const auto* error = std::get_if<DeltaError>(&found))
         return *error;
-    // Named one by one: a lambda below may take them, which a structured binding does not allow.
-    const LapOfCar& lapOfCar = std::get<LapOfCar>(found);
-    const int row = lapOfCar.row, car = lapOfCar.car;
-    const CarPoints& p = lapOfCar.points;
-    const double lapStart = s.LapStart[std::size_t(row)], lapEnd = s.LapEnd[std::size_t(row)];
+    const LapOfCar& at = std::get<LapOfCar>(found);
+    const CarPoints& p = at.points;
+    const double lapStart = s.LapStart[std::size_t(at.row)], lapEnd = s.LapEnd[std::size_t(at.row)];
 
     // Every crossing of the start line, keeping the one nearest to each end of the row (the
     // earlier on a tie).
@@ -97,7 +95,7 @@ std::variant<LapPath, DeltaError> trajet_du_tour(const Store& s, int lap, bool o
 
     LapPath path;
     path.lap = lap;
-    path.car = car;
+    path.car = at.car;
     path.startTimeOfDay = opening->instant;
     path.firstFix = opening->j - 1;
     path.lastFix = closing->j;

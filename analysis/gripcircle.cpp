@@ -14,10 +14,8 @@ std::variant<GripCircle, DeltaError> cercle_adherence(const Store& s, int lap, b
     const auto found = tour_et_voiture(s, lap);
     if (const auto* error = std::get_if<DeltaError>(&found))
         return *error;
-    // Named one by one: a lambda below may take them, which a structured binding does not allow.
-    const LapOfCar& lapOfCar = std::get<LapOfCar>(found);
-    const int row = lapOfCar.row, car = lapOfCar.car;
-    const CarPoints& p = lapOfCar.points;
+    const LapOfCar& at = std::get<LapOfCar>(found);
+    const CarPoints& p = at.points;
 
     std::vector<double> speed(std::size_t(p.count) + 1, 0.0);
     for (int j = 1; j <= p.count; ++j) {
@@ -25,11 +23,11 @@ std::variant<GripCircle, DeltaError> cercle_adherence(const Store& s, int lap, b
         speed[std::size_t(j)] = std::isnan(v) ? 0.0 : v;
     }
     const int k = pas_une_seconde(p.timeSeconds, p.count);
-    const double start = s.LapStart[std::size_t(row)], end = s.LapEnd[std::size_t(row)];
+    const double start = s.LapStart[std::size_t(at.row)], end = s.LapEnd[std::size_t(at.row)];
 
     GripCircle circle;
     circle.lap = lap;
-    circle.car = car;
+    circle.car = at.car;
     for (int j = 1; j <= p.count; ++j) {
         const double t = p.timeSeconds[j];
         if (!(start <= t && t <= end))

@@ -23,25 +23,8 @@ int main(int argc, char* argv[]) {
         return 1;
 
     QPolygonF track;
-    std::string_view rest(bytes->data(), bytes->size());
-    while (!rest.empty()) {
-        const std::size_t lineEnd = std::min(rest.find('\n'), rest.size());
-        std::string_view line = rest.substr(0, lineEnd);
-        rest.remove_prefix(std::min(lineEnd + 1, rest.size()));
-        if (line.find("ligne") != std::string_view::npos)
-            continue;
-        double field[6] = {};
-        int n = 0;
-        while (n < 6 && !line.empty()) {
-            const std::size_t fieldEnd = std::min(line.find(';'), line.size());
-            if (std::from_chars(line.data(), line.data() + fieldEnd, field[n]).ec != std::errc())
-                field[n] = 0;
-            line.remove_prefix(std::min(fieldEnd + 1, line.size()));
-            ++n;
-        }
-        if (n == 6)
-            track.append(QPointF(field[4], -field[5]));
-    }
+    for (const auto& [x, y] : tarvane::bench::trackPoints(*bytes))
+        track.append(QPointF(x, -y));
     if (track.isEmpty())
         return 1;
 

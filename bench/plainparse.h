@@ -4,9 +4,12 @@
 // no Qt): a file read whole into a buffer of its size, and every field of a log parsed with
 // std::from_chars.
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <optional>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace tarvane::bench {
@@ -43,6 +46,32 @@ inline double sumOfFields(const char* p, const char* end) {
         p = fieldEnd + 1;
     }
     return sum;
+}
+
+// X and Y (fields 5 and 6) of each data line of a log (a line holding "ligne" is none), parsed
+// with std::from_chars; a field that is no number reads 0.
+inline std::vector<std::pair<double, double>> trackPoints(const std::vector<char>& bytes) {
+    std::vector<std::pair<double, double>> points;
+    std::string_view rest(bytes.data(), bytes.size());
+    while (!rest.empty()) {
+        const std::size_t lineEnd = std::min(rest.find('\n'), rest.size());
+        std::string_view line = rest.substr(0, lineEnd);
+        rest.remove_prefix(std::min(lineEnd + 1, rest.size()));
+        if (line.find("ligne") != std::string_view::npos)
+            continue;
+        double field[6] = {};
+        int n = 0;
+        while (n < 6 && !line.empty()) {
+            const std::size_t fieldEnd = std::min(line.find(';'), line.size());
+            if (std::from_chars(line.data(), line.data() + fieldEnd, field[n]).ec != std::errc())
+                field[n] = 0;
+            line.remove_prefix(std::min(fieldEnd + 1, line.size()));
+            ++n;
+        }
+        if (n == 6)
+            points.emplace_back(field[4], field[5]);
+    }
+    return points;
 }
 
 } // namespace tarvane::bench
