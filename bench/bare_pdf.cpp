@@ -10,8 +10,6 @@
 #include <QPolygonF>
 
 #include <algorithm>
-#include <charconv>
-#include <string_view>
 #include <vector>
 
 int main(int argc, char* argv[]) {

@@ -14,8 +14,6 @@
 #include <QWidget>
 
 #include <algorithm>
-#include <charconv>
-#include <string_view>
 
 namespace {
 
