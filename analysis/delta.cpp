@@ -61,7 +61,10 @@ std::variant<LapPath, DeltaError> trajet_du_tour(const Store& s, int lap, bool o
     const auto found = tour_et_voiture(s, lap);
     if (const auto* error = std::get_if<DeltaError>(&found))
         return *error;
-    const auto& [row, car, p] = std::get<LapOfCar>(found);
+    // Named, not bound as a structure: the lambdas below capture the points.
+    const LapOfCar& lapOfCar = std::get<LapOfCar>(found);
+    const int row = lapOfCar.row, car = lapOfCar.car;
+    const CarPoints& p = lapOfCar.points;
     const double lapStart = s.LapStart[std::size_t(row)], lapEnd = s.LapEnd[std::size_t(row)];
 
     // Every crossing of the start line, keeping the one nearest to each end of the row (the
