@@ -111,7 +111,10 @@ void curseur_souris(Context& c, GraphState& graph, double xTwips, double yTwips)
 void curseur_fleche(Context& c, GraphState& graph, int direction) {
     if (!graph.cursor)
         return;
-    if (const auto next = echantillon_voisin(c.store, graph.drawnCodes, graph.cursor->distance, direction))
+    // The cursor stays on the plot: past the last sample shown, the arrow does nothing.
+    const DistanceRange shown = plage_graphique(c.store, graph.drawnZoom);
+    const auto next = echantillon_voisin(c.store, graph.drawnCodes, graph.cursor->distance, direction);
+    if (next && *next >= shown.fromM && *next <= shown.toM)
         curseur_graphique(c, graph, *next);
 }
 

@@ -151,6 +151,26 @@ TEST(CursorCommand, ArrowsStepFromSampleToSampleOfTheFirstLapThatHasOneThatWay) 
     EXPECT_EQ(echantillon_voisin(*b.store, {2}, 5, 1), std::nullopt);
 }
 
+// Zoomed, the arrows stop at the last sample shown either way: the cursor never leaves the plot.
+TEST(CursorCommand, ArrowsStayWithinTheZoom) {
+    test::Bench b;
+    putLog(*b.store);
+    Context c = b.context();
+    GraphState graph(GraphKind::Speed);
+    b.view.graphZoom = DistanceRange{5, 25};
+    affiche_tout(*b.store, graph, b.view.graphZoom);
+    curseur_graphique(c, graph, 12);
+    const struct {
+        int direction;
+        double distance;
+    } steps[] = {{1, 20}, {1, 20}, {-1, 10}, {-1, 10}};
+    for (const auto& step : steps) {
+        curseur_fleche(c, graph, step.direction);
+        ASSERT_TRUE(graph.cursor.has_value());
+        EXPECT_EQ(graph.cursor->distance, step.distance);
+    }
+}
+
 struct TicksCase {
     DistanceRange shown;
     bool zoomed;
