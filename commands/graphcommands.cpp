@@ -148,7 +148,12 @@ void zoom_entier(Context& c, GraphState& graph) {
 }
 
 void suit_graphique(Context& c, GraphState& graph) {
-    if (graph.drawnZoom != c.view.graphZoom)
+    // A log loaded takes the curves found from the old one: what was drawn of them goes too.
+    const bool curvesGone = std::any_of(graph.drawnCodes.begin(), graph.drawnCodes.end(), [&c](int code) {
+        const int car = code > GraphLaps ? 2 : 1;
+        return c.store.CurveSampleCount(car, code - GraphLaps * (car - 1)) < 1;
+    });
+    if (curvesGone || graph.drawnZoom != c.view.graphZoom)
         redraw(c, graph);
 }
 
