@@ -142,6 +142,9 @@ int runGraph(const QStringList& rawArgs) {
         return 2;
     QString atError;
     const std::optional<double> at = metres(args, QStringLiteral("at"), atError);
+    // The window's cursor stays on the zoomed plot.
+    if (atError.isEmpty() && at && zoom && !(*at >= zoom->fromM && *at <= zoom->toM))
+        atError = QStringLiteral("--at doit être entre --from et --to");
     if (!atError.isEmpty()) {
         printError(atError);
         return 2;

@@ -26,6 +26,9 @@ namespace {
 void adoptFirstLog(Store& s, Store& fresh, bool withLaps) {
     using std::swap;
     s.swapLog1(fresh);
+    // The graphs' curves were found from the old logs' points: they go with them.
+    for (auto& laps : s.Curves)
+        laps.clear();
     s.PlaneKnown = fresh.PlaneKnown, s.PlaneLatitude0 = fresh.PlaneLatitude0,
     s.PlaneLongitude0 = fresh.PlaneLongitude0;
     swap(s.SplitX1, fresh.SplitX1);

@@ -42,6 +42,7 @@ void swapSecondLog(Store& s, Store& f) {
 LoadReport takeSecondLog(Context& c, std::unique_ptr<Store> fresh, const LoadReport& report, const QString& path) {
     Store& s = c.store;
     swapSecondLog(s, *fresh);
+    s.Curves[2].clear(); // found from the old second log's points
     noteFolder(c.view, path);
     ajoute_marqueurs_log2(s);
     c.view.combo2Items.clear();

@@ -209,7 +209,10 @@ void ecart_souris_sortie(Context& c, DeltaState& d) {
 void ecart_fleche(Context& c, DeltaState& d, int direction) {
     if (!d.delta || !d.cursorDistance)
         return;
-    if (const auto next = ligne_voisine(*d.delta, *d.cursorDistance, direction))
+    // The cursor stays on the plot: past the last row shown, the arrow does nothing.
+    const DistanceRange shown = plage_ecart(*d.delta, d.drawnZoom);
+    const auto next = ligne_voisine(*d.delta, *d.cursorDistance, direction);
+    if (next && *next >= shown.fromM && *next <= shown.toM)
         ecart_curseur(c, d, *next);
 }
 

@@ -111,7 +111,10 @@ void curseur_souris(Context& c, GraphState& graph, double xTwips, double yTwips)
 void curseur_fleche(Context& c, GraphState& graph, int direction) {
     if (!graph.cursor)
         return;
-    if (const auto next = echantillon_voisin(c.store, graph.drawnCodes, graph.cursor->distance, direction))
+    // The cursor stays on the plot: past the last sample shown, the arrow does nothing.
+    const DistanceRange shown = plage_graphique(c.store, graph.drawnZoom);
+    const auto next = echantillon_voisin(c.store, graph.drawnCodes, graph.cursor->distance, direction);
+    if (next && *next >= shown.fromM && *next <= shown.toM)
         curseur_graphique(c, graph, *next);
 }
 
@@ -145,7 +148,12 @@ void zoom_entier(Context& c, GraphState& graph) {
 }
 
 void suit_graphique(Context& c, GraphState& graph) {
-    if (graph.drawnZoom != c.view.graphZoom)
+    // A log loaded takes the curves found from the old one: what was drawn of them goes too.
+    const bool curvesGone = std::any_of(graph.drawnCodes.begin(), graph.drawnCodes.end(), [&c](int code) {
+        const int car = code > GraphLaps ? 2 : 1;
+        return c.store.CurveSampleCount(car, code - GraphLaps * (car - 1)) < 1;
+    });
+    if (curvesGone || graph.drawnZoom != c.view.graphZoom)
         redraw(c, graph);
 }
 

@@ -13,6 +13,7 @@
 #include "commands/chargefichier.h"
 #include "commands/chargefichier2.h"
 #include "commands/deltacommands.h"
+#include "commands/farpoints.h"
 #include "commands/graphcommands.h"
 #include "files/lapsfilewriter.h"
 #include "files/logreader.h"
@@ -191,6 +192,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ui.defaultYesNo = size % 2 ? Answer::Yes : Answer::No; // keep or drop far points
     s.LapCount = 0;
     const LogReadResult read = readLogFile(path, s, ui);
+    // The reader notes the far points; the loading command asks about them, as here.
+    leaveOutFarPoints(s, read.farPoints, ui);
     fuzz::require(s.PointCount >= 0 && s.PointCount <= capacity::MaxLogPoints &&
                       s.PointX.size() == std::size_t(s.PointCount) + 1,
                   "points past the tables");

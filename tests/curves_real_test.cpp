@@ -274,7 +274,11 @@ TEST(RealCurves, TheGraphVerbPrintsTheCursorsValuesAndRefusesAWrongZoom) {
          "distance en mètres"},
         {{QStringLiteral("--from"), QStringLiteral("400"), QStringLiteral("--to"), QStringLiteral("400.5")},
          "d'un mètre"},
-        {{QStringLiteral("--at"), QStringLiteral("nan")}, "distance en mètres"}};
+        {{QStringLiteral("--at"), QStringLiteral("nan")}, "distance en mètres"},
+        // The window's cursor stays on the zoomed plot.
+        {{QStringLiteral("--from"), QStringLiteral("400"), QStringLiteral("--to"), QStringLiteral("900"),
+          QStringLiteral("--at"), QStringLiteral("930")},
+         "--at doit être entre --from et --to"}};
     for (const auto& b : bad) {
         const CliRun wrong = runCli(QStringList{QStringLiteral("graph"), QStringLiteral("accel"), log} +
                                     b.zoom + QStringList{QStringLiteral("-o"), out});

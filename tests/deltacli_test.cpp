@@ -5,6 +5,7 @@
 #include "analysis/delta.h"
 #include "commands/chargefichier.h"
 #include "commands/chargefichier2.h"
+#include "commands/deltacommands.h"
 #include "testsupport.h"
 
 #include <QFile>
@@ -137,6 +138,28 @@ TEST(DeltaCli, RefusesWrongLapsWithTheWindowsMessage) {
 
 // "graph delta --at" prints the delta and both laps' places at that distance, as the window's
 // cursor finds them, and draws the zoomed graph.
+// Zoomed, the delta's arrows stop at the last row shown either way: the cursor never leaves the plot.
+TEST(DeltaCursor, ArrowsStayWithinTheZoom) {
+    test::Bench b;
+    Context c = b.context();
+    ASSERT_EQ(loadLog(c, real("grattan.log.txt")).outcome, LoadOutcome::Loaded);
+    DeltaState d;
+    d.combo1Text = QStringLiteral("4");
+    d.combo2Text = QStringLiteral("5");
+    b.view.graphZoom = DistanceRange{400, 410};
+    ASSERT_TRUE(affiche_ecart(c, d));
+    ecart_curseur(c, d, 405);
+    for (int i = 0; i < 100; ++i)
+        ecart_fleche(c, d, 1);
+    ASSERT_TRUE(d.cursorDistance.has_value());
+    EXPECT_LE(*d.cursorDistance, 410);
+    EXPECT_GT(*d.cursorDistance, 405);
+    for (int i = 0; i < 100; ++i)
+        ecart_fleche(c, d, -1);
+    EXPECT_GE(*d.cursorDistance, 400);
+    EXPECT_LT(*d.cursorDistance, 405);
+}
+
 TEST(DeltaCli, TheGraphsCursorPrintsTheDeltaAtADistance) {
     test::Bench b;
     Context c = b.context();

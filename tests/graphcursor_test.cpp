@@ -5,6 +5,8 @@
 #include "analysis/graphcursor.h"
 #include "analysis/graphdrawing.h"
 #include "commands/graphcommands.h"
+#include "commands/chargefichier.h"
+#include "commands/chargefichier2.h"
 #include "files/numbers.h"
 #include "testsupport.h"
 #include "track/projection.h"
@@ -151,6 +153,26 @@ TEST(CursorCommand, ArrowsStepFromSampleToSampleOfTheFirstLapThatHasOneThatWay) 
     EXPECT_EQ(echantillon_voisin(*b.store, {2}, 5, 1), std::nullopt);
 }
 
+// Zoomed, the arrows stop at the last sample shown either way: the cursor never leaves the plot.
+TEST(CursorCommand, ArrowsStayWithinTheZoom) {
+    test::Bench b;
+    putLog(*b.store);
+    Context c = b.context();
+    GraphState graph(GraphKind::Speed);
+    b.view.graphZoom = DistanceRange{5, 25};
+    affiche_tout(*b.store, graph, b.view.graphZoom);
+    curseur_graphique(c, graph, 12);
+    const struct {
+        int direction;
+        double distance;
+    } steps[] = {{1, 20}, {1, 20}, {-1, 10}, {-1, 10}};
+    for (const auto& step : steps) {
+        curseur_fleche(c, graph, step.direction);
+        ASSERT_TRUE(graph.cursor.has_value());
+        EXPECT_EQ(graph.cursor->distance, step.distance);
+    }
+}
+
 struct TicksCase {
     DistanceRange shown;
     bool zoomed;
@@ -237,3 +259,30 @@ TEST(Zoom, TheGraphWindowsShareTheZoomAndComeBackToTheWholeLapTogether) {
 }
 
 } // namespace
+
+// Another log loaded while a graph window shows the old one's curves: those curves go with their
+// log, so that the cursor reads none of them and puts no dot on the new track from the old log's
+// points; a second log takes car 2's curves away likewise.
+TEST(CursorCommand, TheCurvesOfALogGoWithIt) {
+    test::Bench b;
+    Context c = b.context();
+    ASSERT_EQ(loadLog(c, test::realData(QStringLiteral("tianma1.log.txt"))).outcome, LoadOutcome::Loaded);
+    ASSERT_EQ(loadSecondLog(c, test::realData(QStringLiteral("tianma2.log.txt"))).outcome, LoadOutcome::Loaded);
+    GraphState g(GraphKind::Speed);
+    ASSERT_TRUE(ouvre_graphique(c, g));
+    ASSERT_TRUE(std::any_of(g.drawnCodes.begin(), g.drawnCodes.end(), [](int code) { return code > GraphLaps; }));
+    ASSERT_TRUE(std::any_of(g.drawnCodes.begin(), g.drawnCodes.end(), [](int code) { return code < GraphLaps; }));
+
+    ASSERT_EQ(loadSecondLog(c, test::realData(QStringLiteral("tianma2.log.txt"))).outcome, LoadOutcome::Loaded);
+    suit_graphique(c, g);
+    EXPECT_FALSE(std::any_of(g.drawnCodes.begin(), g.drawnCodes.end(), [](int code) { return code > GraphLaps; }));
+    EXPECT_FALSE(g.drawnCodes.empty());
+
+    ASSERT_EQ(loadLog(c, test::realData(QStringLiteral("grattan.log.txt"))).outcome, LoadOutcome::Loaded);
+    suit_graphique(c, g);
+    EXPECT_TRUE(g.drawnCodes.empty());
+    curseur_graphique(c, g, 300);
+    ASSERT_TRUE(g.cursor.has_value());
+    EXPECT_TRUE(g.cursor->laps.empty());
+    EXPECT_TRUE(b.scene->cursorDots.empty());
+}
