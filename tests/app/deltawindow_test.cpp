@@ -8,6 +8,7 @@
 #include "app/mainwindow.h"
 #include "commands/chargefichier.h"
 #include "commands/chargefichier2.h"
+#include "tests/app/windowbench.h"
 #include "tests/testsupport.h"
 
 #include <QComboBox>
@@ -25,11 +26,7 @@ using namespace tarvane;
 
 namespace {
 
-struct Loaded {
-    ScriptedUserInterface ui;
-    MainWindow window{&ui};
-    Context context() { return Context{window.store(), window.view(), window.scene(), ui}; }
-};
+using Loaded = test::WindowBench;
 
 // grattan, with laps 4 and 5 in the main window's lap selectors.
 std::unique_ptr<Loaded> loadGrattan() {

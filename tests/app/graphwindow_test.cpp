@@ -10,6 +10,7 @@
 #include "commands/chargefichier.h"
 #include "commands/graphcommands.h"
 #include "commands/splitcommands.h"
+#include "tests/app/windowbench.h"
 #include "tests/testsupport.h"
 #include "track/projection.h"
 
@@ -28,11 +29,7 @@ using namespace tarvane;
 
 namespace {
 
-struct Loaded {
-    ScriptedUserInterface ui;
-    MainWindow window{&ui};
-    Context context() { return Context{window.store(), window.view(), window.scene(), ui}; }
-};
+using Loaded = test::WindowBench;
 
 std::unique_ptr<Loaded> loadGrattan(bool withSplits) {
     auto l = std::make_unique<Loaded>();

@@ -11,6 +11,7 @@
 #include "app/trackcanvas.h"
 #include "analysis/graphdrawing.h"
 #include "commands/chargefichier.h"
+#include "tests/app/windowbench.h"
 #include "tests/testsupport.h"
 
 #include <QApplication>
@@ -50,11 +51,7 @@ QRect drawnBounds(const QImage& image, QColor background, int right, bool colour
     return bounds;
 }
 
-struct Loaded {
-    ScriptedUserInterface ui;
-    MainWindow window{&ui};
-    Context context() { return Context{window.store(), window.view(), window.scene(), ui}; }
-};
+using Loaded = test::WindowBench;
 
 void sendMove(QWidget& widget, QPointF at) {
     QMouseEvent move(QEvent::MouseMove, at, widget.mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
