@@ -113,6 +113,53 @@ void drawPageLine(PrnMachine& doc, PagePoint from, PagePoint to, std::uint32_t c
     doc.DrawLine(from.x, from.y, to.x - from.x, to.y - from.y, colour);
 }
 
+namespace {
+constexpr double SameMm = 0.01;
+constexpr double Pi = 3.14159265358979323846;
+} // namespace
+
+void TrackLines::openSleeve() {
+    towards_ = QPointF();
+    low_ = -Pi;
+    high_ = Pi;
+    farthest_ = 0;
+}
+
+bool TrackLines::sleeveTakes(QPointF to) {
+    const QPointF from = run_[run_.size() - 2], end = run_.back();
+    const auto distance = [](QPointF v) { return std::hypot(v.x(), v.y()); };
+    const auto angle = [this](QPointF v) {
+        return std::atan2(towards_.x() * v.y() - towards_.y() * v.x(), towards_.x() * v.x() + towards_.y() * v.y());
+    };
+    // The present end, once left out, narrows the sleeve to the directions passing within
+    // SameMm of it; a point within SameMm of the kept point lies near any line from it.
+    double low = low_, high = high_, farthest = farthest_;
+    const QPointF e = end - from;
+    const double de = distance(e);
+    if (de > SameMm) {
+        if (towards_.isNull())
+            towards_ = e / de;
+        const double a = angle(e), half = std::asin(SameMm / de);
+        low = std::max(low, a - half);
+        high = std::min(high, a + half);
+        farthest = std::max(farthest, de);
+    }
+    // The line must reach as far as every point it passes near, so that each lies beside it.
+    const QPointF t = to - from;
+    const double dt = distance(t);
+    if (dt < farthest)
+        return false;
+    if (dt > SameMm && !towards_.isNull()) {
+        const double a = angle(t);
+        if (a < low || a > high)
+            return false;
+    }
+    low_ = low;
+    high_ = high;
+    farthest_ = farthest;
+    return true;
+}
+
 void TrackLines::step(PagePoint from, PagePoint to, std::uint32_t colour) {
     const QPointF a(from.x, from.y), b(to.x, to.y);
     // A step goes on the run when it starts exactly where the run ends.
@@ -121,18 +168,13 @@ void TrackLines::step(PagePoint from, PagePoint to, std::uint32_t colour) {
     if (run_.empty()) {
         run_.push_back(a);
         colour_ = colour;
-    }
-    // A point within a hundredth of a millimetre of the one before it is left out (the run's
-    // last point is always kept): far below the 0.15 mm pen and a 1200-dot printer's dot, and a
-    // map of thousands of metres in a few centimetres has many such points.
-    constexpr double SameMm = 0.01;
-    const std::size_t n = run_.size();
-    if (n >= 3) {
-        const double dx = run_[n - 1].x() - run_[n - 2].x(), dy = run_[n - 1].y() - run_[n - 2].y();
-        if (dx * dx + dy * dy < SameMm * SameMm) {
+        openSleeve();
+    } else if (run_.size() >= 2) {
+        if (sleeveTakes(b)) {
             run_.back() = b;
             return;
         }
+        openSleeve(); // the run's end is kept: the sleeve starts again from it
     }
     run_.push_back(b);
 }

@@ -71,9 +71,10 @@ PageMap fittedMap(const Store& s, Orientation orientation, double left, double t
 
 // The steps of a track map as the document's elements: a run of steps of one colour, each
 // starting where the last one ended, becomes one polyline (a lone step stays a line), so that a
-// map of tens of thousands of steps is a few hundred elements; inside a run, a point within
-// 0.01 mm of the one before it is left out. Call finish() (or let it go out
-// of scope) once the last step is given.
+// map of tens of thousands of steps is a few hundred elements. Inside a run, a point is left out
+// when the line drawn in its place passes within 0.01 mm of it, far below the 0.15 mm pen and a
+// 1200-dot printer's dot: the steps of a straight or a gentle bend become one line. Call finish()
+// (or let it go out of scope) once the last step is given.
 class TrackLines {
   public:
     explicit TrackLines(PrnMachine& doc) : doc_(doc) {}
@@ -85,9 +86,19 @@ class TrackLines {
     void finish();
 
   private:
+    // Whether the line from the run's last kept point to `to` passes within 0.01 mm of every
+    // point left out since, the run's present end included; if so, the sleeve takes the end in.
+    bool sleeveTakes(QPointF to);
+    void openSleeve();
+
     PrnMachine& doc_;
     std::vector<QPointF> run_;
     std::uint32_t colour_ = 0;
+    // The sleeve from the run's last kept point: the directions, as angles from `towards_` (a
+    // unit vector, none until a point lies farther than 0.01 mm), in which a line from that point
+    // passes within 0.01 mm of every point left out, and the distance of the farthest of them.
+    QPointF towards_;
+    double low_ = 0, high_ = 0, farthest_ = 0;
 };
 
 // Draws every step of the log shorter than 2 s from point i - 1 to point i, coloured by

@@ -162,18 +162,71 @@ TEST(TrackLines, RunsOfOneColourBecomePolylines) {
     EXPECT_EQ(rows.value(2), QByteArray("2,10,13,13,2,1,\"13 13;14 13;15 14\",0,0,0,0,0,0,255,0"));
 }
 
-// Inside a run, a point within 0.01 mm of the one kept before it is left out; the run's end
-// stays exact.
-TEST(TrackLines, PointsWithinAHundredthOfAMillimetreAreLeftOut) {
+// Inside a run, a point is left out when the line drawn in its place passes within 0.01 mm of it;
+// the run's ends stay exact.
+TEST(TrackLines, PointsWithinAHundredthOfAMillimetreOfTheLineAreLeftOut) {
+    const struct {
+        const char* what;
+        std::vector<QPointF> steps;
+        std::vector<QPointF> drawn;
+    } cases[] = {
+        {"a straight", {{0, 5}, {0.004, 5}, {0.008, 5}, {0.012, 5}, {1, 5}, {1.004, 5}}, {{0, 5}, {1.004, 5}}},
+        {"a bend 0.009 mm off the line", {{0, 0}, {1, 0.009}, {2, 0}}, {{0, 0}, {2, 0}}},
+        {"a bend 0.011 mm off the line", {{0, 0}, {1, 0.011}, {2, 0}}, {{0, 0}, {1, 0.011}, {2, 0}}},
+        {"a turn back along the line", {{0, 0}, {1, 0}, {0.5, 0}}, {{0, 0}, {1, 0}, {0.5, 0}}},
+        {"a stop: points within 0.01 mm of the last kept", {{0, 0}, {0.003, 0.004}, {-0.004, 0.002}, {0, -0.005}},
+         {{0, 0}, {0, -0.005}}},
+    };
+    for (const auto& c : cases) {
+        PrnMachine doc;
+        {
+            TrackLines lines(doc);
+            for (std::size_t i = 1; i < c.steps.size(); ++i)
+                lines.step({c.steps[i - 1].x(), c.steps[i - 1].y()}, {c.steps[i].x(), c.steps[i].y()},
+                           prncolour::Blue);
+        }
+        ASSERT_EQ(doc.ElementCount(), 1) << c.what;
+        const PrnElement& e = element(doc, 1);
+        const std::vector<QPointF> drawn =
+            e.Kind == PrnKind::Polyline ? e.Points
+                                        : std::vector<QPointF>{{e.X, e.Y}, {e.X + e.W, e.Y + e.H}};
+        EXPECT_EQ(drawn, c.drawn) << c.what;
+    }
+}
+
+// Leaving points out never lets the drawn line stray: along an arc, where each step bends a
+// little and the error of one line over many steps adds up, every point lies within 0.01 mm of
+// the drawn polyline, which keeps far fewer points.
+TEST(TrackLines, AnArcKeepsWithinAHundredthOfAMillimetre) {
+    std::vector<QPointF> arc;
+    for (int i = 0; i <= 600; ++i) // 0.1 mm steps around a 10 mm circle
+        arc.emplace_back(100 + 10 * std::cos(i * 0.01), 100 + 10 * std::sin(i * 0.01));
     PrnMachine doc;
     {
         TrackLines lines(doc);
-        const double xs[] = {0, 0.004, 0.008, 0.012, 1, 1.004};
-        for (std::size_t i = 1; i < std::size(xs); ++i)
-            lines.step({xs[i - 1], 5}, {xs[i], 5}, prncolour::Blue);
+        for (std::size_t i = 1; i < arc.size(); ++i)
+            lines.step({arc[i - 1].x(), arc[i - 1].y()}, {arc[i].x(), arc[i].y()}, prncolour::Blue);
     }
     ASSERT_EQ(doc.ElementCount(), 1);
-    EXPECT_EQ(element(doc, 1).Points, (std::vector<QPointF>{{0, 5}, {0.004, 5}, {1, 5}, {1.004, 5}}));
+    const std::vector<QPointF>& drawn = element(doc, 1).Points;
+    EXPECT_EQ(drawn.front(), arc.front());
+    EXPECT_EQ(drawn.back(), arc.back());
+    EXPECT_LT(drawn.size(), arc.size() / 4);
+    const auto toSegment = [](QPointF p, QPointF a, QPointF b) {
+        const QPointF ab = b - a, ap = p - a;
+        const double t = std::clamp(QPointF::dotProduct(ap, ab) / QPointF::dotProduct(ab, ab), 0.0, 1.0);
+        const QPointF d = ap - t * ab;
+        return std::hypot(d.x(), d.y());
+    };
+    double worst = 0;
+    for (const QPointF& p : arc) {
+        double nearest = 1e9;
+        for (std::size_t k = 1; k < drawn.size(); ++k)
+            nearest = std::min(nearest, toSegment(p, drawn[k - 1], drawn[k]));
+        worst = std::max(worst, nearest);
+    }
+    EXPECT_LE(worst, 0.01);
+    EXPECT_GT(worst, 0.005); // the sleeve is used, not far tighter than it
 }
 
 // A polyline paints what the lines between its points paint.
