@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
-#include <unordered_map>
 #include <vector>
 
 namespace tarvane {
@@ -17,40 +16,50 @@ namespace {
 class PeakPoints {
   public:
     PeakPoints(const Store& s, int peaks) {
-        first_.reserve(std::size_t(peaks) * 2);
-        for (int n = 1; n <= peaks; ++n)
-            if (s.GLatPlaced[std::size_t(n)])
-                first_.emplace(key(s.GLatX[std::size_t(n)], s.GLatY[std::size_t(n)]), 0);
+        for (int n = 1; n <= peaks; ++n) {
+            const double x = s.GLatX[std::size_t(n)], y = s.GLatY[std::size_t(n)];
+            // A position that is no number is no point's (NaN equals nothing).
+            if (s.GLatPlaced[std::size_t(n)] && !std::isnan(x) && !std::isnan(y))
+                first_.push_back({x, y, 0});
+        }
+        std::sort(first_.begin(), first_.end(), before);
+        first_.erase(std::unique(first_.begin(), first_.end(), [](const Peak& a, const Peak& b) {
+                         return !before(a, b) && !before(b, a);
+                     }),
+                     first_.end());
         std::size_t missing = first_.size();
-        for (int i = 1; i <= s.PointCount && missing > 0; ++i) {
-            const auto it = first_.find(key(s.PointX[std::size_t(i)], s.PointY[std::size_t(i)]));
-            if (it != first_.end() && it->second == 0) {
-                it->second = i;
+        for (int i = 1; i <= s.PointCount && missing > 0; ++i)
+            if (Peak* peak = find(s.PointX[std::size_t(i)], s.PointY[std::size_t(i)]); peak && peak->first == 0) {
+                peak->first = i;
                 --missing;
             }
-        }
     }
 
     // 0 when no point lies exactly at (x, y).
     int first(double x, double y) const {
-        const auto it = first_.find(key(x, y));
-        return it == first_.end() ? 0 : it->second;
+        const Peak* peak = const_cast<PeakPoints*>(this)->find(x, y);
+        return peak ? peak->first : 0;
     }
 
   private:
-    struct Key {
+    // A peak's place and the first point there; -0 and 0 are the same place.
+    struct Peak {
         double x, y;
-        bool operator==(const Key& o) const { return x == o.x && y == o.y; }
+        int first;
     };
-    struct KeyHash {
-        std::size_t operator()(const Key& k) const {
-            return std::hash<double>()(k.x) * 1000003u ^ std::hash<double>()(k.y);
-        }
-    };
-    // -0 and 0 are the same place; std::hash<double> already hashes them alike.
-    static Key key(double x, double y) { return {x, y}; }
+    static bool before(const Peak& a, const Peak& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); }
 
-    std::unordered_map<Key, int, KeyHash> first_;
+    Peak* find(double x, double y) {
+        if (std::isnan(x) || std::isnan(y))
+            return nullptr;
+        const Peak wanted{x, y, 0};
+        const auto it = std::lower_bound(first_.begin(), first_.end(), wanted, before);
+        return it != first_.end() && it->x == x && it->y == y ? &*it : nullptr;
+    }
+
+    // Sorted by place: half the memory of a hashed map for the tens of thousands of peaks of a
+    // long session, which are placed when its track is drawn, at its peak memory.
+    std::vector<Peak> first_;
 };
 
 // The tick of a lateral peak drawn at window point `at` with value g (m/s²), off segment k.
