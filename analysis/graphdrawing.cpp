@@ -23,7 +23,7 @@ void ajoute_ligne(Scene& scene, double x1, double y1, double x2, double y2, Rgb 
     l.x2 = sceneTwips(x2);
     l.y2 = sceneTwips(y2);
     l.colour = colour;
-    l.widthPixels = widthPixels;
+    l.widthPixels = std::uint8_t(widthPixels);
     l.visible = true;
     scene.lines.push_back(l);
 }

@@ -61,7 +61,7 @@ void placeOnTrack(Context& c, DeltaState& d) {
             l.x2 = sceneTwips(b.x);
             l.y2 = sceneTwips(b.y);
             l.colour = colour;
-            l.widthPixels = width;
+            l.widthPixels = std::uint8_t(width);
             l.visible = true;
             scene.lines.push_back(l);
         };

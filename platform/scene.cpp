@@ -11,7 +11,7 @@ SceneLine lineFromTwips(double x1, double y1, double x2, double y2, Rgb colour, 
     line.x2 = float(x2 / TwipsPerUnitX);
     line.y2 = float(y2 / TwipsPerUnitY);
     line.colour = colour;
-    line.widthPixels = width;
+    line.widthPixels = std::uint8_t(width);
     return line;
 }
 } // namespace

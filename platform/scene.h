@@ -38,7 +38,7 @@ inline constexpr int blueOf(Rgb c) {
 struct SceneLine {
     float x1 = 0, y1 = 0, x2 = 0, y2 = 0; // window units
     Rgb colour = 0;
-    int widthPixels = 1;
+    std::uint8_t widthPixels = 1; // a byte: a long session holds hundreds of thousands of lines
     bool visible = false;
     std::uint32_t order = 0; // larger is in front; see Scene::bringToFront
 };
