@@ -14,10 +14,15 @@
 
 #include <cstdio>
 #include <cstring>
+#include <malloc.h>
 
 #include <memory>
 
 int main(int argc, char* argv[]) {
+    // Large tables come from and go back to the system whole: glibc otherwise raises this
+    // threshold once a large block is freed, and the working tables of the marker passes then stay
+    // in the heap, resident, under the track's segments made after them (a long log's peak memory).
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
     tarvane::cli::keepRawArguments(argc, argv);
     // The user's decimal mark, read once for the whole run.
     tarvane::setDecimalSeparator(tarvane::decimalSeparatorFromEnvironment());
