@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace tarvane {
 
@@ -222,12 +223,14 @@ void speedPass(Store& s, const std::vector<double>& v, const LapLookup& laps, Sl
     }
 }
 
-// The second log: braking and acceleration together, point by point, its last point included.
-// A peak beaten within the look-ahead takes the higher value but keeps its place.
-void secondLogPass(Store& s, bool obdSpeed, Slots& brake, Slots& accel) {
+// The second log's braking and acceleration slots together, point by point along its speeds
+// u[1..Point2Count], its last point included, going on after the slots already in the tables.
+// With a look-ahead, a peak beaten within it takes the higher value but keeps its place; without
+// one, a slot closes where the speed turns, once it has moved away far enough.
+void secondLogPass(Store& s, const std::vector<double>& u, std::optional<double> lookAheadSeconds, Slots& brake,
+                   Slots& accel) {
     const int n = s.Point2Count;
     const auto& t = s.Point2Time;
-    const std::vector<double> u = markerSpeeds2(s, obdSpeed);
     const LapLookup laps(s, s.LapCount1 + 1, s.LapCount);
     brake.open(u[1]);
     brake.place(s.Point2X[1], s.Point2Y[1]);
@@ -237,9 +240,9 @@ void secondLogPass(Store& s, bool obdSpeed, Slots& brake, Slots& accel) {
     Hysteresis brakeHysteresis(u, n, true), accelHysteresis(u, n, false);
     const auto confirm = [&](Slots& table, Hysteresis& hysteresis, int i, bool peak) {
         bool superseded = false;
-        for (int j = i + 1;
-             j <= n && t[std::size_t(j)] < t[std::size_t(i)] + SpeedLookAheadSeconds2 - TimeMarginSeconds &&
-             !superseded;
+        for (int j = i + 1; lookAheadSeconds && j <= n &&
+                            t[std::size_t(j)] < t[std::size_t(i)] + *lookAheadSeconds - TimeMarginSeconds &&
+                            !superseded;
              ++j) {
             const double later = u[std::size_t(j)];
             if (peak ? later > table.value() : later < table.value()) {
@@ -280,35 +283,8 @@ void ajoute_marqueurs_log2(Store& s) {
     Slots accel(s.AccelSpeed, s.AccelX, s.AccelY, s.AccelLap, s.AccelPlaced, s.AccelHasLap, AccelStartKmh);
     brake.resume(std::max(s.BrakeCount, 0));
     accel.resume(std::max(s.AccelCount, 0));
-
-    const auto& v = s.Point2Speed;
-    Hysteresis brakeHysteresis(v, s.Point2Count, true), accelHysteresis(v, s.Point2Count, false);
-    brake.open(v[1]);
-    accel.open(v[1]);
-    brake.place(s.Point2X[1], s.Point2Y[1]);
-    accel.place(s.Point2X[1], s.Point2Y[1]);
-    const LapLookup laps(s, s.LapCount1 + 1, s.LapCount);
-    for (int i = 2; i <= s.Point2Count; ++i) {
-        const auto n = std::size_t(i);
-        const double here = v[n], before = v[n - 1];
-        if (brakeHysteresis.armedAt(i) && here > before && here > brake.value()) {
-            brake.value() = here;
-            brake.place(s.Point2X[n], s.Point2Y[n]);
-        }
-        if (accelHysteresis.armedAt(i) && here < before && here < accel.value()) {
-            accel.value() = here;
-            accel.place(s.Point2X[n], s.Point2Y[n]);
-        }
-        // A point is closed where the speed turns, once it has moved away far enough.
-        if (here < brake.value() && before == brake.value() && brakeHysteresis.closes(i, brake.value())) {
-            brake.close(laps.lapAt(s.Point2Time[n]));
-            brakeHysteresis.closedAt(i);
-        }
-        if (accel.value() == before && here > accel.value() && accelHysteresis.closes(i, accel.value())) {
-            accel.close(laps.lapAt(s.Point2Time[n]));
-            accelHysteresis.closedAt(i);
-        }
-    }
+    // The GPS speeds as read, and no look-ahead.
+    secondLogPass(s, s.Point2Speed, std::nullopt, brake, accel);
     s.BrakeCount = brake.count();
     s.AccelCount = accel.count();
     s.sizeMarkerTables();
@@ -375,7 +351,7 @@ void detecte_marqueurs(Store& s, bool obdSpeed, const std::vector<double>& later
     speedPass(s, v, laps, brake, true);
     speedPass(s, v, laps, accel, false);
     if (s.Point2Count > 0)
-        secondLogPass(s, obdSpeed, brake, accel);
+        secondLogPass(s, markerSpeeds2(s, obdSpeed), SpeedLookAheadSeconds2, brake, accel);
 
     s.GLatCount = glat.count();
     s.BrakeCount = brake.count();
