@@ -19,7 +19,7 @@ constexpr int FirstSecondLogLap = 100;
 constexpr double SoleSampleWaitMs = 500.0;
 
 // The points of one log, 1..count, as every analysis sees a car's points, but for X: the replay's
-// crossing routines get the stored X, which they may nudge, as the replay has always done.
+// crossing routines get the stored X, which they may nudge.
 struct LogPoints {
     int count = 0;
     const double* t = nullptr;

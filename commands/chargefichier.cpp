@@ -135,7 +135,7 @@ LoadReport loadLog(Context& c, const QString& path) {
 
     f.ObdSpeedSeen = log.obdSpeedSeen;
     if (!log.error.isEmpty()) {
-        // The laps-file generation works on what was read before the failure, as it always has.
+        // The laps-file generation works on what was read before the failure.
         if (!withLaps && log.opened && f.PointCount > 0) {
             adoptFirstLog(c.store, f, false);
             report.pointsTaken = true;

@@ -3,7 +3,7 @@
 // Rates taken over about one second of a recording. Today's lap timers log 10 to 25 fixes a
 // second: a rate over one step between fixes divides the GPS noise by a few hundredths of a
 // second, so radii and decelerations are taken across the number of steps that spans about a
-// second instead. A log of one fix a second spans one step, as before.
+// second instead. A log of one fix a second spans one step.
 
 namespace tarvane {
 

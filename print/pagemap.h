@@ -62,7 +62,7 @@ struct PageMap {
 // as the main window turns the track: north up at 0°, down at 180°; at 90° the log's Y runs to
 // the right and its X downwards, at -90° the other way round.
 // The scale is the screen's rule (fitScale), but the bounds and the placing are the page's own:
-// the screen keeps the drawing values it always had, which the store holds and the split-line
+// the screen keeps its own drawing values, which the store holds and the split-line
 // editor inverts (a coordinate of exactly 0 never lowers its minimum, the quarter turns centred
 // on fixed places of the window's box, the upright track against the box's top or left side),
 // while a page map takes every point's bounds and is centred in whatever box the page gives it.

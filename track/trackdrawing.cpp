@@ -104,7 +104,7 @@ Rgb teinte_segment(double field3, double field3Min, double field3Max) {
     if (field3Max == field3Min)
         return FlatTrackGrey;
     // Halving every term first is exact and keeps the differences finite for any finite fields;
-    // the product by 255 goes first, as ever, unless it would overflow.
+    // the product by 255 goes first unless it would overflow.
     const double part = field3 / 2 - field3Min / 2;
     const double range = field3Max / 2 - field3Min / 2;
     double scaled = 255.0 * part / range;
