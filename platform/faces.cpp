@@ -28,6 +28,8 @@ QFont titleFont() {
     font.setPointSize(18);
     font.setBold(true);
     font.setItalic(true);
+    // The title's letters are all in the face: no other face is looked for to stand in for one.
+    font.setStyleStrategy(QFont::NoFontMerging);
     return font;
 }
 
