@@ -12,6 +12,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <vector>
 
 namespace tarvane {
@@ -30,8 +31,8 @@ struct SortedFace {
     FcCharSet* chars = nullptr;
 };
 
-// The files of one style: the face that fontconfig matches to the family, then every face in the
-// order fontconfig ranks them, for the characters the first one lacks.
+// The files of one style: the face that fontconfig matches to the family, then one face of each
+// family in the order fontconfig ranks them, for the characters the first one lacks.
 struct StyleFiles {
     std::optional<FaceFile> face;
     std::vector<SortedFace> fallbacks;
@@ -80,10 +81,16 @@ StyleFiles resolveStyle(const QByteArray& family, bool bold, bool italic) {
         FcPatternDestroy(match);
     }
     if (files.face) {
+        // Each family once, in the style nearest the one asked for: its first place in the ranking.
         if (FcFontSet* sorted = FcFontSort(nullptr, pattern, FcFalse, nullptr, &result)) {
+            std::set<QByteArray> families;
             for (int i = 0; i < sorted->nfont; ++i) {
+                FcChar8* name = nullptr;
                 FcCharSet* chars = nullptr;
                 const auto file = fileOf(sorted->fonts[i]);
+                if (FcPatternGetString(sorted->fonts[i], FC_FAMILY, 0, &name) != FcResultMatch ||
+                    !families.insert(QByteArray(reinterpret_cast<const char*>(name))).second)
+                    continue;
                 if (file && FcPatternGetCharSet(sorted->fonts[i], FC_CHARSET, 0, &chars) == FcResultMatch)
                     files.fallbacks.push_back({*file, FcCharSetCopy(chars)});
             }
@@ -120,6 +127,11 @@ bool takesNoRoom(char32_t c) {
            c == 0x3164 || (c >= 0xFE00 && c <= 0xFE0F) || c == 0xFEFF || c == 0xFFA0 ||
            (c >= 0xFFF0 && c <= 0xFFF8) || (c >= 0x1BCA0 && c <= 0x1BCA3) || (c >= 0x1D173 && c <= 0x1D17A) ||
            (c >= 0xE0000 && c <= 0xE0FFF);
+}
+
+// Control characters are never looked for in other faces.
+bool isControl(char32_t c) {
+    return c < 0x20 || (c >= 0x7F && c < 0xA0);
 }
 
 // A length in 1/64 dot, rounded half up as the font engine rounds.
@@ -280,13 +292,19 @@ TextSize FaceFileMeasure::measure(const QString& text, std::uint8_t pointSize, b
             break;
         if (takesNoRoom(c))
             continue;
+        if (c == 0x09) { // to the next tab stop, every 80 pixels of a 96 dpi screen
+            const FT_Pos stop = sixtyFourths(80.0 * dpi / 96);
+            if (stop > 0)
+                width = (width / stop + 1) * stop;
+            continue;
+        }
         FT_UInt glyph = FT_Get_Char_Index(face->face, c);
-        if (glyph == 0 && (c == 0xA0 || c == 0x09))
+        if (glyph == 0 && c == 0xA0)
             glyph = FT_Get_Char_Index(face->face, 0x20);
         Faces::Open* from = face;
-        if (glyph == 0) {
+        if (glyph == 0 && !isControl(c)) {
             // The first face that fontconfig ranks after it and that has the character; the first
-            // face's "missing" glyph when none has it.
+            // face's "missing" glyph when none has it, or for a control character.
             for (const SortedFace& other : files.fallbacks) {
                 if (!FcCharSetHasChar(other.chars, c))
                     continue;

@@ -3,9 +3,11 @@
 // Widths and line heights of printed texts, for composing a report. The report face's files are
 // found with fontconfig (the family, weight and slant that the desktop's font matcher resolves)
 // and read with FreeType: glyph advances unhinted and without kerning, the line height from the
-// face's own tables. These are the sizes that the drawing path's font engine gives the same face
-// at the same resolution, so a report is composed alike with or without a graphical application
-// object, and draws as it was composed.
+// face's own tables. A character the face lacks is taken from the next family fontconfig ranks
+// that has it; characters never drawn take no room, a tab runs to the next tab stop. These are
+// the sizes that the drawing path's font engine gives the same face at the same resolution, so a
+// report is composed alike with or without a graphical application object, and draws as it was
+// composed.
 
 #include <QString>
 

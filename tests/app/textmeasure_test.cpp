@@ -1,5 +1,6 @@
 // The report face read from its files measures every report text exactly as Qt's font engine
-// does in the drawing path: the same advances and line height, to the last 1/64 dot.
+// does in the drawing path: the same advances and line height, to the last 1/64 dot, at every
+// size a report sets (down to the 6 points of a text set smaller to fit), in every style.
 
 #include "platform/faces.h"
 #include "print/textmeasure.h"
@@ -27,6 +28,10 @@ QStringList reportTexts() {
         QStringLiteral("fi ffl fl AV To Wa"), // no ligature and no kerning
         QStringLiteral("a\u00adb\u200bc\u200dd\ufeff"), // characters that are never drawn
         QString(), QStringLiteral(" "),
+        // Beyond the report's own texts: tab stops, control characters, and characters the face
+        // lacks, taken from the faces that fontconfig ranks after it (or its "missing" glyph).
+        QStringLiteral("Tour\t12\t\t3"), QStringLiteral("a\u0085b\u0001c"), QStringLiteral("ἀθήνα ∮ ⌘ ☂"),
+        QStringLiteral("中文"), QStringLiteral("e\u0301 a\u0308b"),
     };
     QString latin; // every character of Latin-1 and Latin Extended-A
     for (char16_t c = 0x20; c < 0x180; ++c)
