@@ -1,5 +1,7 @@
 #include "print/textmeasure.h"
 
+#include "platform/faces.h"
+
 #include <QByteArray>
 #include <QHash>
 
@@ -37,24 +39,6 @@ struct StyleFiles {
     std::optional<FaceFile> face;
     std::vector<SortedFace> fallbacks;
 };
-
-bool fontconfigStarted() {
-    static const bool started = FcInit() == FcTrue;
-    return started;
-}
-
-bool familyListed(const char* family) {
-    FcPattern* pattern = FcPatternCreate();
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
-    FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, static_cast<char*>(nullptr));
-    FcFontSet* fonts = FcFontList(nullptr, pattern, objects);
-    const bool listed = fonts != nullptr && fonts->nfont > 0;
-    if (fonts)
-        FcFontSetDestroy(fonts);
-    FcObjectSetDestroy(objects);
-    FcPatternDestroy(pattern);
-    return listed;
-}
 
 std::optional<FaceFile> fileOf(FcPattern* font) {
     FcChar8* path = nullptr;
@@ -109,11 +93,7 @@ const StyleFiles& styleFiles(bool bold, bool italic) {
     const int key = int(bold) * 2 + int(italic);
     auto found = styles.find(key);
     if (found == styles.end()) {
-        StyleFiles files;
-        const QString family = installedReportFamily();
-        if (!family.isEmpty())
-            files = resolveStyle(family.toUtf8(), bold, italic);
-        found = styles.emplace(key, std::move(files)).first;
+        found = styles.emplace(key, resolveStyle(reportFontFamily().toUtf8(), bold, italic)).first;
     }
     return found->second;
 }
@@ -158,18 +138,6 @@ QByteArray sfntTable(FT_Face face, const char (&tag)[5]) {
 }
 
 } // namespace
-
-QString installedReportFamily() {
-    static const QString family = [] {
-        if (!fontconfigStarted())
-            return QString();
-        for (const char* wanted : {"Arial", "Liberation Sans"})
-            if (familyListed(wanted))
-                return QString::fromLatin1(wanted);
-        return QStringLiteral("Arial"); // left to fontconfig's substitutes
-    }();
-    return family;
-}
 
 struct FaceFileMeasure::Faces {
     struct Open {

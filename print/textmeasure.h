@@ -49,9 +49,4 @@ class FaceFileMeasure final : public TextMeasure {
     std::unique_ptr<Faces> faces_;
 };
 
-// The family the report's texts are set in, as fontconfig knows the installed fonts: Arial when it
-// is installed, else Liberation Sans (Arial's metrics), else Arial left to fontconfig's
-// substitutes. Empty when fontconfig cannot start.
-QString installedReportFamily();
-
 } // namespace tarvane

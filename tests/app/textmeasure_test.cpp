@@ -6,6 +6,7 @@
 #include "print/textmeasure.h"
 #include "tests/qtfontmeasure.h"
 
+#include <QFontInfo>
 #include <QStringList>
 
 #include <gtest/gtest.h>
@@ -46,8 +47,8 @@ TEST(TextMeasure, FaceFilesMeasureAsQtDoes) {
     const test::QtFontMeasure qt;
     ASSERT_TRUE(files.ready());
     ASSERT_TRUE(qt.ready());
-    // Both find the same family: Arial where it is installed, else Liberation Sans.
-    EXPECT_EQ(installedReportFamily(), reportFontFamily());
+    // Qt draws in the family measured: Arial where it is installed, else Liberation Sans.
+    EXPECT_EQ(QFontInfo(reportFont(10, false, false, false)).family(), reportFontFamily());
     const QStringList texts = reportTexts();
     for (int size = 6; size <= 24; ++size)
         for (int style = 0; style < 8; ++style) {
