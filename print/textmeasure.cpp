@@ -92,9 +92,8 @@ const StyleFiles& styleFiles(bool bold, bool italic) {
     const std::lock_guard<std::mutex> lock(mutex);
     const int key = int(bold) * 2 + int(italic);
     auto found = styles.find(key);
-    if (found == styles.end()) {
+    if (found == styles.end())
         found = styles.emplace(key, resolveStyle(reportFontFamily().toUtf8(), bold, italic)).first;
-    }
     return found->second;
 }
 
