@@ -9,7 +9,7 @@ constexpr double MeasureDpi = 1200.0;
 constexpr double MmPerInch = 25.4;
 } // namespace
 
-PrnMachine::PrnMachine() : PrnMachine(std::make_shared<FaceFileMeasure>()) {}
+PrnMachine::PrnMachine() : PrnMachine(reportFaceMeasure()) {}
 
 PrnMachine::PrnMachine(std::shared_ptr<const TextMeasure> measure) : measure_(std::move(measure)) {
     CreateDocument();

@@ -27,7 +27,8 @@ class PrnMachine {
     static constexpr double A4Width = 210.0;
     static constexpr double A4Height = 297.0;
 
-    // Texts measured in the report face read from its files; `measure` measures them instead.
+    // Texts measured in the report face read from its files (the measure the process shares);
+    // `measure` measures them instead.
     PrnMachine();
     explicit PrnMachine(std::shared_ptr<const TextMeasure> measure);
 

@@ -145,6 +145,7 @@ struct FaceFileMeasure::Faces {
         QHash<quint64, FT_Pos> advances; // by size and glyph, 1/64 dot
         std::map<FT_F26Dot6, FT_Pos> heights;
     };
+    std::mutex mutex; // held while measuring: the faces and their caches change
     FT_Library library = nullptr;
     bool libraryFailed = false;
     std::map<FaceFile, std::unique_ptr<Open>> open;
@@ -241,12 +242,19 @@ FaceFileMeasure::~FaceFileMeasure() = default;
 
 bool FaceFileMeasure::ready() const {
     const StyleFiles& files = styleFiles(false, false);
+    const std::lock_guard<std::mutex> lock(faces_->mutex);
     return files.face && faces_->face(*files.face) != nullptr;
+}
+
+std::shared_ptr<const TextMeasure> reportFaceMeasure() {
+    static const auto measure = std::make_shared<const FaceFileMeasure>();
+    return measure;
 }
 
 TextSize FaceFileMeasure::measure(const QString& text, std::uint8_t pointSize, bool bold, bool italic,
                                   bool /*underline: the line changes no size*/, int dpi) const {
     const StyleFiles& files = styleFiles(bold, italic);
+    const std::lock_guard<std::mutex> lock(faces_->mutex);
     Faces::Open* face = files.face ? faces_->face(*files.face) : nullptr;
     if (!face)
         return {};

@@ -32,7 +32,8 @@ class TextMeasure {
                              bool underline, int dpi) const = 0;
 };
 
-// The report face read from its files, without any graphical application object.
+// The report face read from its files, without any graphical application object. One object may
+// measure from several threads at once.
 class FaceFileMeasure final : public TextMeasure {
   public:
     FaceFileMeasure();
@@ -48,5 +49,9 @@ class FaceFileMeasure final : public TextMeasure {
     struct Faces;
     std::unique_ptr<Faces> faces_;
 };
+
+// The face-file measure that the whole process shares, so that each face is opened and each
+// glyph's advance read once.
+std::shared_ptr<const TextMeasure> reportFaceMeasure();
 
 } // namespace tarvane
