@@ -30,8 +30,15 @@ int main(int argc, char* argv[]) {
     tarvane::refuseWritesOverReadFiles();
     std::unique_ptr<QCoreApplication> app;
 #ifdef TARVANE_CLI_DRAW
-    // Drawing a graph or a report needs fonts, hence a GUI application, but never a display.
-    if (argc >= 2 && (std::strcmp(argv[1], "graph") == 0 || std::strcmp(argv[1], "report") == 0)) {
+    // Drawing a graph or a report needs fonts, hence a GUI application, but never a display; a
+    // report's element list is composed from the face's files, without one.
+    const auto writesReportPdf = [&] {
+        QStringList args;
+        for (int i = 2; i < argc; ++i)
+            args << QString::fromLocal8Bit(argv[i]);
+        return tarvane::cli::reportWritesPdf(args);
+    };
+    if (argc >= 2 && (std::strcmp(argv[1], "graph") == 0 || (std::strcmp(argv[1], "report") == 0 && writesReportPdf()))) {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
         app = std::make_unique<QGuiApplication>(argc, argv);

@@ -15,18 +15,31 @@
 
 namespace tarvane::cli {
 
+namespace {
+
+// The verb's arguments parsed; the error text when one is wrong.
+std::optional<QString> parseReportArguments(Arguments& args, const QStringList& rawArgs) {
+    return args.parse(rawArgs,
+                      {QStringLiteral("splits"), QStringLiteral("lap"), QStringLiteral("circuit"),
+                       QStringLiteral("date"), QStringLiteral("orientation"), QStringLiteral("page"),
+                       QStringLiteral("keep-far"), QStringLiteral("start"), QStringLiteral("o")},
+                      {QStringLiteral("obd"), QStringLiteral("elements")});
+}
+
+} // namespace
+
+bool reportWritesPdf(const QStringList& rawArgs) {
+    Arguments args;
+    return !parseReportArguments(args, rawArgs) && args.has(QStringLiteral("o"));
+}
+
 int runReport(const QStringList& rawArgs) {
     const QString usage = QStringLiteral(
         "usage : tarvane-cli report laps|splits|speed LOG.log.txt [--splits FICHIER.ini] [--lap N] "
         "[--circuit NOM] [--date TEXTE] [--orientation 0|180|90|-90] [--obd] [--page N] [--keep-far yes|no] "
         "-o SORTIE.pdf | --elements");
     Arguments args;
-    if (const auto error =
-            args.parse(rawArgs,
-                       {QStringLiteral("splits"), QStringLiteral("lap"), QStringLiteral("circuit"),
-                        QStringLiteral("date"), QStringLiteral("orientation"), QStringLiteral("page"), QStringLiteral("keep-far"), QStringLiteral("start"),
-                        QStringLiteral("o")},
-                       {QStringLiteral("obd"), QStringLiteral("elements")})) {
+    if (const auto error = parseReportArguments(args, rawArgs)) {
         printError(*error);
         return 2;
     }

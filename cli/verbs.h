@@ -26,6 +26,10 @@ int runReplay(const QStringList& args);
 int runDelta(const QStringList& args);
 int runGg(const QStringList& args);
 int runReport(const QStringList& args);
+// Whether "report" with these arguments writes a PDF, which needs a graphical application object
+// for its fonts; its element list (--elements), composed from the face's files, needs none, and
+// neither do arguments that the verb refuses. Defined in the drawing tool only.
+bool reportWritesPdf(const QStringList& args);
 int runImport(const QStringList& args);
 
 // Every verb, in the order the help lists them.

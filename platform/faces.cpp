@@ -1,7 +1,8 @@
 #include "platform/faces.h"
 
-#include <QFontDatabase>
 #include <QStringList>
+
+#include <fontconfig/fontconfig.h>
 
 namespace tarvane {
 
@@ -41,12 +42,31 @@ QFont sceneTextFont() {
     return font;
 }
 
+namespace {
+
+bool fontconfigLists(const char* family) {
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
+    FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, static_cast<char*>(nullptr));
+    FcFontSet* fonts = FcFontList(nullptr, pattern, objects);
+    const bool listed = fonts != nullptr && fonts->nfont > 0;
+    if (fonts)
+        FcFontSetDestroy(fonts);
+    FcObjectSetDestroy(objects);
+    FcPatternDestroy(pattern);
+    return listed;
+}
+
+} // namespace
+
 QString reportFontFamily() {
+    // Asked of fontconfig, which lists the installed fonts for Qt's font database too: the texts
+    // are measured for composing (print/textmeasure.h) without a graphical application object.
     static const QString family = [] {
-        const QStringList families = QFontDatabase::families();
-        for (const QString& wanted : {QStringLiteral("Arial"), QStringLiteral("Liberation Sans")})
-            if (families.contains(wanted, Qt::CaseInsensitive))
-                return wanted;
+        if (FcInit() == FcTrue)
+            for (const char* wanted : {"Arial", "Liberation Sans"})
+                if (fontconfigLists(wanted))
+                    return QString::fromLatin1(wanted);
         return QStringLiteral("Arial"); // left to the font matcher's substitutes
     }();
     return family;

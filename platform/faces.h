@@ -23,7 +23,8 @@ inline constexpr int SceneTextPixels = 11;
 QFont sceneTextFont();
 
 // The one face of every printed text, for measuring, preview and print alike: Arial when it is
-// installed, else Liberation Sans, which has Arial's metrics.
+// installed, else Liberation Sans, which has Arial's metrics (as fontconfig lists the fonts; no
+// graphical application object is needed).
 QString reportFontFamily();
 QFont reportFont(std::uint8_t pointSize, bool bold, bool italic, bool underline);
 

@@ -1,10 +1,6 @@
 #include "print/prnmachine.h"
 
-#include "platform/faces.h"
 #include "print/prnrender.h"
-
-#include <QFontMetricsF>
-#include <QGuiApplication>
 
 namespace tarvane {
 
@@ -13,9 +9,9 @@ constexpr double MeasureDpi = 1200.0;
 constexpr double MmPerInch = 25.4;
 } // namespace
 
-PrnMachine::PrnMachine() : measureDevice_(8, 8, QImage::Format_ARGB32_Premultiplied) {
-    measureDevice_.setDotsPerMeterX(int(MeasureDpi / MmPerInch * 1000.0 + 0.5));
-    measureDevice_.setDotsPerMeterY(int(MeasureDpi / MmPerInch * 1000.0 + 0.5));
+PrnMachine::PrnMachine() : PrnMachine(reportFaceMeasure()) {}
+
+PrnMachine::PrnMachine(std::shared_ptr<const TextMeasure> measure) : measure_(std::move(measure)) {
     CreateDocument();
 }
 
@@ -23,7 +19,7 @@ bool PrnMachine::CreateDocument() {
     elements_.clear();
     PageCount = 1;
     landscape_ = false;
-    return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
+    return measure_->ready();
 }
 
 int PrnMachine::add(PrnElement element) {
@@ -33,19 +29,15 @@ int PrnMachine::add(PrnElement element) {
 
 PrnMachine::Size PrnMachine::measure(const QString& text, bool bold, bool italic, bool underline,
                                      std::uint8_t size) const {
-    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr)
-        return {};
-    const int key = size * 8 + int(bold) * 4 + int(italic) * 2 + int(underline);
-    auto& face = metrics_[key];
-    if (!face)
-        face = std::make_unique<Face>(reportFont(size, bold, italic, underline), &measureDevice_);
-    const auto known = face->sizes.constFind(text);
-    if (known != face->sizes.cend())
+    auto& sizes = sizes_[size * 8 + int(bold) * 4 + int(italic) * 2 + int(underline)];
+    const auto known = sizes.constFind(text);
+    if (known != sizes.cend())
         return *known;
-    const double dotsPerMm = measureDevice_.logicalDpiX() / MmPerInch;
-    const Size measured{face->metrics.horizontalAdvance(text) / dotsPerMm,
-                        face->metrics.height() / dotsPerMm};
-    face->sizes.insert(text, measured);
+    // Texts are measured at 1200 dots an inch.
+    const TextSize dots = measure_->measure(text, size, bold, italic, underline, int(MeasureDpi));
+    const double dotsPerMm = MeasureDpi / MmPerInch;
+    const Size measured{dots.width / dotsPerMm, dots.height / dotsPerMm};
+    sizes.insert(text, measured);
     return measured;
 }
 

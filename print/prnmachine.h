@@ -2,14 +2,13 @@
 
 // The print document: an ordered list of drawing elements placed in millimetres. A report
 // composes one document; prnrender.h draws it onto a preview, a printer or a PDF, and leaves it
-// intact. Texts are measured at composition time in the report face (prnfont.h) on a device of
-// its own, so no printer is needed to compose.
+// intact. Texts are measured at composition time in the report face (textmeasure.h), read from
+// its font files, so neither a printer nor a graphical application object is needed to compose.
 
 #include "print/prnelement.h"
+#include "print/textmeasure.h"
 
-#include <QFontMetricsF>
 #include <QHash>
-#include <QImage>
 #include <QString>
 
 class QPagedPaintDevice;
@@ -28,10 +27,13 @@ class PrnMachine {
     static constexpr double A4Width = 210.0;
     static constexpr double A4Height = 297.0;
 
+    // Texts measured in the report face read from its files (the measure the process shares);
+    // `measure` measures them instead.
     PrnMachine();
+    explicit PrnMachine(std::shared_ptr<const TextMeasure> measure);
 
-    // Starts an empty document (one page, portrait). False when nothing can measure text (no
-    // graphical application object, so no fonts).
+    // Starts an empty document (one page, portrait). False when nothing can measure text: no
+    // face of the report's family, nor any substitute, can be found and read.
     bool CreateDocument();
 
     // A text loses its control characters; one that would run past the paper's 5 mm margin is set
@@ -97,15 +99,10 @@ class PrnMachine {
     std::int16_t PageCount = 1;
     bool landscape_ = false;
     double lastWidth_ = 0, lastHeight_ = 0;
-    QImage measureDevice_; // texts are measured at 1200 dots an inch
-    // Metrics of each font met so far, by size and style bits, with the sizes of the texts
-    // measured in it (a report writes the same few texts many times).
-    struct Face {
-        explicit Face(const QFont& font, const QPaintDevice* device) : metrics(font, device) {}
-        QFontMetricsF metrics;
-        QHash<QString, Size> sizes;
-    };
-    mutable std::map<int, std::unique_ptr<Face>> metrics_;
+    std::shared_ptr<const TextMeasure> measure_;
+    // The sizes of the texts measured so far, by font size and style bits (a report writes the
+    // same few texts many times).
+    mutable std::map<int, QHash<QString, Size>> sizes_;
 };
 
 } // namespace tarvane

@@ -9,6 +9,8 @@ packages=(g++ cmake ninja-build python3 qt6-base-dev qt6-base-dev-tools libgl-de
           libpugixml-dev
           # the face of the windows and of the printed reports: Arial's metrics where Arial is not installed
           fonts-liberation2
+          # measuring the printed texts from the face's files (fontconfig finds them, FreeType reads them)
+          libfreetype-dev libfontconfig-dev
           # Qt's own dialogs in French (the file dialogs' buttons and columns)
           qt6-translations-l10n
           # reading the text places and pages of written reports back in the tests

@@ -24,8 +24,9 @@ foreach(field "Package: tarvane" "Version: ${VERSION}" "Architecture: " "Maintai
     message(FATAL_ERROR "control without «${field}»:\n${control}")
   endif()
 endforeach()
-# The libraries the programs link, as the Debian packages that ship them, with their versions.
-foreach(package libc6 libstdc\\+\\+6 libqt6core6 libqt6gui6 libqt6widgets6)
+# The libraries the programs link, as the Debian packages that ship them, with their versions
+# (FreeType and fontconfig measure the printed texts from the face's files).
+foreach(package libc6 libstdc\\+\\+6 libqt6core6 libqt6gui6 libqt6widgets6 libfreetype6 libfontconfig1)
   if(NOT depends MATCHES "(^|, )${package} \\(>= [^)]+\\)")
     message(FATAL_ERROR "Depends without ${package}: ${depends}")
   endif()

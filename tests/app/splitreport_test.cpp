@@ -10,6 +10,8 @@
 #include "print/splitreport.h"
 #include "tests/testsupport.h"
 
+#include <QRectF>
+
 #include <gtest/gtest.h>
 
 namespace tarvane {
