@@ -355,8 +355,8 @@ static void BM_ReadGpxWithXmlParser(benchmark::State& s) {
 BENCHMARK(BM_ReadGpxWithXmlParser)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
 
 // Where the time of the quick scan's read goes: the scan of the bytes into points, and the
-// headings taken from the way covered (a GPX file gives none), the rest being the settling of
-// times and the checks of each fix.
+// headings taken from the way covered (a GPX file gives none; this one gives every speed), the
+// rest being the settling of times and the checks of each fix.
 static void BM_GpxQuickScanAlone(benchmark::State& s) {
     const std::string& text = hourOfGpx();
     for (auto _ : s) {
@@ -374,8 +374,9 @@ static void BM_GpxHeadingsAlone(benchmark::State& s) {
         s.PauseTiming();
         std::vector<GeoFix> copy = fixes;
         s.ResumeTiming();
-        deriveSpeedsAndHeadings(copy);
+        deriveHeadings(copy);
         benchmark::DoNotOptimize(copy.data());
     }
 }
 BENCHMARK(BM_GpxHeadingsAlone)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+

@@ -278,15 +278,10 @@ PositionRead settled(GpxTrack track) {
         collector.add(fix, p.line);
     }
     // Headings always, and speeds where the file gives none, from the way covered.
-    std::vector<double> given;
-    given.reserve(file.fixes.size());
-    for (const GeoFix& f : file.fixes)
-        given.push_back(f.speedKmh);
-    deriveSpeedsAndHeadings(file.fixes);
     if (speedsGiven) {
-        for (std::size_t i = 0; i < file.fixes.size(); ++i)
-            file.fixes[i].speedKmh = given[i];
+        deriveHeadings(file.fixes);
     } else {
+        deriveSpeedsAndHeadings(file.fixes);
         file.warnings << QStringLiteral(
             "le fichier ne donne pas la vitesse de chaque point : vitesses calculées "
             "d'après les positions et les heures");

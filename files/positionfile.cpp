@@ -197,7 +197,11 @@ void FixCollector::finish() {
     out_.warnings << skipped_.warnings(QStringLiteral("position ignorée"), QStringLiteral("positions ignorées"));
 }
 
-void deriveSpeedsAndHeadings(std::vector<GeoFix>& fixes) {
+namespace {
+
+// The speeds (unless `headingsOnly`) and headings of the fixes, each over about one second around
+// it on the plane of the fix itself.
+void deriveFromPositions(std::vector<GeoFix>& fixes, bool headingsOnly) {
     const int n = int(fixes.size());
     if (n < 2)
         return;
@@ -206,23 +210,46 @@ void deriveSpeedsAndHeadings(std::vector<GeoFix>& fixes) {
         times[std::size_t(i) + 1] = fixes[std::size_t(i)].timeSeconds;
     // Half the steps of about one second on either side of the fix.
     const int half = std::max(1, pas_une_seconde(times.data(), n) / 2);
-    std::vector<double> speeds(static_cast<std::size_t>(n)), headings(static_cast<std::size_t>(n));
+    std::vector<double> speeds(headingsOnly ? std::size_t(0) : std::size_t(n));
+    std::vector<double> headings(static_cast<std::size_t>(n));
+    LatitudeSines sines;
     for (int j = 0; j < n; ++j) {
         const int i = std::max(0, j - half), k = std::min(n - 1, j + half);
-        const GeoPlane plane(fixes[std::size_t(j)].position);
-        const PlanePoint a = plane.toPlane(fixes[std::size_t(i)].position);
-        const PlanePoint b = plane.toPlane(fixes[std::size_t(k)].position);
+        const GeoPoint& origin = fixes[std::size_t(j)].position;
+        const GeoPoint& a = fixes[std::size_t(i)].position;
+        const GeoPoint& b = fixes[std::size_t(k)].position;
+        // The way from a to b in degrees on the plane around the fix, then in metres.
+        const double dLon =
+            degreesEastOf(b.longitudeDeg, origin.longitudeDeg) - degreesEastOf(a.longitudeDeg, origin.longitudeDeg);
+        const double dLat = b.latitudeDeg - a.latitudeDeg;
+        double sinLat = 0, cosLat = 0;
+        sines.at(origin.latitudeDeg, sinLat, cosLat);
+        if (headingsOnly) {
+            headings[std::size_t(j)] = stepHeadingDeg(dLon * eastPerNorth(sinLat, cosLat), dLat);
+            continue;
+        }
+        const PlaneScales scales = planeScales(sinLat, cosLat);
+        const double dx = dLon * scales.east, dy = dLat * scales.north;
         const double dt = fixes[std::size_t(k)].timeSeconds - fixes[std::size_t(i)].timeSeconds;
-        const double dx = b.x - a.x, dy = b.y - a.y;
         speeds[std::size_t(j)] = dt > 0 ? std::hypot(dx, dy) / dt * 3.6 : 0.0;
-        headings[std::size_t(j)] =
-            dx == 0 && dy == 0 ? 0.0 : normalisedHeading(std::atan2(dx, dy) * 180.0 / 3.14159265358979323846);
+        headings[std::size_t(j)] = stepHeadingDeg(dx, dy);
     }
     for (int j = 0; j < n; ++j) {
         // Beyond what a car can do: a jump of the position, not a speed.
-        fixes[std::size_t(j)].speedKmh = std::min(speeds[std::size_t(j)], 1000.0);
+        if (!headingsOnly)
+            fixes[std::size_t(j)].speedKmh = std::min(speeds[std::size_t(j)], 1000.0);
         fixes[std::size_t(j)].headingDeg = headings[std::size_t(j)];
     }
+}
+
+} // namespace
+
+void deriveSpeedsAndHeadings(std::vector<GeoFix>& fixes) {
+    deriveFromPositions(fixes, false);
+}
+
+void deriveHeadings(std::vector<GeoFix>& fixes) {
+    deriveFromPositions(fixes, true);
 }
 
 QString countOf(int n, const QString& singular, const QString& plural) {
