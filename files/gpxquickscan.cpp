@@ -11,13 +11,23 @@ namespace {
 
 // Characters as the XML parser classes them: blanks, and those that start and continue a name
 // (letters, '_' and ':', then digits, '-' and '.' as well). Bytes beyond ASCII also make names for
-// the parser; the scan gives such names up.
-enum : unsigned char { Blank = 1, NameStart = 2, NamePart = 4 };
+// the parser; the scan gives such names up. The other classes are those that stop the loops over
+// text below, each looking at one class at each byte: the end of text between tags, a line feed
+// to count or a zero byte ('<', '\n', '\0'); what an attribute value read must not hold
+// (references, and the blanks that the parser turns into spaces) and a zero byte; what a value's
+// text must not hold ('&', '\r', '\0'), and its end or a line feed.
+enum : unsigned char { Blank = 1, NameStart = 2, NamePart = 4, TextStop = 8, AttributeOdd = 16, ValueOdd = 32 };
 
 constexpr std::array<unsigned char, 256> CharClasses = [] {
     std::array<unsigned char, 256> classes{};
     for (const char c : {' ', '\t', '\n', '\r'})
         classes[static_cast<unsigned char>(c)] = Blank;
+    for (const char c : {'<', '\n', '\0'})
+        classes[static_cast<unsigned char>(c)] |= TextStop;
+    for (const char c : {'&', '\t', '\n', '\r', '<', '\0'})
+        classes[static_cast<unsigned char>(c)] |= AttributeOdd;
+    for (const char c : {'&', '\r', '\0', '<', '\n'})
+        classes[static_cast<unsigned char>(c)] |= ValueOdd;
     for (int c = 0; c < 128; ++c) {
         const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':';
         if (letter)
@@ -30,11 +40,6 @@ constexpr std::array<unsigned char, 256> CharClasses = [] {
 
 bool is(char c, unsigned char what) {
     return (CharClasses[static_cast<unsigned char>(c)] & what) != 0;
-}
-
-// An element's name without its namespace prefix ("gpxtpx:speed" is a speed).
-std::string_view localName(std::string_view name) {
-    return name.substr(name.rfind(':') + 1);
 }
 
 class QuickScan {
@@ -105,10 +110,14 @@ class QuickScan {
     bool skipText() {
         const char* p = at_;
         int lines = 0;
-        for (; p < end_ && *p != '<'; ++p) {
+        for (;; ++p) {
+            while (p < end_ && !is(*p, TextStop))
+                ++p;
+            if (p == end_ || *p == '<')
+                break;
             if (*p == '\0')
                 return false;
-            lines += *p == '\n';
+            ++lines;
         }
         at_ = p;
         line_ += lines;
@@ -146,16 +155,19 @@ class QuickScan {
         return true;
     }
 
-    // A name of ASCII characters from here.
-    bool name(std::string_view& out) {
+    // A name of ASCII characters from here, and its part after its last ':' (all of it when it has none).
+    bool name(std::string_view& out, std::string_view* local = nullptr) {
         const char* start = at_;
         if (start == end_ || !is(*start, NameStart))
             return false;
+        const char* localStart = *start == ':' ? start + 1 : start;
         const char* p = start + 1;
-        while (p < end_ && is(*p, NamePart))
-            ++p;
+        for (; p < end_ && is(*p, NamePart); ++p)
+            localStart = *p == ':' ? p + 1 : localStart;
         at_ = p;
         out = std::string_view(start, std::size_t(p - start));
+        if (local != nullptr)
+            *local = std::string_view(localStart, std::size_t(p - localStart));
         return p < end_;
     }
 
@@ -211,10 +223,12 @@ class QuickScan {
             int lines = 0;
             for (; p < end_ && *p != quote; ++p) {
                 const char c = *p;
+                if (!is(c, AttributeOdd))
+                    continue;
                 if (c == '\0')
                     return false;
                 lines += c == '\n';
-                plain = plain && c != '&' && c != '\t' && c != '\n' && c != '\r' && c != '<';
+                plain = false;
             }
             if (p == end_)
                 return false;
@@ -233,8 +247,8 @@ class QuickScan {
     // After "<": an element's start tag, and the whole element when it is a value of a point.
     bool element(bool root) {
         const int tagLine = line_;
-        std::string_view tag;
-        if (!name(tag))
+        std::string_view tag, local;
+        if (!name(tag, &local))
             return false;
         bool closed = false;
         std::string_view lat, lon;
@@ -249,7 +263,6 @@ class QuickScan {
         } else if (!attributes(closed, lat, lon, latLonCount)) {
             return false;
         }
-        const std::string_view local = localName(tag);
         if (root) {
             if (local != "gpx")
                 return false;
@@ -284,11 +297,15 @@ class QuickScan {
         const char* p = start;
         if (!closed) {
             int lines = 0;
-            for (; p < end_ && *p != '<'; ++p) {
+            for (; p < end_; ++p) {
                 const char c = *p;
-                if (c == '\0' || c == '&' || c == '\r')
+                if (!is(c, ValueOdd))
+                    continue;
+                if (c == '<')
+                    break;
+                if (c != '\n')
                     return false;
-                lines += c == '\n';
+                ++lines;
             }
             at_ = p;
             line_ += lines;

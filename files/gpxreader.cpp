@@ -6,6 +6,7 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -43,6 +44,18 @@ bool latin1Blank(char c) {
     return u == ' ' || (u >= 0x09 && u <= 0x0D) || u == 0x85 || u == 0xA0;
 }
 
+// The weights of the digits of a fraction: 0.1, then each the one before divided by ten, as
+// dividing at each digit gives them.
+constexpr std::array<double, 24> FractionWeights = [] {
+    std::array<double, 24> weights{};
+    double weight = 0.1;
+    for (double& w : weights) {
+        w = weight;
+        weight /= 10;
+    }
+    return weights;
+}();
+
 // The node after `node` in file order within `top` (its children first when `descend`), or an
 // empty node past the last.
 pugi::xml_node nextWithin(pugi::xml_node node, const pugi::xml_node& top, bool descend) {
@@ -73,8 +86,11 @@ std::optional<double> isoSecondsSinceEpoch(std::string_view text) {
         double scale = 0.1;
         ++at;
         const std::size_t start = at;
-        for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at, scale /= 10)
+        for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at) {
+            const std::size_t k = at - start;
+            scale = k < FractionWeights.size() ? FractionWeights[k] : scale / 10;
             fraction += (text[at] - '0') * scale;
+        }
         if (at == start)
             return std::nullopt;
     }
