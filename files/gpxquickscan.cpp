@@ -42,6 +42,13 @@ bool is(char c, unsigned char what) {
     return (CharClasses[static_cast<unsigned char>(c)] & what) != 0;
 }
 
+// Whether an element's name without its namespace prefix, after its last ':', is `local`
+// ("gpxtpx:speed" is a speed).
+bool isLocalName(std::string_view name, std::string_view local) {
+    return name.size() >= local.size() && name.substr(name.size() - local.size()) == local &&
+           (name.size() == local.size() || name[name.size() - local.size() - 1] == ':');
+}
+
 class QuickScan {
   public:
     explicit QuickScan(std::string_view bytes) : at_(bytes.data()), end_(bytes.data() + bytes.size()) {
@@ -155,19 +162,16 @@ class QuickScan {
         return true;
     }
 
-    // A name of ASCII characters from here, and its part after its last ':' (all of it when it has none).
-    bool name(std::string_view& out, std::string_view* local = nullptr) {
+    // A name of ASCII characters from here.
+    bool name(std::string_view& out) {
         const char* start = at_;
         if (start == end_ || !is(*start, NameStart))
             return false;
-        const char* localStart = *start == ':' ? start + 1 : start;
         const char* p = start + 1;
-        for (; p < end_ && is(*p, NamePart); ++p)
-            localStart = *p == ':' ? p + 1 : localStart;
+        while (p < end_ && is(*p, NamePart))
+            ++p;
         at_ = p;
         out = std::string_view(start, std::size_t(p - start));
-        if (local != nullptr)
-            *local = std::string_view(localStart, std::size_t(p - localStart));
         return p < end_;
     }
 
@@ -247,8 +251,8 @@ class QuickScan {
     // After "<": an element's start tag, and the whole element when it is a value of a point.
     bool element(bool root) {
         const int tagLine = line_;
-        std::string_view tag, local;
-        if (!name(tag, &local))
+        std::string_view tag;
+        if (!name(tag))
             return false;
         bool closed = false;
         std::string_view lat, lon;
@@ -264,9 +268,9 @@ class QuickScan {
             return false;
         }
         if (root) {
-            if (local != "gpx")
+            if (!isLocalName(tag, "gpx"))
                 return false;
-        } else if (local == "trkpt") {
+        } else if (isLocalName(tag, "trkpt")) {
             if (pointDepth_ != 0 || latLonCount != 2 || lat.empty() || lon.empty())
                 return false;
             const auto latitude = gpxNumber(lat), longitude = gpxNumber(lon);
@@ -283,8 +287,13 @@ class QuickScan {
             open_.push_back(tag);
             pointDepth_ = open_.size();
             return true;
-        } else if (pointDepth_ != 0 && (local == "time" || local == "speed" || local == "sat")) {
-            return value(tag, local, closed);
+        } else if (pointDepth_ != 0) {
+            if (isLocalName(tag, "time"))
+                return value(tag, PointValue::Time, closed);
+            if (isLocalName(tag, "speed"))
+                return value(tag, PointValue::Speed, closed);
+            if (isLocalName(tag, "sat"))
+                return value(tag, PointValue::Sat, closed);
         }
         if (!closed)
             open_.push_back(tag);
@@ -292,7 +301,9 @@ class QuickScan {
     }
 
     // After the start tag of a point's time, speed or sat: its text and its end tag.
-    bool value(std::string_view tag, std::string_view local, bool closed) {
+    enum class PointValue { Time, Speed, Sat };
+
+    bool value(std::string_view tag, PointValue which, bool closed) {
         const char* start = at_;
         const char* p = start;
         if (!closed) {
@@ -319,7 +330,7 @@ class QuickScan {
             if (!endTag(tag))
                 return false;
         }
-        if (local == "time") {
+        if (which == PointValue::Time) {
             const auto seconds = isoSecondsSinceEpoch(text);
             if (timed_ || !seconds)
                 return false;
@@ -328,11 +339,11 @@ class QuickScan {
             return true;
         }
         const auto number = gpxNumber(text);
-        bool& read = local == "sat" ? satRead_ : speedRead_;
+        bool& read = which == PointValue::Sat ? satRead_ : speedRead_;
         if (read || !number)
             return false;
         read = true;
-        (local == "sat" ? point_.satellites : point_.speedMs) = *number;
+        (which == PointValue::Sat ? point_.satellites : point_.speedMs) = *number;
         return true;
     }
 

@@ -170,13 +170,13 @@ void FixCollector::add(GeoFix fix, int line) {
                             line);
     if (!(fix.speedKmh >= 0 && fix.speedKmh <= 1000))
         return skipped_.add(QStringLiteral("vitesse négative ou au-delà de 1000 km/h"), line);
-    const QString timeBack = QStringLiteral("heure antérieure à celle de la position précédente");
+    const auto timeBack = [] { return QStringLiteral("heure antérieure à celle de la position précédente"); };
     if (!std::isfinite(fix.timeSeconds))
-        return skipped_.add(timeBack, line);
+        return skipped_.add(timeBack(), line);
     if (!out_.fixes.empty()) {
         const double previous = out_.fixes.back().timeSeconds;
         if (fix.timeSeconds < previous)
-            return skipped_.add(timeBack, line);
+            return skipped_.add(timeBack(), line);
         if (fix.timeSeconds == previous)
             return skipped_.add(QStringLiteral("même heure que la position précédente"), line);
     }
@@ -210,8 +210,7 @@ void deriveFromPositions(std::vector<GeoFix>& fixes, bool headingsOnly) {
         times[std::size_t(i) + 1] = fixes[std::size_t(i)].timeSeconds;
     // Half the steps of about one second on either side of the fix.
     const int half = std::max(1, pas_une_seconde(times.data(), n) / 2);
-    std::vector<double> speeds(headingsOnly ? std::size_t(0) : std::size_t(n));
-    std::vector<double> headings(static_cast<std::size_t>(n));
+    // Only positions and times are read: each fix takes its own speed and heading at once.
     LatitudeSines sines;
     for (int j = 0; j < n; ++j) {
         const int i = std::max(0, j - half), k = std::min(n - 1, j + half);
@@ -225,20 +224,15 @@ void deriveFromPositions(std::vector<GeoFix>& fixes, bool headingsOnly) {
         double sinLat = 0, cosLat = 0;
         sines.at(origin.latitudeDeg, sinLat, cosLat);
         if (headingsOnly) {
-            headings[std::size_t(j)] = stepHeadingDeg(dLon * eastPerNorth(sinLat, cosLat), dLat);
+            fixes[std::size_t(j)].headingDeg = stepHeadingDeg(dLon * eastPerNorth(sinLat, cosLat), dLat);
             continue;
         }
         const PlaneScales scales = planeScales(sinLat, cosLat);
         const double dx = dLon * scales.east, dy = dLat * scales.north;
         const double dt = fixes[std::size_t(k)].timeSeconds - fixes[std::size_t(i)].timeSeconds;
-        speeds[std::size_t(j)] = dt > 0 ? std::hypot(dx, dy) / dt * 3.6 : 0.0;
-        headings[std::size_t(j)] = stepHeadingDeg(dx, dy);
-    }
-    for (int j = 0; j < n; ++j) {
         // Beyond what a car can do: a jump of the position, not a speed.
-        if (!headingsOnly)
-            fixes[std::size_t(j)].speedKmh = std::min(speeds[std::size_t(j)], 1000.0);
-        fixes[std::size_t(j)].headingDeg = headings[std::size_t(j)];
+        fixes[std::size_t(j)].speedKmh = std::min(dt > 0 ? std::hypot(dx, dy) / dt * 3.6 : 0.0, 1000.0);
+        fixes[std::size_t(j)].headingDeg = stepHeadingDeg(dx, dy);
     }
 }
 
@@ -269,6 +263,8 @@ std::optional<double> readPlainNumber(std::string_view text) {
 }
 
 double normalisedHeading(double degrees) {
+    if (degrees >= 0 && degrees < 360.0)
+        return degrees;
     double h = std::fmod(degrees, 360.0);
     if (h < 0)
         h += 360.0;
