@@ -3,6 +3,7 @@
 #include "files/gpxreader.h"
 
 #include <array>
+#include <cstdint>
 #include <cstring>
 
 namespace tarvane {
@@ -42,11 +43,34 @@ bool is(char c, unsigned char what) {
     return (CharClasses[static_cast<unsigned char>(c)] & what) != 0;
 }
 
+// Whether the `n` bytes at `a` and at `b` are the same: the names of elements are short, and a
+// call of memcmp for each end tag costs more than comparing them in words here.
+bool sameBytes(const char* a, const char* b, std::size_t n) {
+    const auto word = [](const char* p) {
+        std::uint64_t w;
+        std::memcpy(&w, p, sizeof w);
+        return w;
+    };
+    if (n >= 8) {
+        // Whole words, the last one overlapping the one before it.
+        for (std::size_t i = 0; i + 8 < n; i += 8)
+            if (word(a + i) != word(b + i))
+                return false;
+        return word(a + n - 8) == word(b + n - 8);
+    }
+    for (std::size_t i = 0; i < n; ++i)
+        if (a[i] != b[i])
+            return false;
+    return true;
+}
+
 // Whether an element's name without its namespace prefix, after its last ':', is `local`
 // ("gpxtpx:speed" is a speed).
-bool isLocalName(std::string_view name, std::string_view local) {
-    return name.size() >= local.size() && name.substr(name.size() - local.size()) == local &&
-           (name.size() == local.size() || name[name.size() - local.size() - 1] == ':');
+template <std::size_t N> bool isLocalName(std::string_view name, const char (&local)[N]) {
+    constexpr std::size_t length = N - 1;
+    if (name.size() < length || (name.size() > length && name[name.size() - length - 1] != ':'))
+        return false;
+    return std::memcmp(name.data() + name.size() - length, local, length) == 0;
 }
 
 class QuickScan {
@@ -177,7 +201,7 @@ class QuickScan {
 
     // After "</": the end tag of `open`, blanks allowed before its ">".
     bool endTag(std::string_view open) {
-        if (!startsWith(open))
+        if (std::size_t(end_ - at_) < open.size() || !sameBytes(at_, open.data(), open.size()))
             return false;
         at_ += open.size();
         if (at_ < end_ && is(*at_, NamePart))

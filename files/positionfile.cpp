@@ -161,7 +161,7 @@ QStringList SkipTally::warnings(const QString& singular, const QString& plural) 
     return out;
 }
 
-void FixCollector::add(GeoFix fix, int line) {
+void FixCollector::add(const GeoFix& fix, int line) {
     const double lat = fix.position.latitudeDeg, lon = fix.position.longitudeDeg;
     if (!std::isfinite(lat) || !std::isfinite(lon) || std::abs(lat) > 90 || std::abs(lon) > 180 ||
         (lat == 0 && lon == 0))
@@ -180,17 +180,17 @@ void FixCollector::add(GeoFix fix, int line) {
         if (fix.timeSeconds == previous)
             return skipped_.add(QStringLiteral("même heure que la position précédente"), line);
     }
-    fix.headingDeg = std::isfinite(fix.headingDeg) ? normalisedHeading(fix.headingDeg) : 0;
-    if (!std::isfinite(fix.satellites) || fix.satellites < 0)
-        fix.satellites = 0;
+    GeoFix& kept = out_.fixes.emplace_back(fix);
+    kept.headingDeg = std::isfinite(kept.headingDeg) ? normalisedHeading(kept.headingDeg) : 0;
+    if (!std::isfinite(kept.satellites) || kept.satellites < 0)
+        kept.satellites = 0;
     // A channel value that is no real number, or no sensible one, is as good as missing.
-    if (!(fix.engineRpm >= 0 && fix.engineRpm <= 100000))
-        fix.engineRpm = NotGiven;
-    if (!(fix.obdSpeedKmh >= 0 && fix.obdSpeedKmh <= 1000))
-        fix.obdSpeedKmh = NotGiven;
-    out_.engineSpeedSeen = out_.engineSpeedSeen || !std::isnan(fix.engineRpm);
-    out_.obdSpeedSeen = out_.obdSpeedSeen || !std::isnan(fix.obdSpeedKmh);
-    out_.fixes.push_back(fix);
+    if (!(kept.engineRpm >= 0 && kept.engineRpm <= 100000))
+        kept.engineRpm = NotGiven;
+    if (!(kept.obdSpeedKmh >= 0 && kept.obdSpeedKmh <= 1000))
+        kept.obdSpeedKmh = NotGiven;
+    out_.engineSpeedSeen = out_.engineSpeedSeen || !std::isnan(kept.engineRpm);
+    out_.obdSpeedSeen = out_.obdSpeedSeen || !std::isnan(kept.obdSpeedKmh);
 }
 
 void FixCollector::finish() {

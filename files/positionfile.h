@@ -121,7 +121,7 @@ class SkipTally {
 class FixCollector {
   public:
     explicit FixCollector(PositionFile& out) : out_(out) {}
-    void add(GeoFix fix, int line);
+    void add(const GeoFix& fix, int line);
     // Adds the warnings.
     void finish();
 
