@@ -3,6 +3,7 @@
 #include "files/gpxreader.h"
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -12,23 +13,13 @@ namespace {
 
 // Characters as the XML parser classes them: blanks, and those that start and continue a name
 // (letters, '_' and ':', then digits, '-' and '.' as well). Bytes beyond ASCII also make names for
-// the parser; the scan gives such names up. The other classes are those that stop the loops over
-// text below, each looking at one class at each byte: the end of text between tags, a line feed
-// to count or a zero byte ('<', '\n', '\0'); what an attribute value read must not hold
-// (references, and the blanks that the parser turns into spaces) and a zero byte; what a value's
-// text must not hold ('&', '\r', '\0'), and its end or a line feed.
-enum : unsigned char { Blank = 1, NameStart = 2, NamePart = 4, TextStop = 8, AttributeOdd = 16, ValueOdd = 32 };
+// the parser; the scan gives such names up.
+enum : unsigned char { Blank = 1, NameStart = 2, NamePart = 4 };
 
 constexpr std::array<unsigned char, 256> CharClasses = [] {
     std::array<unsigned char, 256> classes{};
     for (const char c : {' ', '\t', '\n', '\r'})
         classes[static_cast<unsigned char>(c)] = Blank;
-    for (const char c : {'<', '\n', '\0'})
-        classes[static_cast<unsigned char>(c)] |= TextStop;
-    for (const char c : {'&', '\t', '\n', '\r', '<', '\0'})
-        classes[static_cast<unsigned char>(c)] |= AttributeOdd;
-    for (const char c : {'&', '\r', '\0', '<', '\n'})
-        classes[static_cast<unsigned char>(c)] |= ValueOdd;
     for (int c = 0; c < 128; ++c) {
         const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':';
         if (letter)
@@ -42,6 +33,39 @@ constexpr std::array<unsigned char, 256> CharClasses = [] {
 bool is(char c, unsigned char what) {
     return (CharClasses[static_cast<unsigned char>(c)] & what) != 0;
 }
+
+// The first byte from `p` on (before `end`) that is one of `stops`, or `end`. Eight bytes at a
+// time: a byte equal to a stop is a zero byte of the word xor that stop repeated, and the lowest
+// zero byte flagged is a true one (a false flag only comes above a true one).
+template <std::size_t N>
+const char* findFirstOf(const char* p, const char* end, const std::array<char, N>& stops) {
+    if constexpr (std::endian::native == std::endian::little) {
+        constexpr std::uint64_t Ones = 0x0101010101010101, Highs = 0x8080808080808080;
+        for (; end - p >= 8; p += 8) {
+            std::uint64_t word;
+            std::memcpy(&word, p, sizeof word);
+            std::uint64_t flags = 0;
+            for (const char stop : stops) {
+                const std::uint64_t x = word ^ (Ones * static_cast<unsigned char>(stop));
+                flags |= (x - Ones) & ~x & Highs;
+            }
+            if (flags != 0)
+                return p + std::countr_zero(flags) / 8;
+        }
+    }
+    for (; p < end; ++p)
+        for (const char stop : stops)
+            if (*p == stop)
+                return p;
+    return end;
+}
+
+// What ends the text between tags: the next tag, a line to count, a zero byte (the parser stops
+// there).
+constexpr std::array<char, 3> TextStops{'<', '\n', '\0'};
+// What ends a value's text: its end tag; and what it must not hold (a reference, a carriage
+// return that the parser would turn into a line feed, a zero byte), or a line to count.
+constexpr std::array<char, 5> ValueStops{'<', '&', '\r', '\0', '\n'};
 
 // Whether the `n` bytes at `a` and at `b` are the same: the names of elements are short, and a
 // call of memcmp for each end tag costs more than comparing them in words here.
@@ -142,8 +166,7 @@ class QuickScan {
         const char* p = at_;
         int lines = 0;
         for (;; ++p) {
-            while (p < end_ && !is(*p, TextStop))
-                ++p;
+            p = findFirstOf(p, end_, TextStops);
             if (p == end_ || *p == '<')
                 break;
             if (*p == '\0')
@@ -249,13 +272,14 @@ class QuickScan {
             // none of them.
             bool plain = true;
             int lines = 0;
-            for (; p < end_ && *p != quote; ++p) {
-                const char c = *p;
-                if (!is(c, AttributeOdd))
-                    continue;
-                if (c == '\0')
+            const std::array<char, 7> stops{quote, '&', '\t', '\n', '\r', '<', '\0'};
+            for (;; ++p) {
+                p = findFirstOf(p, end_, stops);
+                if (p == end_ || *p == quote)
+                    break;
+                if (*p == '\0')
                     return false;
-                lines += c == '\n';
+                lines += *p == '\n';
                 plain = false;
             }
             if (p == end_)
@@ -332,13 +356,11 @@ class QuickScan {
         const char* p = start;
         if (!closed) {
             int lines = 0;
-            for (; p < end_; ++p) {
-                const char c = *p;
-                if (!is(c, ValueOdd))
-                    continue;
-                if (c == '<')
+            for (;; ++p) {
+                p = findFirstOf(p, end_, ValueStops);
+                if (p == end_ || *p == '<')
                     break;
-                if (c != '\n')
+                if (*p != '\n')
                     return false;
                 ++lines;
             }
