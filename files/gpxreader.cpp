@@ -73,12 +73,18 @@ std::optional<double> isoSecondsSinceEpoch(std::string_view text) {
         text.remove_prefix(1);
     while (!text.empty() && latin1Blank(text.back()))
         text.remove_suffix(1);
-    const auto y = digits(text, 0, 4), mo = digits(text, 5, 2), d = digits(text, 8, 2);
-    const auto h = digits(text, 11, 2), mi = digits(text, 14, 2), s = digits(text, 17, 2);
-    if (!y || !mo || !d || !h || !mi || !s || text[4] != '-' || text[7] != '-' ||
-        (text[10] != 'T' && text[10] != 't' && text[10] != ' ') || text[13] != ':' || text[16] != ':')
+    // YYYY-MM-DDTHH:MM:SS: its fourteen digits, all of them checked before any is read.
+    if (text.size() < 19)
         return std::nullopt;
-    if (*mo < 1 || *mo > 12 || *d < 1 || *d > 31 || *h > 24 || *mi > 59 || *s > 60)
+    for (const std::size_t at : {0, 1, 2, 3, 5, 6, 8, 9, 11, 12, 14, 15, 17, 18})
+        if (text[at] < '0' || text[at] > '9')
+            return std::nullopt;
+    const auto two = [&text](std::size_t at) { return (text[at] - '0') * 10 + (text[at + 1] - '0'); };
+    const int y = two(0) * 100 + two(2), mo = two(5), d = two(8), h = two(11), mi = two(14), s = two(17);
+    if (text[4] != '-' || text[7] != '-' || (text[10] != 'T' && text[10] != 't' && text[10] != ' ') ||
+        text[13] != ':' || text[16] != ':')
+        return std::nullopt;
+    if (mo < 1 || mo > 12 || d < 1 || d > 31 || h > 24 || mi > 59 || s > 60)
         return std::nullopt;
     std::size_t at = 19;
     double fraction = 0;
@@ -111,8 +117,8 @@ std::optional<double> isoSecondsSinceEpoch(std::string_view text) {
         if (at != text.size())
             return std::nullopt;
     }
-    const double days = double(daysFromCivil(*y, *mo, *d));
-    return days * 86400.0 + *h * 3600.0 + *mi * 60.0 + *s + fraction - offsetSeconds;
+    const double days = double(daysFromCivil(y, mo, d));
+    return days * 86400.0 + h * 3600.0 + mi * 60.0 + s + fraction - offsetSeconds;
 }
 
 namespace {

@@ -7,7 +7,6 @@ namespace tarvane {
 
 namespace {
 constexpr double SemiMajorAxisM = 6378137.0;
-constexpr double EccentricitySquared = 0.00669437999014;
 constexpr double RadiansPerDegree = std::numbers::pi / 180.0;
 } // namespace
 
@@ -17,11 +16,6 @@ PlaneScales planeScales(double sinLat, double cosLat) {
     const double m = SemiMajorAxisM * (1.0 - EccentricitySquared) / (w * std::sqrt(w));
     const double n = SemiMajorAxisM / std::sqrt(w);
     return {n * cosLat * RadiansPerDegree, m * RadiansPerDegree};
-}
-
-double eastPerNorth(double sinLat, double cosLat) {
-    // N cos / M, the roots of w cancelling.
-    return cosLat * (1.0 - EccentricitySquared * sinLat * sinLat) / (1.0 - EccentricitySquared);
 }
 
 void LatitudeSines::at(double latitudeDeg, double& sinLat, double& cosLat) {
@@ -89,15 +83,6 @@ GeoPlane::GeoPlane(GeoPoint origin) : origin_(origin) {
                                            std::cos(origin.latitudeDeg * RadiansPerDegree));
     east_ = scales.east;
     north_ = scales.north;
-}
-
-double degreesEastOf(double longitudeDeg, double originDeg) {
-    const double d = longitudeDeg - originDeg;
-    if (d > 180)
-        return d - 360;
-    if (d < -180)
-        return d + 360;
-    return d;
 }
 
 PlanePoint GeoPlane::toPlane(GeoPoint p) const {

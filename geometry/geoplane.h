@@ -16,9 +16,19 @@ struct PlanePoint {
     double x = 0, y = 0; // m
 };
 
+// The square of the WGS84 ellipsoid's first eccentricity.
+inline constexpr double EccentricitySquared = 0.00669437999014;
+
 // The degrees east from `originDeg` to `longitudeDeg`, from -180 to 180: a circuit across the
 // 180th meridian keeps its two halves side by side.
-double degreesEastOf(double longitudeDeg, double originDeg);
+inline double degreesEastOf(double longitudeDeg, double originDeg) {
+    const double d = longitudeDeg - originDeg;
+    if (d > 180)
+        return d - 360;
+    if (d < -180)
+        return d + 360;
+    return d;
+}
 
 // The metres per degree east and north of the plane around a latitude given by its sine and cosine.
 struct PlaneScales {
@@ -26,8 +36,11 @@ struct PlaneScales {
 };
 PlaneScales planeScales(double sinLat, double cosLat);
 
-// Their ratio east / north alone, which needs no root: enough for a direction on the plane.
-double eastPerNorth(double sinLat, double cosLat);
+// Their ratio east / north alone, which needs no root: enough for a direction on the plane
+// (N cos / M, the roots of w cancelling).
+inline double eastPerNorth(double sinLat, double cosLat) {
+    return cosLat * (1.0 - EccentricitySquared * sinLat * sinLat) / (1.0 - EccentricitySquared);
+}
 
 // The sine and cosine of the latitudes of one session's fixes, which lie within a few kilometres
 // of each other: one latitude's computed in full, the others' from them by the angle sums, with
