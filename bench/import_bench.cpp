@@ -14,8 +14,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <ctime>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -355,8 +357,8 @@ static void BM_ReadGpxWithXmlParser(benchmark::State& s) {
 BENCHMARK(BM_ReadGpxWithXmlParser)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
 
 // Where the time of the quick scan's read goes: the scan of the bytes into points, and the
-// headings taken from the way covered (a GPX file gives none), the rest being the settling of
-// times and the checks of each fix.
+// headings taken from the way covered (a GPX file gives none; this one gives every speed), the
+// rest being the settling of times and the checks of each fix.
 static void BM_GpxQuickScanAlone(benchmark::State& s) {
     const std::string& text = hourOfGpx();
     for (auto _ : s) {
@@ -374,8 +376,45 @@ static void BM_GpxHeadingsAlone(benchmark::State& s) {
         s.PauseTiming();
         std::vector<GeoFix> copy = fixes;
         s.ResumeTiming();
-        deriveSpeedsAndHeadings(copy);
+        deriveHeadings(copy);
         benchmark::DoNotOptimize(copy.data());
     }
 }
 BENCHMARK(BM_GpxHeadingsAlone)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+
+// The GPX read and its floor taken in turns, forty times, each on the processor time of this
+// thread: the median of each, and the median of the ratio of each read to the floor parse right
+// after it, which a machine shared with other work changes far less than it changes either time.
+static void BM_ReadGpxAgainstItsFloor(benchmark::State& s) {
+    const std::string& text = hourOfGpx();
+    const auto now = [] {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+    };
+    std::vector<double> reads, floors, ratios;
+    for (auto _ : s) {
+        for (int turn = 0; turn < 40; ++turn) {
+            const double start = now();
+            {
+                const PositionRead r = readPositionBytes(text, PositionFormat::Gpx);
+                benchmark::DoNotOptimize(r.file.fixes.data());
+            }
+            const double read = now();
+            benchmark::DoNotOptimize(plainGpx(text));
+            const double floor = now();
+            reads.push_back(read - start);
+            floors.push_back(floor - read);
+            ratios.push_back((read - start) / (floor - read));
+        }
+    }
+    const auto median = [](std::vector<double> v) {
+        std::nth_element(v.begin(), v.begin() + std::ptrdiff_t(v.size() / 2), v.end());
+        return v[v.size() / 2];
+    };
+    s.counters["read_ms"] = median(reads) * 1e3;
+    s.counters["floor_ms"] = median(floors) * 1e3;
+    s.counters["ratio"] = median(ratios);
+}
+BENCHMARK(BM_ReadGpxAgainstItsFloor)->Iterations(1)->Unit(benchmark::kMillisecond);

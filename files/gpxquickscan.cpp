@@ -3,6 +3,8 @@
 #include "files/gpxreader.h"
 
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 
 namespace tarvane {
@@ -32,9 +34,67 @@ bool is(char c, unsigned char what) {
     return (CharClasses[static_cast<unsigned char>(c)] & what) != 0;
 }
 
-// An element's name without its namespace prefix ("gpxtpx:speed" is a speed).
-std::string_view localName(std::string_view name) {
-    return name.substr(name.rfind(':') + 1);
+// The first byte from `p` on (before `end`) that is one of `stops`, or `end`. Eight bytes at a
+// time: a byte equal to a stop is a zero byte of the word xor that stop repeated, and the lowest
+// zero byte flagged is a true one (a false flag only comes above a true one).
+template <std::size_t N>
+const char* findFirstOf(const char* p, const char* end, const std::array<char, N>& stops) {
+    if constexpr (std::endian::native == std::endian::little) {
+        constexpr std::uint64_t Ones = 0x0101010101010101, Highs = 0x8080808080808080;
+        for (; end - p >= 8; p += 8) {
+            std::uint64_t word;
+            std::memcpy(&word, p, sizeof word);
+            std::uint64_t flags = 0;
+            for (const char stop : stops) {
+                const std::uint64_t x = word ^ (Ones * static_cast<unsigned char>(stop));
+                flags |= (x - Ones) & ~x & Highs;
+            }
+            if (flags != 0)
+                return p + std::countr_zero(flags) / 8;
+        }
+    }
+    for (; p < end; ++p)
+        for (const char stop : stops)
+            if (*p == stop)
+                return p;
+    return end;
+}
+
+// What ends the text between tags: the next tag, a line to count, a zero byte (the parser stops
+// there).
+constexpr std::array<char, 3> TextStops{'<', '\n', '\0'};
+// What ends a value's text: its end tag; and what it must not hold (a reference, a carriage
+// return that the parser would turn into a line feed, a zero byte), or a line to count.
+constexpr std::array<char, 5> ValueStops{'<', '&', '\r', '\0', '\n'};
+
+// Whether the `n` bytes at `a` and at `b` are the same: the names of elements are short, and a
+// call of memcmp for each end tag costs more than comparing them in words here.
+bool sameBytes(const char* a, const char* b, std::size_t n) {
+    const auto word = [](const char* p) {
+        std::uint64_t w;
+        std::memcpy(&w, p, sizeof w);
+        return w;
+    };
+    if (n >= 8) {
+        // Whole words, the last one overlapping the one before it.
+        for (std::size_t i = 0; i + 8 < n; i += 8)
+            if (word(a + i) != word(b + i))
+                return false;
+        return word(a + n - 8) == word(b + n - 8);
+    }
+    for (std::size_t i = 0; i < n; ++i)
+        if (a[i] != b[i])
+            return false;
+    return true;
+}
+
+// Whether an element's name without its namespace prefix, after its last ':', is `local`
+// ("gpxtpx:speed" is a speed).
+template <std::size_t N> bool isLocalName(std::string_view name, const char (&local)[N]) {
+    constexpr std::size_t length = N - 1;
+    if (name.size() < length || (name.size() > length && name[name.size() - length - 1] != ':'))
+        return false;
+    return std::memcmp(name.data() + name.size() - length, local, length) == 0;
 }
 
 class QuickScan {
@@ -105,10 +165,13 @@ class QuickScan {
     bool skipText() {
         const char* p = at_;
         int lines = 0;
-        for (; p < end_ && *p != '<'; ++p) {
+        for (;; ++p) {
+            p = findFirstOf(p, end_, TextStops);
+            if (p == end_ || *p == '<')
+                break;
             if (*p == '\0')
                 return false;
-            lines += *p == '\n';
+            ++lines;
         }
         at_ = p;
         line_ += lines;
@@ -161,7 +224,7 @@ class QuickScan {
 
     // After "</": the end tag of `open`, blanks allowed before its ">".
     bool endTag(std::string_view open) {
-        if (!startsWith(open))
+        if (std::size_t(end_ - at_) < open.size() || !sameBytes(at_, open.data(), open.size()))
             return false;
         at_ += open.size();
         if (at_ < end_ && is(*at_, NamePart))
@@ -209,12 +272,15 @@ class QuickScan {
             // none of them.
             bool plain = true;
             int lines = 0;
-            for (; p < end_ && *p != quote; ++p) {
-                const char c = *p;
-                if (c == '\0')
+            const std::array<char, 7> stops{quote, '&', '\t', '\n', '\r', '<', '\0'};
+            for (;; ++p) {
+                p = findFirstOf(p, end_, stops);
+                if (p == end_ || *p == quote)
+                    break;
+                if (*p == '\0')
                     return false;
-                lines += c == '\n';
-                plain = plain && c != '&' && c != '\t' && c != '\n' && c != '\r' && c != '<';
+                lines += *p == '\n';
+                plain = false;
             }
             if (p == end_)
                 return false;
@@ -249,11 +315,10 @@ class QuickScan {
         } else if (!attributes(closed, lat, lon, latLonCount)) {
             return false;
         }
-        const std::string_view local = localName(tag);
         if (root) {
-            if (local != "gpx")
+            if (!isLocalName(tag, "gpx"))
                 return false;
-        } else if (local == "trkpt") {
+        } else if (isLocalName(tag, "trkpt")) {
             if (pointDepth_ != 0 || latLonCount != 2 || lat.empty() || lon.empty())
                 return false;
             const auto latitude = gpxNumber(lat), longitude = gpxNumber(lon);
@@ -270,8 +335,13 @@ class QuickScan {
             open_.push_back(tag);
             pointDepth_ = open_.size();
             return true;
-        } else if (pointDepth_ != 0 && (local == "time" || local == "speed" || local == "sat")) {
-            return value(tag, local, closed);
+        } else if (pointDepth_ != 0) {
+            if (isLocalName(tag, "time"))
+                return value(tag, PointValue::Time, closed);
+            if (isLocalName(tag, "speed"))
+                return value(tag, PointValue::Speed, closed);
+            if (isLocalName(tag, "sat"))
+                return value(tag, PointValue::Sat, closed);
         }
         if (!closed)
             open_.push_back(tag);
@@ -279,16 +349,20 @@ class QuickScan {
     }
 
     // After the start tag of a point's time, speed or sat: its text and its end tag.
-    bool value(std::string_view tag, std::string_view local, bool closed) {
+    enum class PointValue { Time, Speed, Sat };
+
+    bool value(std::string_view tag, PointValue which, bool closed) {
         const char* start = at_;
         const char* p = start;
         if (!closed) {
             int lines = 0;
-            for (; p < end_ && *p != '<'; ++p) {
-                const char c = *p;
-                if (c == '\0' || c == '&' || c == '\r')
+            for (;; ++p) {
+                p = findFirstOf(p, end_, ValueStops);
+                if (p == end_ || *p == '<')
+                    break;
+                if (*p != '\n')
                     return false;
-                lines += c == '\n';
+                ++lines;
             }
             at_ = p;
             line_ += lines;
@@ -302,7 +376,7 @@ class QuickScan {
             if (!endTag(tag))
                 return false;
         }
-        if (local == "time") {
+        if (which == PointValue::Time) {
             const auto seconds = isoSecondsSinceEpoch(text);
             if (timed_ || !seconds)
                 return false;
@@ -311,11 +385,11 @@ class QuickScan {
             return true;
         }
         const auto number = gpxNumber(text);
-        bool& read = local == "sat" ? satRead_ : speedRead_;
+        bool& read = which == PointValue::Sat ? satRead_ : speedRead_;
         if (read || !number)
             return false;
         read = true;
-        (local == "sat" ? point_.satellites : point_.speedMs) = *number;
+        (which == PointValue::Sat ? point_.satellites : point_.speedMs) = *number;
         return true;
     }
 

@@ -6,6 +6,7 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -43,6 +44,18 @@ bool latin1Blank(char c) {
     return u == ' ' || (u >= 0x09 && u <= 0x0D) || u == 0x85 || u == 0xA0;
 }
 
+// The weights of the digits of a fraction: 0.1, then each the one before divided by ten, as
+// dividing at each digit gives them.
+constexpr std::array<double, 24> FractionWeights = [] {
+    std::array<double, 24> weights{};
+    double weight = 0.1;
+    for (double& w : weights) {
+        w = weight;
+        weight /= 10;
+    }
+    return weights;
+}();
+
 // The node after `node` in file order within `top` (its children first when `descend`), or an
 // empty node past the last.
 pugi::xml_node nextWithin(pugi::xml_node node, const pugi::xml_node& top, bool descend) {
@@ -60,12 +73,18 @@ std::optional<double> isoSecondsSinceEpoch(std::string_view text) {
         text.remove_prefix(1);
     while (!text.empty() && latin1Blank(text.back()))
         text.remove_suffix(1);
-    const auto y = digits(text, 0, 4), mo = digits(text, 5, 2), d = digits(text, 8, 2);
-    const auto h = digits(text, 11, 2), mi = digits(text, 14, 2), s = digits(text, 17, 2);
-    if (!y || !mo || !d || !h || !mi || !s || text[4] != '-' || text[7] != '-' ||
-        (text[10] != 'T' && text[10] != 't' && text[10] != ' ') || text[13] != ':' || text[16] != ':')
+    // YYYY-MM-DDTHH:MM:SS: its fourteen digits, all of them checked before any is read.
+    if (text.size() < 19)
         return std::nullopt;
-    if (*mo < 1 || *mo > 12 || *d < 1 || *d > 31 || *h > 24 || *mi > 59 || *s > 60)
+    for (const std::size_t at : {0, 1, 2, 3, 5, 6, 8, 9, 11, 12, 14, 15, 17, 18})
+        if (text[at] < '0' || text[at] > '9')
+            return std::nullopt;
+    const auto two = [&text](std::size_t at) { return (text[at] - '0') * 10 + (text[at + 1] - '0'); };
+    const int y = two(0) * 100 + two(2), mo = two(5), d = two(8), h = two(11), mi = two(14), s = two(17);
+    if (text[4] != '-' || text[7] != '-' || (text[10] != 'T' && text[10] != 't' && text[10] != ' ') ||
+        text[13] != ':' || text[16] != ':')
+        return std::nullopt;
+    if (mo < 1 || mo > 12 || d < 1 || d > 31 || h > 24 || mi > 59 || s > 60)
         return std::nullopt;
     std::size_t at = 19;
     double fraction = 0;
@@ -73,8 +92,11 @@ std::optional<double> isoSecondsSinceEpoch(std::string_view text) {
         double scale = 0.1;
         ++at;
         const std::size_t start = at;
-        for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at, scale /= 10)
+        for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at) {
+            const std::size_t k = at - start;
+            scale = k < FractionWeights.size() ? FractionWeights[k] : scale / 10;
             fraction += (text[at] - '0') * scale;
+        }
         if (at == start)
             return std::nullopt;
     }
@@ -95,8 +117,8 @@ std::optional<double> isoSecondsSinceEpoch(std::string_view text) {
         if (at != text.size())
             return std::nullopt;
     }
-    const double days = double(daysFromCivil(*y, *mo, *d));
-    return days * 86400.0 + *h * 3600.0 + *mi * 60.0 + *s + fraction - offsetSeconds;
+    const double days = double(daysFromCivil(y, mo, d));
+    return days * 86400.0 + h * 3600.0 + mi * 60.0 + s + fraction - offsetSeconds;
 }
 
 namespace {
@@ -278,15 +300,10 @@ PositionRead settled(GpxTrack track) {
         collector.add(fix, p.line);
     }
     // Headings always, and speeds where the file gives none, from the way covered.
-    std::vector<double> given;
-    given.reserve(file.fixes.size());
-    for (const GeoFix& f : file.fixes)
-        given.push_back(f.speedKmh);
-    deriveSpeedsAndHeadings(file.fixes);
     if (speedsGiven) {
-        for (std::size_t i = 0; i < file.fixes.size(); ++i)
-            file.fixes[i].speedKmh = given[i];
+        deriveHeadings(file.fixes);
     } else {
+        deriveSpeedsAndHeadings(file.fixes);
         file.warnings << QStringLiteral(
             "le fichier ne donne pas la vitesse de chaque point : vitesses calculées "
             "d'après les positions et les heures");

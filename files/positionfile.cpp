@@ -161,7 +161,7 @@ QStringList SkipTally::warnings(const QString& singular, const QString& plural) 
     return out;
 }
 
-void FixCollector::add(GeoFix fix, int line) {
+void FixCollector::add(const GeoFix& fix, int line) {
     const double lat = fix.position.latitudeDeg, lon = fix.position.longitudeDeg;
     if (!std::isfinite(lat) || !std::isfinite(lon) || std::abs(lat) > 90 || std::abs(lon) > 180 ||
         (lat == 0 && lon == 0))
@@ -170,34 +170,38 @@ void FixCollector::add(GeoFix fix, int line) {
                             line);
     if (!(fix.speedKmh >= 0 && fix.speedKmh <= 1000))
         return skipped_.add(QStringLiteral("vitesse négative ou au-delà de 1000 km/h"), line);
-    const QString timeBack = QStringLiteral("heure antérieure à celle de la position précédente");
+    const auto timeBack = [] { return QStringLiteral("heure antérieure à celle de la position précédente"); };
     if (!std::isfinite(fix.timeSeconds))
-        return skipped_.add(timeBack, line);
+        return skipped_.add(timeBack(), line);
     if (!out_.fixes.empty()) {
         const double previous = out_.fixes.back().timeSeconds;
         if (fix.timeSeconds < previous)
-            return skipped_.add(timeBack, line);
+            return skipped_.add(timeBack(), line);
         if (fix.timeSeconds == previous)
             return skipped_.add(QStringLiteral("même heure que la position précédente"), line);
     }
-    fix.headingDeg = std::isfinite(fix.headingDeg) ? normalisedHeading(fix.headingDeg) : 0;
-    if (!std::isfinite(fix.satellites) || fix.satellites < 0)
-        fix.satellites = 0;
+    GeoFix& kept = out_.fixes.emplace_back(fix);
+    kept.headingDeg = std::isfinite(kept.headingDeg) ? normalisedHeading(kept.headingDeg) : 0;
+    if (!std::isfinite(kept.satellites) || kept.satellites < 0)
+        kept.satellites = 0;
     // A channel value that is no real number, or no sensible one, is as good as missing.
-    if (!(fix.engineRpm >= 0 && fix.engineRpm <= 100000))
-        fix.engineRpm = NotGiven;
-    if (!(fix.obdSpeedKmh >= 0 && fix.obdSpeedKmh <= 1000))
-        fix.obdSpeedKmh = NotGiven;
-    out_.engineSpeedSeen = out_.engineSpeedSeen || !std::isnan(fix.engineRpm);
-    out_.obdSpeedSeen = out_.obdSpeedSeen || !std::isnan(fix.obdSpeedKmh);
-    out_.fixes.push_back(fix);
+    if (!(kept.engineRpm >= 0 && kept.engineRpm <= 100000))
+        kept.engineRpm = NotGiven;
+    if (!(kept.obdSpeedKmh >= 0 && kept.obdSpeedKmh <= 1000))
+        kept.obdSpeedKmh = NotGiven;
+    out_.engineSpeedSeen = out_.engineSpeedSeen || !std::isnan(kept.engineRpm);
+    out_.obdSpeedSeen = out_.obdSpeedSeen || !std::isnan(kept.obdSpeedKmh);
 }
 
 void FixCollector::finish() {
     out_.warnings << skipped_.warnings(QStringLiteral("position ignorée"), QStringLiteral("positions ignorées"));
 }
 
-void deriveSpeedsAndHeadings(std::vector<GeoFix>& fixes) {
+namespace {
+
+// The speeds (unless `headingsOnly`) and headings of the fixes, each over about one second around
+// it on the plane of the fix itself.
+void deriveFromPositions(std::vector<GeoFix>& fixes, bool headingsOnly) {
     const int n = int(fixes.size());
     if (n < 2)
         return;
@@ -206,23 +210,40 @@ void deriveSpeedsAndHeadings(std::vector<GeoFix>& fixes) {
         times[std::size_t(i) + 1] = fixes[std::size_t(i)].timeSeconds;
     // Half the steps of about one second on either side of the fix.
     const int half = std::max(1, pas_une_seconde(times.data(), n) / 2);
-    std::vector<double> speeds(static_cast<std::size_t>(n)), headings(static_cast<std::size_t>(n));
+    // Only positions and times are read: each fix takes its own speed and heading at once.
+    LatitudeSines sines;
     for (int j = 0; j < n; ++j) {
         const int i = std::max(0, j - half), k = std::min(n - 1, j + half);
-        const GeoPlane plane(fixes[std::size_t(j)].position);
-        const PlanePoint a = plane.toPlane(fixes[std::size_t(i)].position);
-        const PlanePoint b = plane.toPlane(fixes[std::size_t(k)].position);
+        const GeoPoint& origin = fixes[std::size_t(j)].position;
+        const GeoPoint& a = fixes[std::size_t(i)].position;
+        const GeoPoint& b = fixes[std::size_t(k)].position;
+        // The way from a to b in degrees on the plane around the fix, then in metres.
+        const double dLon =
+            degreesEastOf(b.longitudeDeg, origin.longitudeDeg) - degreesEastOf(a.longitudeDeg, origin.longitudeDeg);
+        const double dLat = b.latitudeDeg - a.latitudeDeg;
+        double sinLat = 0, cosLat = 0;
+        sines.at(origin.latitudeDeg, sinLat, cosLat);
+        if (headingsOnly) {
+            fixes[std::size_t(j)].headingDeg = stepHeadingDeg(dLon * eastPerNorth(sinLat, cosLat), dLat);
+            continue;
+        }
+        const PlaneScales scales = planeScales(sinLat, cosLat);
+        const double dx = dLon * scales.east, dy = dLat * scales.north;
         const double dt = fixes[std::size_t(k)].timeSeconds - fixes[std::size_t(i)].timeSeconds;
-        const double dx = b.x - a.x, dy = b.y - a.y;
-        speeds[std::size_t(j)] = dt > 0 ? std::hypot(dx, dy) / dt * 3.6 : 0.0;
-        headings[std::size_t(j)] =
-            dx == 0 && dy == 0 ? 0.0 : normalisedHeading(std::atan2(dx, dy) * 180.0 / 3.14159265358979323846);
-    }
-    for (int j = 0; j < n; ++j) {
         // Beyond what a car can do: a jump of the position, not a speed.
-        fixes[std::size_t(j)].speedKmh = std::min(speeds[std::size_t(j)], 1000.0);
-        fixes[std::size_t(j)].headingDeg = headings[std::size_t(j)];
+        fixes[std::size_t(j)].speedKmh = std::min(dt > 0 ? std::hypot(dx, dy) / dt * 3.6 : 0.0, 1000.0);
+        fixes[std::size_t(j)].headingDeg = stepHeadingDeg(dx, dy);
     }
+}
+
+} // namespace
+
+void deriveSpeedsAndHeadings(std::vector<GeoFix>& fixes) {
+    deriveFromPositions(fixes, false);
+}
+
+void deriveHeadings(std::vector<GeoFix>& fixes) {
+    deriveFromPositions(fixes, true);
 }
 
 QString countOf(int n, const QString& singular, const QString& plural) {
@@ -242,6 +263,8 @@ std::optional<double> readPlainNumber(std::string_view text) {
 }
 
 double normalisedHeading(double degrees) {
+    if (degrees >= 0 && degrees < 360.0)
+        return degrees;
     double h = std::fmod(degrees, 360.0);
     if (h < 0)
         h += 360.0;

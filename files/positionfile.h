@@ -121,7 +121,7 @@ class SkipTally {
 class FixCollector {
   public:
     explicit FixCollector(PositionFile& out) : out_(out) {}
-    void add(GeoFix fix, int line);
+    void add(const GeoFix& fix, int line);
     // Adds the warnings.
     void finish();
 
@@ -133,6 +133,8 @@ class FixCollector {
 // Speeds (km/h) and headings of fixes whose file gives only positions and times, from the way
 // covered over about one second around each fix.
 void deriveSpeedsAndHeadings(std::vector<GeoFix>& fixes);
+// The headings alone, for fixes whose file gives their speeds.
+void deriveHeadings(std::vector<GeoFix>& fixes);
 
 // The French count of things: "1 position ignorée", "3 positions ignorées".
 QString countOf(int n, const QString& singular, const QString& plural);

@@ -1,4 +1,5 @@
 #include "geometry/geometry.h"
+#include "geometry/geoplane.h"
 
 #include <gtest/gtest.h>
 
@@ -6,6 +7,7 @@
 #include <limits>
 #include <random>
 #include <tuple>
+#include <vector>
 
 using namespace tarvane;
 
@@ -243,4 +245,59 @@ TEST(RayonCourbure, AValueOutsideTheFixedPointRangeReadsAsStraight) {
     // A and B almost level but not quite: the bisector of AB is nearly vertical, its slope
     // (about 5e15) does not fit in the fixed-point range.
     EXPECT_TRUE(std::isinf(rayon_courbure(0, 0, 10, 2e-15, 20, 5)));
+}
+
+struct HeadingCase {
+    const char* name;
+    double dx, dy, heading;
+};
+
+class StepHeading : public ::testing::TestWithParam<HeadingCase> {};
+
+TEST_P(StepHeading, IsClockwiseFromNorth) {
+    EXPECT_DOUBLE_EQ(stepHeadingDeg(GetParam().dx, GetParam().dy), GetParam().heading);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StepHeading,
+    ::testing::Values(HeadingCase{"north", 0, 5, 0}, HeadingCase{"east", 5, 0, 90}, HeadingCase{"south", 0, -5, 180},
+                      HeadingCase{"west", -5, 0, 270}, HeadingCase{"north_east", 3, 3, 45},
+                      HeadingCase{"south_east", 3, -3, 135}, HeadingCase{"south_west", -3, -3, 225},
+                      HeadingCase{"north_west", -3, 3, 315}, HeadingCase{"no_step", 0, 0, 0},
+                      // A hair west of north would round to 360: it is 0.
+                      HeadingCase{"hair_west_of_north", -1e-300, 1, 0}),
+    [](const ::testing::TestParamInfo<HeadingCase>& info) { return testName(info.param.name); });
+
+TEST(StepHeading, AgreesWithTheLibrarysArcTangentToTheLastBits) {
+    std::mt19937_64 random(7);
+    std::uniform_real_distribution<double> unit(-1, 1);
+    std::uniform_int_distribution<int> scale(-6, 4);
+    for (int n = 0; n < 200000; ++n) {
+        const double dx = unit(random) * std::pow(10.0, scale(random));
+        const double dy = unit(random) * std::pow(10.0, scale(random));
+        double expected = std::atan2(dx, dy) * 180 / std::acos(-1.0);
+        if (expected < 0)
+            expected += 360;
+        if (expected >= 360)
+            expected = 0;
+        const double got = stepHeadingDeg(dx, dy);
+        ASSERT_LT(std::min(std::abs(got - expected), 360 - std::abs(got - expected)), 2e-13) << dx << " " << dy;
+        ASSERT_TRUE(got >= 0 && got < 360);
+    }
+}
+
+TEST(LatitudeSines, GiveTheLibrarysSineAndCosineToTheLastBits) {
+    // A session's latitudes creeping along, then jumps far away (a new reference) and back.
+    std::vector<double> latitudes;
+    for (double start : {45.5, -33.9, 45.6, 0.0, 89.9, -89.9, 12.0})
+        for (int n = 0; n < 2000; ++n)
+            latitudes.push_back(start + n * 3e-4 * std::sin(n * 0.01));
+    LatitudeSines sines;
+    for (double latitude : latitudes) {
+        double s = 0, c = 0;
+        sines.at(latitude, s, c);
+        const double radians = latitude * std::acos(-1.0) / 180;
+        ASSERT_NEAR(s, std::sin(radians), 4e-16) << latitude;
+        ASSERT_NEAR(c, std::cos(radians), 4e-16) << latitude;
+    }
 }
