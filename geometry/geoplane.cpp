@@ -38,7 +38,9 @@ void LatitudeSines::at(double latitudeDeg, double& sinLat, double& cosLat) {
 namespace {
 
 // The arc tangent of 0 <= t <= 1: a rational approximation on |x| <= 0.66, the rest brought
-// there by atan(t) = pi/4 + atan((t - 1) / (t + 1)). Within one unit of the last place.
+// there by atan(t) = pi/4 + atan((t - 1) / (t + 1)). Within one unit of the last place. The
+// coefficients are those of the Cephes mathematical library's atan (S. L. Moshier, free to use);
+// the library's atan2 costs several times more, once for each fix of a file without headings.
 constexpr double PiLowBits = 1.2246467991473531772e-16; // pi - its double
 
 double unitArcTangent(double t) {
