@@ -115,47 +115,56 @@ void drawPageLine(PrnMachine& doc, PagePoint from, PagePoint to, std::uint32_t c
 
 namespace {
 constexpr double SameMm = 0.01;
-constexpr double Pi = 3.14159265358979323846;
+
+double cross(QPointF a, QPointF b) {
+    return a.x() * b.y() - a.y() * b.x();
+}
 } // namespace
 
 void TrackLines::openSleeve() {
-    towards_ = QPointF();
-    low_ = -Pi;
-    high_ = Pi;
+    bounded_ = false;
     farthest_ = 0;
 }
 
 bool TrackLines::sleeveTakes(QPointF to) {
-    const QPointF from = run_[run_.size() - 2], end = run_.back();
-    const auto distance = [](QPointF v) { return std::hypot(v.x(), v.y()); };
-    const auto angle = [this](QPointF v) {
-        return std::atan2(towards_.x() * v.y() - towards_.y() * v.x(), towards_.x() * v.x() + towards_.y() * v.y());
-    };
-    // The present end, once left out, narrows the sleeve to the directions passing within
-    // SameMm of it; a point within SameMm of the kept point lies near any line from it.
-    double low = low_, high = high_, farthest = farthest_;
-    const QPointF e = end - from;
-    const double de = distance(e);
+    const QPointF from = run_[run_.size() - 2];
+    const QPointF e = run_.back() - from, t = to - from;
+    const double de = std::sqrt(QPointF::dotProduct(e, e)), dt = std::sqrt(QPointF::dotProduct(t, t));
+    if (!std::isfinite(de) || !std::isfinite(dt))
+        return false;
+    // The present end, once left out, narrows the sleeve to the directions that pass within
+    // SameMm of it: its own direction turned either way by at most the angle whose sine is
+    // SameMm / de. A point within SameMm of the kept point lies near any line from it.
+    QPointF low = low_, high = high_;
+    bool bounded = bounded_;
+    double farthest = farthest_;
     if (de > SameMm) {
-        if (towards_.isNull())
-            towards_ = e / de;
-        const double a = angle(e), half = std::asin(SameMm / de);
-        low = std::max(low, a - half);
-        high = std::min(high, a + half);
+        const QPointF u = e / de;
+        const double sine = SameMm / de, cosine = std::sqrt(1 - sine * sine);
+        const QPointF clockwise(u.x() * cosine + u.y() * sine, u.y() * cosine - u.x() * sine);
+        const QPointF counterClockwise(u.x() * cosine - u.y() * sine, u.y() * cosine + u.x() * sine);
+        if (!bounded) {
+            low = clockwise;
+            high = counterClockwise;
+            bounded = true;
+        } else {
+            // Each bound half a turn wide at most: the narrower pair of bounds is kept.
+            if (cross(low, clockwise) > 0)
+                low = clockwise;
+            if (cross(counterClockwise, high) > 0)
+                high = counterClockwise;
+        }
         farthest = std::max(farthest, de);
     }
     // The line must reach as far as every point it passes near, so that each lies beside it.
-    const QPointF t = to - from;
-    const double dt = distance(t);
     if (dt < farthest)
         return false;
-    if (dt > SameMm && !towards_.isNull()) {
-        const double a = angle(t);
-        if (a < low || a > high)
-            return false;
-    }
+    if (dt > SameMm && bounded &&
+        (cross(low, high) < 0 || cross(low, t) < 0 || cross(t, high) < 0 || QPointF::dotProduct(low + high, t) <= 0))
+        return false;
     low_ = low;
     high_ = high;
+    bounded_ = bounded;
     farthest_ = farthest;
     return true;
 }

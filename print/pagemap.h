@@ -94,11 +94,13 @@ class TrackLines {
     PrnMachine& doc_;
     std::vector<QPointF> run_;
     std::uint32_t colour_ = 0;
-    // The sleeve from the run's last kept point: the directions, as angles from `towards_` (a
-    // unit vector, none until a point lies farther than 0.01 mm), in which a line from that point
-    // passes within 0.01 mm of every point left out, and the distance of the farthest of them.
-    QPointF towards_;
-    double low_ = 0, high_ = 0, farthest_ = 0;
+    // The sleeve from the run's last kept point: the directions, from `low_` turning
+    // counter-clockwise to `high_` (unit vectors; any direction until `bounded_`), in which a line
+    // from that point passes within 0.01 mm of every point left out, and the distance of the
+    // farthest of them.
+    QPointF low_, high_;
+    bool bounded_ = false;
+    double farthest_ = 0;
 };
 
 // Draws every step of the log shorter than 2 s from point i - 1 to point i, coloured by
