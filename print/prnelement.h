@@ -54,4 +54,9 @@ struct PrnElement {
     std::vector<QPointF> Points; // a polyline's points, mm
 };
 
+// One number for a text's face: its size in points and its bold, italic and underline bits.
+inline int faceKey(std::uint8_t pointSize, bool bold, bool italic, bool underline) {
+    return pointSize * 8 + int(bold) * 4 + int(italic) * 2 + int(underline);
+}
+
 } // namespace tarvane

@@ -29,7 +29,7 @@ int PrnMachine::add(PrnElement element) {
 
 PrnMachine::Size PrnMachine::measure(const QString& text, bool bold, bool italic, bool underline,
                                      std::uint8_t size) const {
-    auto& sizes = sizes_[size * 8 + int(bold) * 4 + int(italic) * 2 + int(underline)];
+    auto& sizes = sizes_[faceKey(size, bold, italic, underline)];
     const auto known = sizes.constFind(text);
     if (known != sizes.cend())
         return *known;

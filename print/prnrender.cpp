@@ -49,7 +49,7 @@ void drawElement(const PrnElement& e, QPainter& p, double dotsPerMm, PainterStat
     }
     switch (e.Kind) {
     case PrnKind::Text: {
-        const int key = e.FontSize * 8 + int(e.Bold) * 4 + int(e.Italic) * 2 + int(e.UnderLine);
+        const int key = faceKey(e.FontSize, e.Bold, e.Italic, e.UnderLine);
         auto found = state.fonts.find(key);
         if (found == state.fonts.end()) {
             const QFont font(reportFont(e.FontSize, e.Bold, e.Italic, e.UnderLine), p.device());
