@@ -29,16 +29,17 @@ class PeakPoints {
                      first_.end());
         std::size_t missing = first_.size();
         for (int i = 1; i <= s.PointCount && missing > 0; ++i)
-            if (Peak* peak = find(s.PointX[std::size_t(i)], s.PointY[std::size_t(i)]); peak && peak->first == 0) {
-                peak->first = i;
+            if (const std::size_t k = find(s.PointX[std::size_t(i)], s.PointY[std::size_t(i)]);
+                k < first_.size() && first_[k].first == 0) {
+                first_[k].first = i;
                 --missing;
             }
     }
 
     // 0 when no point lies exactly at (x, y).
     int first(double x, double y) const {
-        const Peak* peak = const_cast<PeakPoints*>(this)->find(x, y);
-        return peak ? peak->first : 0;
+        const std::size_t k = find(x, y);
+        return k < first_.size() ? first_[k].first : 0;
     }
 
   private:
@@ -49,12 +50,12 @@ class PeakPoints {
     };
     static bool before(const Peak& a, const Peak& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); }
 
-    Peak* find(double x, double y) {
+    // The index of the peak at (x, y); the table's size when there is none.
+    std::size_t find(double x, double y) const {
         if (std::isnan(x) || std::isnan(y))
-            return nullptr;
-        const Peak wanted{x, y, 0};
-        const auto it = std::lower_bound(first_.begin(), first_.end(), wanted, before);
-        return it != first_.end() && it->x == x && it->y == y ? &*it : nullptr;
+            return first_.size();
+        const auto it = std::lower_bound(first_.begin(), first_.end(), Peak{x, y, 0}, before);
+        return it != first_.end() && it->x == x && it->y == y ? std::size_t(it - first_.begin()) : first_.size();
     }
 
     // Sorted by place: half the memory of a hashed map for the tens of thousands of peaks of a
