@@ -8,15 +8,16 @@ namespace tarvane {
 ChannelRow ChannelTable::row(std::size_t point) const {
     ChannelRow values{};
     for (std::uint32_t keys = carried_; keys != 0; keys &= keys - 1)
-        values[std::size_t(std::countr_zero(keys))] = columns_[std::size_t(std::countr_zero(keys))][point];
+        values[std::size_t(std::countr_zero(keys))] = std::as_const(columns_[std::size_t(std::countr_zero(keys))])[point];
     return values;
 }
 
-std::vector<double>& ChannelTable::columnOf(int key) {
-    std::vector<double>& column = columns_[std::size_t(key)];
+DecimalColumn& ChannelTable::columnOf(int key) {
+    DecimalColumn& column = columns_[std::size_t(key)];
     if (!carries(key)) {
+        column = DecimalColumn();
         column.reserve(std::max(room_, size_));
-        column.assign(size_, 0.0);
+        column.resize(size_);
         carried_ |= 1u << key;
     }
     return column;
@@ -24,17 +25,17 @@ std::vector<double>& ChannelTable::columnOf(int key) {
 
 void ChannelTable::set(std::size_t point, int key, double value) {
     if (carries(key))
-        columns_[std::size_t(key)][point] = value;
+        columns_[std::size_t(key)].set(point, value);
     else if (!isPositiveZero(value))
-        columnOf(key)[point] = value;
+        columnOf(key).set(point, value);
 }
 
 void ChannelTable::setRow(std::size_t point, const ChannelRow& values) {
     for (std::size_t k = 0; k < values.size(); ++k) {
         if (carries(int(k)))
-            columns_[k][point] = values[k];
+            columns_[k].set(point, values[k]);
         else if (!isPositiveZero(values[k]))
-            columnOf(int(k))[point] = values[k];
+            columnOf(int(k)).set(point, values[k]);
     }
 }
 

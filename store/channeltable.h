@@ -3,7 +3,10 @@
 // The channels of a log's points, read as [point][key] for points 0..size() - 1 and keys 0..17.
 // A log carries a couple of channels at most (engine speed, OBD speed): a key holds a column of
 // its own only once some point has been given a value other than +0 for it; every other key
-// reads 0 at every point. So a long log costs a column per channel it carries, not eighteen.
+// reads 0 at every point. So a long log costs a column per channel it carries, not eighteen,
+// and half a column while the channel's values are whole hundredths (DecimalColumn).
+
+#include "store/decimalcolumn.h"
 
 #include <array>
 #include <bit>
@@ -97,10 +100,10 @@ class ChannelTable {
 
   private:
     static bool isPositiveZero(double value) { return std::bit_cast<std::uint64_t>(value) == 0; }
-    std::vector<double>& columnOf(int key);
+    DecimalColumn& columnOf(int key);
 
     std::size_t size_ = 0, room_ = 0;
-    std::array<std::vector<double>, capacity::ChannelKeys> columns_;
+    std::array<DecimalColumn, capacity::ChannelKeys> columns_;
     std::uint32_t carried_ = 0; // bit k: key k has a column (of size_ values)
 };
 

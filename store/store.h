@@ -8,6 +8,7 @@
 // count + 1 elements, never read beyond the count), so a fresh store costs next to nothing.
 
 #include "store/channeltable.h"
+#include "store/decimalcolumn.h"
 
 #include <QString>
 
@@ -80,7 +81,7 @@ struct Store {
 
     // Log 1, points 1..PointCount (at most capacity::MaxLogPoints).
     int PointCount = 0;
-    std::vector<double> PointField1, PointField2, PointField3;
+    DecimalColumn PointField1, PointField2, PointField3; // the line's first three values
     std::vector<double> PointTime;        // time of day, s
     std::vector<double> PointX, PointY;   // m
     std::vector<double> PointSpeed;       // GPS, km/h

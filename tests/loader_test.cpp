@@ -72,6 +72,8 @@ TEST(LogLoader, ReadsStartRecordsDataLinesAndTheLapsFile) {
     EXPECT_EQ(s.PointChannel[1][12], 0);
     EXPECT_EQ(s.PointChannel[2][12], 4756);
     EXPECT_EQ(s.PointChannel[2][13], 61.27);
+    // Values with two decimals or fewer are kept as whole hundredths, in half the room.
+    EXPECT_FALSE(s.PointField1.wide() || s.PointField2.wide() || s.PointField3.wide());
     EXPECT_TRUE(report.engineSpeedSeen);
     EXPECT_TRUE(report.obdSpeedSeen);
     // The laps file's header replaces the start line read from the log.
