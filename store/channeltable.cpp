@@ -19,6 +19,7 @@ DecimalColumn& ChannelTable::columnOf(int key) {
         column.reserve(std::max(room_, size_));
         column.resize(size_);
         carried_ |= 1u << key;
+        withoutColumn_[std::size_t(key)] = 0;
     }
     return column;
 }
@@ -31,12 +32,18 @@ void ChannelTable::set(std::size_t point, int key, double value) {
 }
 
 void ChannelTable::setRow(std::size_t point, const ChannelRow& values) {
-    for (std::size_t k = 0; k < values.size(); ++k) {
-        if (carries(int(k)))
-            columns_[k].set(point, values[k]);
-        else if (!isPositiveZero(values[k]))
-            columnOf(int(k)).set(point, values[k]);
+    for (std::uint32_t keys = carried_; keys != 0; keys &= keys - 1) {
+        const auto k = std::size_t(std::countr_zero(keys));
+        columns_[k].set(point, values[k]);
     }
+    // The keys without a column almost always read +0 again: one pass over their bits tells.
+    std::uint64_t fresh = 0;
+    for (std::size_t k = 0; k < values.size(); ++k)
+        fresh |= std::bit_cast<std::uint64_t>(values[k]) & withoutColumn_[k];
+    if (fresh != 0)
+        for (std::size_t k = 0; k < values.size(); ++k)
+            if (!carries(int(k)) && !isPositiveZero(values[k]))
+                columnOf(int(k)).set(point, values[k]);
 }
 
 void ChannelTable::resize(std::size_t points) {
@@ -55,6 +62,7 @@ void ChannelTable::swap(ChannelTable& other) noexcept {
     std::swap(size_, other.size_);
     std::swap(room_, other.room_);
     std::swap(carried_, other.carried_);
+    std::swap(withoutColumn_, other.withoutColumn_);
     columns_.swap(other.columns_);
 }
 

@@ -105,6 +105,12 @@ class ChannelTable {
     std::size_t size_ = 0, room_ = 0;
     std::array<DecimalColumn, capacity::ChannelKeys> columns_;
     std::uint32_t carried_ = 0; // bit k: key k has a column (of size_ values)
+    // Element k: all ones while key k has no column, else 0.
+    std::array<std::uint64_t, capacity::ChannelKeys> withoutColumn_ = [] {
+        std::array<std::uint64_t, capacity::ChannelKeys> all{};
+        all.fill(~std::uint64_t(0));
+        return all;
+    }();
 };
 
 inline void swap(ChannelTable& a, ChannelTable& b) noexcept {
