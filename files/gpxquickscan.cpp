@@ -279,14 +279,26 @@ class QuickScan {
         return true;
     }
 
-    // A name of ASCII characters from here.
+    // A name of ASCII characters from here. Tried first: the name that came after the name before
+    // last time (in a track, each point names the same elements and attributes in the same order),
+    // which is the one a scan would find when the bytes are the same and no name goes on after them.
     bool name(std::string_view& out) {
         const char* start = at_;
-        if (start == end_ || !is(*start, NameStart))
-            return false;
-        const char* p = nameEnd(start + 1, end_);
+        std::string_view& guess = namesAfter_[nameSlot(lastName_)];
+        const std::size_t n = guess.size();
+        const char* p;
+        if (n != 0 && std::size_t(end_ - start) > n && sameBytes(start, guess.data(), n) &&
+            !is(start[n], NamePart)) {
+            p = start + n;
+        } else {
+            if (start == end_ || !is(*start, NameStart))
+                return false;
+            p = nameEnd(start + 1, end_);
+            guess = std::string_view(start, std::size_t(p - start));
+        }
         at_ = p;
         out = std::string_view(start, std::size_t(p - start));
+        lastName_ = out;
         return p < end_;
     }
 
@@ -491,6 +503,16 @@ class QuickScan {
     std::size_t pointDepth_ = 0;         // the size of open_ with the trkpt open in it, 0 outside points
     GpxPoint point_;
     bool timed_ = false, speedRead_ = false, satRead_ = false;
+    // The last name read, and the name read after each name before (by a hash of that name, which
+    // keeps the names of a GPX point in slots of their own).
+    std::string_view lastName_;
+    std::array<std::string_view, 64> namesAfter_{};
+    static std::size_t nameSlot(std::string_view name) {
+        if (name.empty())
+            return 0;
+        const auto byte = [](char c) { return std::size_t(static_cast<unsigned char>(c)); };
+        return (name.size() * 15 + byte(name.back()) + 3 * byte(name.front())) % 64;
+    }
     // The lengths of the last values read (time, speed, sat) and of the last attribute values in
     // an even and in an odd place of their tag: the guesses of where the next ones end.
     std::array<std::size_t, 3> valueLengths_{};
