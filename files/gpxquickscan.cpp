@@ -1,11 +1,16 @@
 #include "files/gpxquickscan.h"
 
 #include "files/gpxreader.h"
+#include "files/numbers.h"
 
 #include <array>
 #include <bit>
 #include <cstdint>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace tarvane {
 
@@ -34,30 +39,86 @@ bool is(char c, unsigned char what) {
     return (CharClasses[static_cast<unsigned char>(c)] & what) != 0;
 }
 
-// The first byte from `p` on (before `end`) that is one of `stops`, or `end`. Eight bytes at a
-// time: a byte equal to a stop is a zero byte of the word xor that stop repeated, and the lowest
-// zero byte flagged is a true one (a false flag only comes above a true one).
+// The first byte from `p` on (before `end`) that does not continue a name, or `end`. Sixteen bytes
+// at a time where the processor classes them at once, which spares a branch at each byte and the
+// one mispredicted at the end of the name: letters (a byte with bit 5 set is a lower-case letter
+// when it was either), '_', and '-' to ':' but '/'; bytes beyond ASCII, negative, are below every
+// bound.
+const char* nameEnd(const char* p, const char* end) {
+#if defined(__SSE2__)
+    for (; end - p >= 16; p += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i lower = _mm_or_si128(bytes, _mm_set1_epi8(0x20));
+        const __m128i letter = _mm_and_si128(_mm_cmpgt_epi8(lower, _mm_set1_epi8('a' - 1)),
+                                             _mm_cmplt_epi8(lower, _mm_set1_epi8('z' + 1)));
+        const __m128i punctuationOrDigit =
+            _mm_andnot_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('/')),
+                             _mm_and_si128(_mm_cmpgt_epi8(bytes, _mm_set1_epi8('-' - 1)),
+                                           _mm_cmplt_epi8(bytes, _mm_set1_epi8(':' + 1))));
+        const __m128i underscore = _mm_cmpeq_epi8(bytes, _mm_set1_epi8('_'));
+        const unsigned part =
+            unsigned(_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(letter, punctuationOrDigit), underscore)));
+        if (part != 0xFFFF)
+            return p + std::countr_one(part);
+    }
+#endif
+    while (p < end && is(*p, NamePart))
+        ++p;
+    return p;
+}
+
+// The eight bytes at `p` with a flag in the high bit of each byte that may be one of `stops`: a
+// byte equal to a stop is a zero byte of the word xor that stop repeated. A flagged byte that is
+// no stop only comes above a true one, so the flags are 0 exactly when none is a stop, and the
+// lowest flag (on a little-endian machine, the first byte flagged) is a true one.
+template <std::size_t N> std::uint64_t stopFlags(const char* p, const std::array<char, N>& stops) {
+    constexpr std::uint64_t Ones = 0x0101010101010101, Highs = 0x8080808080808080;
+    std::uint64_t word;
+    std::memcpy(&word, p, sizeof word);
+    std::uint64_t flags = 0;
+    for (const char stop : stops) {
+        const std::uint64_t x = word ^ (Ones * static_cast<unsigned char>(stop));
+        flags |= (x - Ones) & ~x & Highs;
+    }
+    return flags;
+}
+
+// The first byte from `p` on (before `end`) that is one of `stops`, or `end`; eight bytes at a
+// time.
 template <std::size_t N>
 const char* findFirstOf(const char* p, const char* end, const std::array<char, N>& stops) {
     if constexpr (std::endian::native == std::endian::little) {
-        constexpr std::uint64_t Ones = 0x0101010101010101, Highs = 0x8080808080808080;
-        for (; end - p >= 8; p += 8) {
-            std::uint64_t word;
-            std::memcpy(&word, p, sizeof word);
-            std::uint64_t flags = 0;
-            for (const char stop : stops) {
-                const std::uint64_t x = word ^ (Ones * static_cast<unsigned char>(stop));
-                flags |= (x - Ones) & ~x & Highs;
-            }
-            if (flags != 0)
+        for (; end - p >= 8; p += 8)
+            if (const std::uint64_t flags = stopFlags(p, stops); flags != 0)
                 return p + std::countr_zero(flags) / 8;
-        }
     }
     for (; p < end; ++p)
         for (const char stop : stops)
             if (*p == stop)
                 return p;
     return end;
+}
+
+// Whether the first of `stops` from `p` on is the byte `length` bytes on, and it is `last`: when
+// the text from `p` is as long as the same text was last time. A search would then give the same
+// end, but one computed from the bytes read, which the processor has to wait for before it reads
+// on, where the end guessed is known at once and only checked (a branch it predicts).
+template <std::size_t N>
+bool endsAfter(const char* p, const char* end, std::size_t length, char last, const std::array<char, N>& stops) {
+    if (std::size_t(end - p) <= length || p[length] != last)
+        return false;
+    if (length >= 8) {
+        // Whole words, the last one overlapping the one before it.
+        for (std::size_t i = 0; i + 8 < length; i += 8)
+            if (stopFlags(p + i, stops) != 0)
+                return false;
+        return stopFlags(p + length - 8, stops) == 0;
+    }
+    for (std::size_t i = 0; i < length; ++i)
+        for (const char stop : stops)
+            if (p[i] == stop)
+                return false;
+    return true;
 }
 
 // What ends the text between tags: the next tag, a line to count, a zero byte (the parser stops
@@ -163,6 +224,15 @@ class QuickScan {
 
     // Up to the next "<", lines counted; false at a zero byte (the parser stops there) or at the end.
     bool skipText() {
+        // Most often the next tag follows at once: a branch, not a search whose result the
+        // processor would wait for.
+        if (at_ < end_ && *at_ == '<')
+            return true;
+        if (end_ - at_ >= 2 && at_[0] == '\n' && at_[1] == '<') {
+            ++at_;
+            ++line_;
+            return true;
+        }
         const char* p = at_;
         int lines = 0;
         for (;; ++p) {
@@ -209,16 +279,26 @@ class QuickScan {
         return true;
     }
 
-    // A name of ASCII characters from here.
+    // A name of ASCII characters from here. Tried first: the name that came after the name before
+    // last time (in a track, each point names the same elements and attributes in the same order),
+    // which is the one a scan would find when the bytes are the same and no name goes on after them.
     bool name(std::string_view& out) {
         const char* start = at_;
-        if (start == end_ || !is(*start, NameStart))
-            return false;
-        const char* p = start + 1;
-        while (p < end_ && is(*p, NamePart))
-            ++p;
+        std::string_view& guess = namesAfter_[nameSlot(lastName_)];
+        const std::size_t n = guess.size();
+        const char* p;
+        if (n != 0 && std::size_t(end_ - start) > n && sameBytes(start, guess.data(), n) &&
+            !is(start[n], NamePart)) {
+            p = start + n;
+        } else {
+            if (start == end_ || !is(*start, NameStart))
+                return false;
+            p = nameEnd(start + 1, end_);
+            guess = std::string_view(start, std::size_t(p - start));
+        }
         at_ = p;
         out = std::string_view(start, std::size_t(p - start));
+        lastName_ = out;
         return p < end_;
     }
 
@@ -238,7 +318,7 @@ class QuickScan {
 
     // The attributes of a start tag up to its end, lat and lon kept; `closed` when it ends with "/>".
     bool attributes(bool& closed, std::string_view& lat, std::string_view& lon, int& latLonCount) {
-        while (true) {
+        for (std::size_t index = 0;; ++index) {
             const bool blank = at_ < end_ && is(*at_, Blank);
             skipBlanks();
             if (at_ == end_)
@@ -273,17 +353,25 @@ class QuickScan {
             bool plain = true;
             int lines = 0;
             const std::array<char, 7> stops{quote, '&', '\t', '\n', '\r', '<', '\0'};
-            for (;; ++p) {
-                p = findFirstOf(p, end_, stops);
-                if (p == end_ || *p == quote)
-                    break;
-                if (*p == '\0')
+            // As long as the value of the attribute in the same place of the tag before: lat and
+            // lon of each point, most often.
+            std::size_t& length = attributeLengths_[index % attributeLengths_.size()];
+            if (endsAfter(start, end_, length, quote, stops)) {
+                p = start + length;
+            } else {
+                for (;; ++p) {
+                    p = findFirstOf(p, end_, stops);
+                    if (p == end_ || *p == quote)
+                        break;
+                    if (*p == '\0')
+                        return false;
+                    lines += *p == '\n';
+                    plain = false;
+                }
+                if (p == end_)
                     return false;
-                lines += *p == '\n';
-                plain = false;
+                length = std::size_t(p - start);
             }
-            if (p == end_)
-                return false;
             const std::string_view value(start, std::size_t(p - start));
             at_ = p + 1;
             line_ += lines;
@@ -354,7 +442,12 @@ class QuickScan {
     bool value(std::string_view tag, PointValue which, bool closed) {
         const char* start = at_;
         const char* p = start;
-        if (!closed) {
+        // As long as the same value of the point before, most often.
+        std::size_t& length = valueLengths_[std::size_t(which)];
+        if (!closed && endsAfter(start, end_, length, '<', ValueStops)) {
+            p = start + length;
+            at_ = p;
+        } else if (!closed) {
             int lines = 0;
             for (;; ++p) {
                 p = findFirstOf(p, end_, ValueStops);
@@ -366,6 +459,7 @@ class QuickScan {
             }
             at_ = p;
             line_ += lines;
+            length = std::size_t(p - start);
         }
         const std::string_view text(start, std::size_t(p - start));
         if (!closed) {
@@ -409,6 +503,20 @@ class QuickScan {
     std::size_t pointDepth_ = 0;         // the size of open_ with the trkpt open in it, 0 outside points
     GpxPoint point_;
     bool timed_ = false, speedRead_ = false, satRead_ = false;
+    // The last name read, and the name read after each name before (by a hash of that name, which
+    // keeps the names of a GPX point in slots of their own).
+    std::string_view lastName_;
+    std::array<std::string_view, 64> namesAfter_{};
+    static std::size_t nameSlot(std::string_view name) {
+        if (name.empty())
+            return 0;
+        const auto byte = [](char c) { return std::size_t(static_cast<unsigned char>(c)); };
+        return (name.size() * 15 + byte(name.back()) + 3 * byte(name.front())) % 64;
+    }
+    // The lengths of the last values read (time, speed, sat) and of the last attribute values in
+    // an even and in an odd place of their tag: the guesses of where the next ones end.
+    std::array<std::size_t, 3> valueLengths_{};
+    std::array<std::size_t, 2> attributeLengths_{};
 };
 
 } // namespace
@@ -418,7 +526,8 @@ std::optional<double> gpxNumber(std::string_view text) {
         text.remove_prefix(1);
     while (!text.empty() && is(text.back(), Blank))
         text.remove_suffix(1);
-    return readPlainNumber(text);
+    // Blanks trimmed: read as readPlainNumber() reads, without a call on the way.
+    return readLocaleNumber(text, '.');
 }
 
 void addUntimedPoint(GpxTrack& track, int line) {

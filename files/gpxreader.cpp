@@ -37,6 +37,20 @@ long long daysFromCivil(int y, int m, int d) {
     return era * 146097 + doe - 719468;
 }
 
+// The same for the date of an ISO time (a year of four digits), the last date asked about kept:
+// the points of a track share their date, but at midnight, and the divisions above cost as much
+// as the rest of the read of a time.
+long long daysFromIsoDate(int y, int m, int d) {
+    thread_local int lastDate = -1;
+    thread_local long long lastDays = 0;
+    const int date = (y * 16 + m) * 32 + d;
+    if (date != lastDate) {
+        lastDays = daysFromCivil(y, m, d);
+        lastDate = date;
+    }
+    return lastDays;
+}
+
 // A blank of Latin-1 text, as QChar::isSpace() tells it (the next line and the no-break space
 // included): dates were read as Latin-1 text trimmed of those.
 bool latin1Blank(char c) {
@@ -117,7 +131,7 @@ std::optional<double> isoSecondsSinceEpoch(std::string_view text) {
         if (at != text.size())
             return std::nullopt;
     }
-    const double days = double(daysFromCivil(y, mo, d));
+    const double days = double(daysFromIsoDate(y, mo, d));
     return days * 86400.0 + h * 3600.0 + mi * 60.0 + s + fraction - offsetSeconds;
 }
 

@@ -33,16 +33,9 @@ std::optional<double> readChecked(std::string_view text, char separator) {
 constexpr double PowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                   1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
-} // namespace
-
-std::optional<double> readLocaleNumber(std::string_view text, char separator) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
-        text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
-        text.remove_suffix(1);
-    if (text.empty() || text.size() > 64)
-        return std::nullopt;
-
+// Reads trimmed text of 1 to 64 bytes in full: [sign] digits with at most one separator, then an
+// optional exponent.
+[[gnu::noinline]] std::optional<double> readGeneral(std::string_view text, char separator) {
     std::size_t i = 0;
     const bool negative = text[0] == '-';
     if (negative || text[0] == '+')
@@ -87,6 +80,47 @@ std::optional<double> readLocaleNumber(std::string_view text, char separator) {
     // Both operands are exact doubles, so one division rounds correctly, as a full parse does.
     const double value = double(mantissa) / PowersOfTen[decimals];
     return negative ? -value : value;
+}
+
+} // namespace
+
+std::optional<double> readLocaleNumber(std::string_view text, char separator) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
+        text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
+        text.remove_suffix(1);
+    if (text.empty() || text.size() > 64)
+        return std::nullopt;
+
+    // The common shape first, [sign] digits [separator digits] with at most 15 digits in all: the
+    // digits, each read once, give the very mantissa and count of decimals that the general loop
+    // below gives it (whose mantissa holds 15 digits exactly, and which reads up to 22 decimals
+    // this way), so that the value is the same. Any other text goes the general way.
+    {
+        const char* p = text.data();
+        const char* const end = p + text.size();
+        const bool negative = *p == '-';
+        p += negative || *p == '+' ? 1 : 0;
+        const char* const first = p;
+        std::uint64_t mantissa = 0;
+        for (; p != end && unsigned(*p - '0') < 10; ++p)
+            mantissa = mantissa * 10 + std::uint64_t(*p - '0');
+        std::ptrdiff_t digits = p - first;
+        int decimals = 0;
+        if (p != end && *p == separator) {
+            const char* const fraction = ++p;
+            for (; p != end && unsigned(*p - '0') < 10; ++p)
+                mantissa = mantissa * 10 + std::uint64_t(*p - '0');
+            decimals = int(p - fraction);
+            digits += decimals;
+        }
+        if (p == end && digits > 0 && digits <= 15) {
+            const double value = double(mantissa) / PowersOfTen[decimals];
+            return negative ? -value : value;
+        }
+    }
+
+    return readGeneral(text, separator);
 }
 
 std::optional<double> readFileNumber(std::string_view text, char separator) {

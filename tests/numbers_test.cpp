@@ -5,6 +5,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <optional>
 #include <string>
 
 using namespace tarvane;
@@ -152,5 +153,74 @@ TEST(ReadFileNumberAgreesWithAFullParse, OnManyDecimalTexts) {
         ASSERT_TRUE(value.has_value()) << view;
         ASSERT_EQ(*value, expected) << view;
         ASSERT_EQ(std::signbit(*value), std::signbit(expected)) << view;
+    }
+}
+
+namespace {
+
+// What a number is, told apart from how the reader goes about it: blanks, an optional sign,
+// digits with at most one `separator` (one digit at least), an optional exponent (e or E, an
+// optional sign, digits), blanks; its value the correctly rounded one, and none when that is out
+// of range.
+std::optional<double> numberByTheRules(std::string_view text, char separator) {
+    const std::size_t first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos)
+        return std::nullopt;
+    text = text.substr(first, text.find_last_not_of(" \t") + 1 - first);
+    std::string normal;
+    std::size_t i = 0;
+    const auto digit = [&text](std::size_t at) { return at < text.size() && text[at] >= '0' && text[at] <= '9'; };
+    if (i < text.size() && (text[i] == '-' || text[i] == '+'))
+        normal += text[i++] == '-' ? "-" : "";
+    int digits = 0, marks = 0;
+    for (; i < text.size() && (digit(i) || text[i] == separator); ++i) {
+        digits += text[i] != separator;
+        marks += text[i] == separator;
+        normal += text[i] == separator ? '.' : text[i];
+    }
+    if (digits == 0 || marks > 1)
+        return std::nullopt;
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        normal += text[i++];
+        if (i < text.size() && (text[i] == '-' || text[i] == '+'))
+            normal += text[i++];
+        if (!digit(i))
+            return std::nullopt;
+        for (; digit(i); ++i)
+            normal += text[i];
+    }
+    if (i != text.size())
+        return std::nullopt;
+    double value = 0;
+    const std::from_chars_result read = std::from_chars(normal.data(), normal.data() + normal.size(), value);
+    return read.ec == std::errc() && read.ptr == normal.data() + normal.size() ? std::optional(value) : std::nullopt;
+}
+
+} // namespace
+
+TEST(ReadLocaleNumber, TakesExactlyTheTextsOfItsRules) {
+    // Every text of up to five characters among those that make or break a number, with either
+    // decimal mark: the reader's shortcut for plain decimals and its general way must take the
+    // same texts as the rules, and give their very value.
+    const std::string_view characters = "07.,-+eE x";
+    std::string text;
+    for (std::size_t length = 0; length <= 5; ++length) {
+        std::size_t total = 1;
+        for (std::size_t k = 0; k < length; ++k)
+            total *= characters.size();
+        for (std::size_t n = 0; n < total; ++n) {
+            text.clear();
+            for (std::size_t k = 0, rest = n; k < length; ++k, rest /= characters.size())
+                text += characters[rest % characters.size()];
+            for (const char separator : {'.', ','}) {
+                const auto value = readLocaleNumber(text, separator);
+                const auto expected = numberByTheRules(text, separator);
+                ASSERT_EQ(value.has_value(), expected.has_value()) << '"' << text << "\" " << separator;
+                if (expected) {
+                    ASSERT_EQ(*value, *expected) << '"' << text << "\" " << separator;
+                    ASSERT_EQ(std::signbit(*value), std::signbit(*expected)) << '"' << text << "\" " << separator;
+                }
+            }
+        }
     }
 }
