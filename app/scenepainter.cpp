@@ -158,6 +158,10 @@ std::size_t paintLeadingLinesOnThreads(QPainter& painter, DrawList& list, int ma
 
 } // namespace
 
+bool paintedByOneThread(std::size_t elements) {
+    return elements < std::size_t(2 * LinesPerThread);
+}
+
 int defaultPaintThreads() {
     return int(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
 }

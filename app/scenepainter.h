@@ -34,6 +34,10 @@ int paintScene(QPainter& painter, const Scene& scene, bool dotsApart = false,
 // whose device has `devicePixelRatio` device pixels per logical pixel.
 std::size_t paintedElementCount(const Scene& scene, bool dotsApart, double devicePixelRatio);
 
+// Whether a scene of `elements` painted elements is painted by one thread wherever it is painted
+// (too few lines to share among threads).
+bool paintedByOneThread(std::size_t elements);
+
 // The visible replay dots, V1 then V2.
 void paintDots(QPainter& painter, const Scene& scene);
 

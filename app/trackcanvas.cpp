@@ -58,14 +58,26 @@ void TrackCanvas::paintEvent(QPaintEvent* event) {
     // While the graphs' cursor shows, a picture is kept whatever the scene's size: the cursor's
     // moves then repaint its dots over it, not the track.
     const bool cursorShown = !scene_.cursorDots.empty() || !paintedCursorDots_.empty();
-    if (!cursorShown && paintedElementCount(scene_, dotsApart, ratio) <= PaintedDirectly) {
-        // Painting so little costs less than keeping a picture of it, as at start.
+    const std::size_t elements = paintedElementCount(scene_, dotsApart, ratio);
+    const bool pictureCurrent = !picture_.isNull() && picture_.size() == pixels &&
+                                pictureRevision_ == scene_.revision && pictureWithoutDots_ == dotsApart &&
+                                (dotsApart || pictureDotsRevision_ == scene_.dotsRevision);
+    // A picture pays for itself only when the same scene is painted again (a replay dot moved over
+    // it, the window uncovered): a scene's first paint goes straight to the window, unless a
+    // picture lets threads share a long track. Dots in front are painted over the picture, so
+    // that their moves leave the scene the same.
+    const bool firstPaint =
+        directRevision_ != scene_.revision || (!dotsApart && directDotsRevision_ != scene_.dotsRevision);
+    if (!cursorShown &&
+        (elements <= PaintedDirectly || (!pictureCurrent && firstPaint && paintedByOneThread(elements)))) {
+        // Painting so little costs less than keeping a picture of it.
         picture_ = QPixmap();
+        directRevision_ = scene_.revision;
+        directDotsRevision_ = scene_.dotsRevision;
         painter.fillRect(event->rect(), palette().color(QPalette::Window));
         paintScene(painter, scene_, true);
     } else {
-        if (picture_.isNull() || picture_.size() != pixels || pictureRevision_ != scene_.revision ||
-            pictureWithoutDots_ != dotsApart || (!dotsApart && pictureDotsRevision_ != scene_.dotsRevision)) {
+        if (!pictureCurrent) {
             picture_ = QPixmap(pixels);
             picture_.setDevicePixelRatio(ratio);
             picture_.fill(palette().color(QPalette::Window));

@@ -44,6 +44,8 @@ class TrackCanvas : public QWidget {
     bool pictureWithoutDots_ = false;
     bool splitEditing_ = false;
     std::uint64_t pictureDotsRevision_ = 0;
+    // The scene (and dots) last painted straight on the window, without a picture.
+    std::uint64_t directRevision_ = ~std::uint64_t(0), directDotsRevision_ = ~std::uint64_t(0);
     // The dots as last painted over the picture, logical pixels.
     std::uint64_t paintedDotsRevision_ = 0;
     QRect paintedDots_[2];

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 using namespace tarvane;
@@ -303,4 +304,47 @@ TEST(TrackCanvas, ReplayDotsInFrontMoveOverTheKeptPictureOfTheTrack) {
     EXPECT_FALSE(scene->dotsInFront());
     canvas->sceneChanged();
     EXPECT_EQ(canvas->grab().toImage().pixelColor(406, 306), QColor(255, 0, 0));
+}
+
+// A track of some thousands of lines (too many to paint at every paint, too few to share among
+// threads) is painted straight on the window the first time, and from a kept picture afterwards:
+// both show the same pixels, and replay dots moved over the picture leave the track as it was.
+TEST(TrackCanvas, ASceneShowsTheSameWhetherPaintedStraightOrFromItsPicture) {
+    auto scene = emptyScene();
+    const int lines = 6000;
+    sizePool(scene->segments, lines);
+    for (int i = 1; i <= lines; ++i) {
+        const double t = 2 * 3.14159265358979 * i / lines;
+        setLine(scene->segments[std::size_t(i)], 390 + 300 * std::cos(t), 266 + 200 * std::sin(t),
+                390 + 300 * std::cos(t + 0.01), 266 + 200 * std::sin(t + 0.01),
+                rgb(std::uint8_t(i % 200), 0, 0), 1);
+    }
+    scene->touch();
+    const auto window = windowOnBackground();
+    auto* canvas = new TrackCanvas(*scene, window.get());
+    canvas->resize(783, 533);
+    const QImage first = canvas->grab().toImage();
+    int drawn = 0;
+    for (int y = 0; y < first.height(); ++y)
+        for (int x = 0; x < first.width(); ++x)
+            drawn += first.pixelColor(x, y) != Background;
+    EXPECT_GT(drawn, 1000); // the track is drawn
+    EXPECT_EQ(canvas->grab().toImage(), first);         // from the picture now
+    setPicture(scene->car1Dot, 686, 262);
+    scene->car1Dot.order = scene->bringToFront();
+    scene->touchDots();
+    ASSERT_TRUE(scene->dotsInFront());
+    canvas->sceneChanged();
+    EXPECT_EQ(canvas->grab().toImage().pixelColor(690, 266), QColor(0, 255, 255));
+    scene->car1Dot.visible = false;
+    scene->touchDots();
+    canvas->sceneChanged();
+    EXPECT_EQ(canvas->grab().toImage(), first);
+    // A new scene is painted straight again, and shows its change.
+    scene->segments[1].visible = false;
+    scene->touch();
+    canvas->sceneChanged();
+    const QImage changed = canvas->grab().toImage();
+    EXPECT_NE(changed, first);
+    EXPECT_EQ(canvas->grab().toImage(), changed);
 }
