@@ -70,7 +70,7 @@ void TrackCanvas::paintEvent(QPaintEvent* event) {
         directRevision_ != scene_.revision || (!dotsApart && directDotsRevision_ != scene_.dotsRevision);
     if (!cursorShown &&
         (elements <= PaintedDirectly || (!pictureCurrent && firstPaint && paintedByOneThread(elements)))) {
-        // Painting so little costs less than keeping a picture of it.
+        // Painting so little, or a scene not painted before, costs less than keeping a picture of it.
         picture_ = QPixmap();
         directRevision_ = scene_.revision;
         directDotsRevision_ = scene_.dotsRevision;
