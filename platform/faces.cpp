@@ -1,5 +1,6 @@
 #include "platform/faces.h"
 
+#include <QFontDatabase>
 #include <QStringList>
 
 #include <fontconfig/fontconfig.h>
@@ -18,14 +19,29 @@ QFont designedControlFont() {
     return font;
 }
 
+QString firstInstalledFamily(const QStringList& wanted, const QStringList& installed) {
+    for (const QString& family : wanted)
+        for (const QString& present : installed)
+            // A family of several foundries is listed once for each, as "Name [foundry]".
+            if (present.compare(family, Qt::CaseInsensitive) == 0 ||
+                (present.size() > family.size() + 2 && present.startsWith(family, Qt::CaseInsensitive) &&
+                 present.at(family.size()) == QLatin1Char(' ') && present.at(family.size() + 1) == QLatin1Char('[') &&
+                 !family.contains(QLatin1Char('['))))
+                return family;
+    return QString();
+}
+
 QFont titleFont() {
     // The designed font "Present" is a script face, seldom installed; a chancery or a serif italic
     // stands in for it. The chancery comes both as OpenType (foundry UKWN) and as Type 1: the
     // same letters, but the OpenType copy loads and draws several times faster, which shows in the
-    // window's start.
+    // window's start. Only the first family installed is asked for: given a missing family first,
+    // the font matcher looks for a stand-in among every font and settles on the Type 1 copy.
+    const QStringList wanted{QStringLiteral("Present"), QStringLiteral("Z003 [UKWN]"), QStringLiteral("Z003"),
+                             QStringLiteral("URW Chancery L"), QStringLiteral("DejaVu Serif")};
+    const QString family = firstInstalledFamily(wanted, QFontDatabase::families());
     QFont font;
-    font.setFamilies({QStringLiteral("Present"), QStringLiteral("Z003 [UKWN]"), QStringLiteral("Z003"),
-                      QStringLiteral("URW Chancery L"), QStringLiteral("DejaVu Serif")});
+    font.setFamilies(family.isEmpty() ? wanted : QStringList{family});
     font.setPointSize(18);
     font.setBold(true);
     font.setItalic(true);

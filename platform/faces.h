@@ -5,6 +5,7 @@
 
 #include <QFont>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 
@@ -13,6 +14,11 @@ namespace tarvane {
 // The face the windows' captions were designed for (an 8-point sans serif), or the nearest one
 // installed.
 QFont designedControlFont();
+
+// The first of the wanted families that is installed, as it is wanted; empty when none is.
+// `installed` is the font database's list, where a family of several foundries is listed once
+// for each ("Z003 [UKWN]", "Z003 [urw]"): a wanted name without a foundry matches any of them.
+QString firstInstalledFamily(const QStringList& wanted, const QStringList& installed);
 
 // The main window's title, "Tarvane": the designed script face or the nearest one installed.
 QFont titleFont();

@@ -7,6 +7,7 @@
 #include "commands/chargefichier.h"
 #include "commands/graphcommands.h"
 #include "app/mainwindowlayout.h"
+#include "platform/faces.h"
 #include "commands/importrecording.h"
 #include "tests/testsupport.h"
 
@@ -15,6 +16,8 @@
 #include <QComboBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -167,6 +170,55 @@ TEST(MainWindow, CaptionCarriesTheVersionAndTheClientAreaIsAsDesigned) {
     const auto& canvas = control<TrackCanvas>(window, "TrackCanvas");
     EXPECT_EQ(canvas.geometry(), window.rect());
     EXPECT_EQ(window.children().indexOf(const_cast<TrackCanvas*>(&canvas)), 0);
+}
+
+struct FamilyCase {
+    const char* name;
+    QStringList wanted;
+    QStringList installed;
+    QString chosen;
+};
+
+class FirstInstalledFamilyTest : public testing::TestWithParam<FamilyCase> {};
+
+TEST_P(FirstInstalledFamilyTest, Chooses) {
+    EXPECT_EQ(firstInstalledFamily(GetParam().wanted, GetParam().installed), GetParam().chosen);
+}
+
+const QStringList TwoFoundries{QStringLiteral("DejaVu Serif"), QStringLiteral("Z003 [UKWN]"), QStringLiteral("Z003 [urw]")};
+
+INSTANTIATE_TEST_SUITE_P(
+    Faces, FirstInstalledFamilyTest,
+    testing::Values(
+        FamilyCase{"AMissingFirstFamilyIsPassedOver",
+                   {QStringLiteral("Present"), QStringLiteral("Z003 [UKWN]"), QStringLiteral("DejaVu Serif")},
+                   TwoFoundries,
+                   QStringLiteral("Z003 [UKWN]")},
+        FamilyCase{"AFoundryIsMatchedWithoutCase", {QStringLiteral("z003 [ukwn]")}, TwoFoundries,
+                   QStringLiteral("z003 [ukwn]")},
+        FamilyCase{"ANameWithoutFoundryMatchesAnyOfItsFoundries",
+                   {QStringLiteral("Present"), QStringLiteral("Z003")},
+                   TwoFoundries,
+                   QStringLiteral("Z003")},
+        FamilyCase{"AFoundryNotInstalledIsPassedOver",
+                   {QStringLiteral("Z003 [adobe]"), QStringLiteral("DejaVu Serif")},
+                   TwoFoundries,
+                   QStringLiteral("DejaVu Serif")},
+        FamilyCase{"ALongerNameIsAnotherFamily", {QStringLiteral("Z00")}, TwoFoundries, QString()},
+        FamilyCase{"NoneInstalled", {QStringLiteral("Present")}, TwoFoundries, QString()}),
+    [](const testing::TestParamInfo<FamilyCase>& info) { return std::string(info.param.name); });
+
+// Given a missing face first, the font matcher settles on the chancery's Type 1 copy, several times
+// slower to load than its OpenType copy.
+TEST(MainWindow, TheTitleIsWrittenInTheFirstInstalledFaceOfItsList) {
+    if (!QFontDatabase::families().contains(QStringLiteral("Z003 [UKWN]")))
+        GTEST_SKIP() << "the chancery's OpenType copy is not installed here";
+    ScriptedUserInterface ui;
+    MainWindow window(&ui);
+    const QLabel& title = control<QLabel>(window, "Label5");
+    EXPECT_EQ(QFontInfo(title.font()).family().toStdString(), "Z003 [UKWN]");
+    EXPECT_TRUE(QFontInfo(title.font()).italic());
+    EXPECT_TRUE(title.font().bold());
 }
 
 TEST(MainWindow, StartsWithNothingLoadedAndTheDesignedStates) {
