@@ -4,6 +4,7 @@
 #include "app/startarguments.h"
 #include "app/startprobe.h"
 #include "commands/userfolder.h"
+#include "files/logreadahead.h"
 #include "platform/decimalmark.h"
 #include "platform/qt/designunits.h"
 #include "platform/qt/frenchdialogs.h"
@@ -59,6 +60,11 @@ int main(int argc, char* argv[]) {
         return 0;
     }
 
+    // A log given as argument is read on a second thread while Qt starts and the window is made.
+    std::optional<tarvane::LogReadAhead> readAhead;
+    if (early.action == tarvane::StartArguments::Action::Run && !early.logPath.isEmpty())
+        readAhead.emplace(QFileInfo(early.logPath).absoluteFilePath());
+
     std::optional<tarvane::PlatformStartWatch> watch(std::in_place);
     QApplication app(argc, argv);
     watch.reset();
@@ -95,13 +101,14 @@ int main(int argc, char* argv[]) {
     QObject::connect(&window, &tarvane::MainWindow::closed, &app, &QCoreApplication::quit);
     window.show();
     // Once the window is on the screen, so that a message of the load shows over it.
-    QTimer::singleShot(0, &window, [&window, folderProblem, logPath] {
+    QTimer::singleShot(0, &window, [&window, folderProblem, logPath, &readAhead] {
         if (folderProblem)
             window.ui().message(
                 QStringLiteral("Le dossier de travail de Tarvane n'a pas pu être préparé : %1")
                     .arg(*folderProblem));
         if (!logPath.isEmpty())
-            window.openLog(logPath);
+            window.openLog(logPath, readAhead ? &*readAhead : nullptr);
+        readAhead.reset();
         // The start benchmark's probe: the window shown and painted, with the log when one is given.
         if (tarvane::startProbeWanted())
             tarvane::quitOnceShown(window);

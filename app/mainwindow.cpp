@@ -173,8 +173,10 @@ void MainWindow::showLogTools() {
     logWindow_->activateWindow();
 }
 
-void MainWindow::openLog(const QString& path) {
-    run([&path](Context& context) { loadLog(context, path); });
+void MainWindow::openLog(const QString& path, LogReadAhead* readAhead) {
+    run([&path, readAhead](Context& context) {
+        loadLog(context, path, readAhead ? readAhead->take(path) : std::nullopt);
+    });
 }
 
 void MainWindow::startOrStopReplay() {

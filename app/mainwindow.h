@@ -7,6 +7,7 @@
 #include "analysis/curvegraph.h"
 #include "app/mainwindowlayout.h"
 #include "commands/context.h"
+#include "files/logreadahead.h"
 #include "print/reports.h"
 
 #include <QWidget>
@@ -57,8 +58,8 @@ class MainWindow : public QWidget {
     ReportWindow* showReport(ReportKind kind);
 
     // Loads the log at `path` as "Charge" does once the file is chosen (a log given on the
-    // command line, a file dropped on the window).
-    void openLog(const QString& path);
+    // command line, a file dropped on the window); with what `readAhead` read of it, when given.
+    void openLog(const QString& path, LogReadAhead* readAhead = nullptr);
 
     // "Course": starts a replay of the two chosen laps, or stops the one that runs.
     void startOrStopReplay();

@@ -115,16 +115,19 @@ LoadReport loadRecording(Context& c, const QString& path, PositionFormat format,
 
 } // namespace
 
-LoadReport loadLog(Context& c, const QString& path) {
+LoadReport loadLog(Context& c, const QString& path, std::optional<LogReadAhead::Read> readBefore) {
     c.view.lastLogPath = path;
     const bool withLaps = c.store.SkipLapFile != -1;
-    if (const auto format = positionFormatOfFile(path))
-        return loadRecording(c, path, *format, withLaps);
+    if (!readBefore)
+        if (const auto format = positionFormatOfFile(path))
+            return loadRecording(c, path, *format, withLaps);
     // The log and its laps file are read apart and taken only when both have been read, so that a
     // failure leaves the loaded log, its laps, markers, lap selectors and drawing as they were.
-    auto fresh = std::make_unique<Store>();
+    auto fresh = readBefore ? std::move(readBefore->store) : std::make_unique<Store>();
     Store& f = *fresh;
-    const LogReadResult log = readLogFile(path, f, c.ui);
+    const LogReadResult log = readBefore ? std::move(readBefore->result) : readLogFile(path, f, c.ui);
+    if (readBefore && log.stoppedAtTableEnd)
+        c.ui.message(TooBigMessage);
     const int farPointsDropped = leaveOutFarPoints(f, log.farPoints, c.ui);
     LoadReport report{LoadOutcome::Loaded, log.engineSpeedSeen, log.obdSpeedSeen, log.opened, false, std::nullopt};
     const auto fail = [&](const QString& description) {

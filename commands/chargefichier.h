@@ -1,6 +1,7 @@
 #pragma once
 
 #include "commands/context.h"
+#include "files/logreadahead.h"
 #include "files/positionfile.h"
 
 #include <optional>
@@ -27,6 +28,8 @@ LoadReport charge_fichier(Context& c);
 // importRecording reads it, with its laps timed by its start line), then (unless SkipLapFile is -1) its laps file and the lap
 // selectors, the track drawing and, when the log carries engine speed, the gearbox step.
 // Every failure shows "Erreur dans charge_fichier : " and its description, and keeps what was read.
-LoadReport loadLog(Context& c, const QString& path);
+// Given `readBefore` (what a LogReadAhead took of this very file), its tables are taken instead of
+// reading the log; the load then goes on as if it had read them itself.
+LoadReport loadLog(Context& c, const QString& path, std::optional<LogReadAhead::Read> readBefore = std::nullopt);
 
 } // namespace tarvane

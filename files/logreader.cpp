@@ -96,6 +96,13 @@ void storePoint(Store& store, LogSlot slot, int n, const DataLine& point) {
 }
 
 LogReadResult readLogFile(const QString& path, Store& store, UserInterface& ui, LogSlot slot) {
+    LogReadResult result = readLogFileQuietly(path, store, slot);
+    if (result.stoppedAtTableEnd)
+        ui.message(TooBigMessage);
+    return result;
+}
+
+LogReadResult readLogFileQuietly(const QString& path, Store& store, LogSlot slot) {
     LogReadResult result;
     TextFileReader reader;
     if (!reader.open(path, LongestFirstLine)) {
@@ -167,7 +174,7 @@ LogReadResult readLogFile(const QString& path, Store& store, UserInterface& ui, 
         const int n = (first ? store.PointCount : store.Point2Count) + 1;
         if (n > capacity::MaxLogPoints) {
             if (rules.messageWhenTooBig) {
-                ui.message(TooBigMessage);
+                result.stoppedAtTableEnd = true;
                 break;
             }
             fail(QStringLiteral("le second log a plus de %1 points : les tables sont pleines")

@@ -22,6 +22,9 @@ struct LogReadResult {
     // First log: the points read more than 20 km from the start line as the log had given it
     // then, in file order (the command asks whether to keep them: leaveOutFarPoints).
     std::vector<int> farPoints;
+    // First log: the tables were full before the file's end; the points read are kept and the
+    // user is told (TooBigMessage).
+    bool stoppedAtTableEnd = false;
 };
 
 // Which tables a log is read into, and with which rules. The second log differs from the first:
@@ -43,6 +46,10 @@ void storePoint(Store& store, LogSlot slot, int n, const DataLine& point);
 // On a failure the points read before it stay in the store.
 LogReadResult readLogFile(const QString& path, Store& store, UserInterface& ui,
                           LogSlot slot = LogSlot::First);
+// The same reading, which asks nothing: a first log cut at the tables' end is told by
+// stoppedAtTableEnd, for the caller to show TooBigMessage. Touches nothing but `store`, so it may
+// run on any thread.
+LogReadResult readLogFileQuietly(const QString& path, Store& store, LogSlot slot = LogSlot::First);
 
 // Whether (x, y) lies more than 20 km from the start line: most likely a fix from elsewhere.
 bool farFromStartLine(const Store& store, double x, double y);

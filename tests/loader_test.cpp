@@ -5,12 +5,14 @@
 #include "commands/importrecording.h"
 #include "commands/chargefichier.h"
 #include "commands/chargefichier2.h"
+#include "files/logreadahead.h"
 #include "files/logreader.h"
 #include "testsupport.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <tuple>
 
 using namespace tarvane;
@@ -225,13 +227,21 @@ TEST(LogLoader, StopsAtTheMillionthPointWithOneMessageAndGoesOn) {
         text.append(line, n);
     }
     LogFiles files(text);
-    Bench b;
-    const LoadReport report = load(b, files.log);
-    EXPECT_EQ(report.outcome, LoadOutcome::Loaded);
-    EXPECT_EQ(b.ui.messages, QStringList{TooBigMessage});
-    EXPECT_EQ(b.store->PointCount, capacity::MaxLogPoints);
-    EXPECT_EQ(b.store->PointX[std::size_t(capacity::MaxLogPoints)], capacity::MaxLogPoints - 1);
-    EXPECT_EQ(b.store->LapCount, 2); // the laps file follows
+    // Read by the load, and read ahead on another thread (a log given when the program starts).
+    for (const bool readAhead : {false, true}) {
+        SCOPED_TRACE(readAhead ? "read ahead" : "read by the load");
+        Bench b;
+        std::optional<LogReadAhead> ahead;
+        if (readAhead)
+            ahead.emplace(files.log);
+        Context context = b.context();
+        const LoadReport report = loadLog(context, files.log, ahead ? ahead->take(files.log) : std::nullopt);
+        EXPECT_EQ(report.outcome, LoadOutcome::Loaded);
+        EXPECT_EQ(b.ui.messages, QStringList{TooBigMessage});
+        EXPECT_EQ(b.store->PointCount, capacity::MaxLogPoints);
+        EXPECT_EQ(b.store->PointX[std::size_t(capacity::MaxLogPoints)], capacity::MaxLogPoints - 1);
+        EXPECT_EQ(b.store->LapCount, 2); // the laps file follows
+    }
 }
 
 TEST(LogLoader, ALoadDropsTheSecondLogAndTheSplitLines) {
@@ -403,4 +413,168 @@ TEST(LogLoader, AFailedLoadLeavesTheShownLogAsItWas) {
     // A load that succeeds clears the information line.
     ASSERT_EQ(load(b, test::realData(QStringLiteral("tianma1.log.txt"))).outcome, LoadOutcome::Loaded);
     EXPECT_TRUE(b.scene->infoText.isEmpty());
+}
+
+// A log given when the program starts is read on a second thread while the window is made; its
+// load takes what was read only when it is that very file, unchanged since.
+
+namespace {
+
+// Everything a first-log load leaves in the store that its reading gives: the points with every
+// field and channel, the start line and the laps.
+void expectSameFirstLog(const Store& a, const Store& b) {
+    ASSERT_EQ(a.PointCount, b.PointCount);
+    for (std::size_t i = 1; i <= std::size_t(a.PointCount); ++i) {
+        ASSERT_EQ(a.PointTime[i], b.PointTime[i]) << i;
+        ASSERT_EQ(a.PointX[i], b.PointX[i]) << i;
+        ASSERT_EQ(a.PointY[i], b.PointY[i]) << i;
+        ASSERT_EQ(a.PointSpeed[i], b.PointSpeed[i]) << i;
+        ASSERT_EQ(double(a.PointField1[i]), double(b.PointField1[i])) << i;
+        ASSERT_EQ(double(a.PointField2[i]), double(b.PointField2[i])) << i;
+        ASSERT_EQ(double(a.PointField3[i]), double(b.PointField3[i])) << i;
+        ASSERT_TRUE(a.PointChannel[i] == b.PointChannel[i]) << i;
+    }
+    EXPECT_EQ(a.ObdSpeedSeen, b.ObdSpeedSeen);
+    EXPECT_EQ(std::tie(a.StartX1, a.StartY1, a.StartX2, a.StartY2), std::tie(b.StartX1, b.StartY1, b.StartX2, b.StartY2));
+    EXPECT_EQ(a.LapCount, b.LapCount);
+    EXPECT_EQ(a.LapNumber, b.LapNumber);
+    EXPECT_EQ(a.LapStart, b.LapStart);
+    EXPECT_EQ(a.LapEnd, b.LapEnd);
+}
+
+} // namespace
+
+TEST(LogReadAhead, ALoadTakesTheTablesReadAheadAndEndsAsIfItHadReadTheFile) {
+    test::ScopedLocale c("C");
+    for (const char* name : {"grattan", "roadamerica", "tianma1"}) {
+        SCOPED_TRACE(name);
+        const QString path = test::realData(QString::fromLatin1(name) + QStringLiteral(".log.txt"));
+        Bench plain;
+        const LoadReport plainReport = load(plain, path);
+        ASSERT_EQ(plainReport.outcome, LoadOutcome::Loaded);
+
+        LogReadAhead readAhead(path);
+        std::optional<LogReadAhead::Read> read = readAhead.take(path);
+        ASSERT_TRUE(read.has_value());
+        const double* readTimes = read->store->PointTime.data();
+        Bench ahead;
+        Context context = ahead.context();
+        const LoadReport aheadReport = loadLog(context, path, std::move(read));
+        EXPECT_EQ(aheadReport.outcome, LoadOutcome::Loaded);
+        EXPECT_EQ(aheadReport.engineSpeedSeen, plainReport.engineSpeedSeen);
+        EXPECT_EQ(aheadReport.obdSpeedSeen, plainReport.obdSpeedSeen);
+        EXPECT_EQ(ahead.store->PointTime.data(), readTimes); // taken, not read again
+        expectSameFirstLog(*ahead.store, *plain.store);
+        EXPECT_EQ(ahead.ui.messages, plain.ui.messages);
+        EXPECT_EQ(ahead.view.combo1Items, plain.view.combo1Items);
+        EXPECT_EQ(ahead.scene->segments.size(), plain.scene->segments.size());
+        // Given once only.
+        EXPECT_FALSE(readAhead.take(path).has_value());
+    }
+}
+
+// What the load asks and says comes after the reading, and is the same with a read ahead: the
+// 20 km question, a failure in mid-file, a clock that steps back.
+TEST(LogReadAhead, SmallLogsLoadAlikeWithAndWithoutIt) {
+    test::ScopedLocale c("C");
+    const QByteArray start = "?;?;?;ligne depart;0;0;0\r\n?;?;?;ligne depart;0;10;0\r\n";
+    const QByteArray logs[] = {
+        start + dataLine(0, 5, 5) + dataLine(1, 30000, 5) + dataLine(2, 6, 5) + dataLine(3, 0, 25000),
+        start + dataLine(0, 5, 5) + "1;2;3;10:00:01:00;x;5;100\r\n" + dataLine(2, 6, 5),
+        start + dataLine(5, 5, 5) + dataLine(4, 6, 5),
+    };
+    for (const QByteArray& text : logs) {
+        SCOPED_TRACE(text.toStdString());
+        LogFiles files(text);
+        Bench plain, ahead;
+        for (Bench* b : {&plain, &ahead})
+            b->ui.yesNoAnswers = {Answer::No, Answer::Yes};
+        const LoadReport plainReport = load(plain, files.log);
+        LogReadAhead readAhead(files.log);
+        Context context = ahead.context();
+        const LoadReport aheadReport = loadLog(context, files.log, readAhead.take(files.log));
+        EXPECT_EQ(aheadReport.outcome, plainReport.outcome);
+        EXPECT_EQ(aheadReport.pointsTaken, plainReport.pointsTaken);
+        EXPECT_EQ(ahead.ui.transcript, plain.ui.transcript);
+        expectSameFirstLog(*ahead.store, *plain.store);
+    }
+}
+
+struct ReadAheadLeft {
+    const char* name;
+    // Done to the files once the log has been read ahead; returns the path then loaded.
+    std::function<QString(const QTemporaryDir& dir, const QString& log)> afterReading;
+};
+
+class LogReadAheadLeft : public testing::TestWithParam<ReadAheadLeft> {};
+
+// Whatever the read ahead holds is not what the load asks for: the load reads the file itself.
+TEST_P(LogReadAheadLeft, TheLoadReadsTheFileItself) {
+    test::ScopedLocale c("C");
+    LogFiles files("?;?;?;ligne depart;0;0;0\r\n?;?;?;ligne depart;0;10;0\r\n" + dataLine(0, 1, 1) +
+                   dataLine(1, 2, 2));
+    LogReadAhead readAhead(files.log);
+    readAhead.wait();
+    const QString loaded = GetParam().afterReading(files.dir, files.log);
+    EXPECT_FALSE(readAhead.take(loaded).has_value());
+
+    // And the load of that file gives what a plain load gives.
+    LogReadAhead again(files.log);
+    again.wait();
+    Bench plain, ahead;
+    const LoadReport plainReport = load(plain, loaded);
+    Context context = ahead.context();
+    const LoadReport aheadReport = loadLog(context, loaded, again.take(loaded));
+    EXPECT_EQ(aheadReport.outcome, plainReport.outcome);
+    EXPECT_EQ(ahead.ui.messages, plain.ui.messages);
+    expectSameFirstLog(*ahead.store, *plain.store);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LogReadAhead, LogReadAheadLeft,
+    testing::Values(
+        ReadAheadLeft{"AnotherLog",
+                      [](const QTemporaryDir& dir, const QString&) {
+                          test::writeFile(dir, QStringLiteral("other.resultat.txt"), Laps);
+                          return test::writeFile(dir, QStringLiteral("other.log.txt"), dataLine(0, 7, 7));
+                      }},
+        // The same size, and within the same second: told by the times to the nanosecond and by
+        // the file's entry.
+        ReadAheadLeft{"RewrittenToTheSameSize",
+                      [](const QTemporaryDir& dir, const QString& log) {
+                          QFile file(log);
+                          EXPECT_TRUE(file.open(QIODevice::ReadWrite));
+                          QByteArray bytes = file.readAll();
+                          bytes.replace(QByteArrayLiteral(";2;2;"), QByteArrayLiteral(";3;3;"));
+                          file.seek(0);
+                          file.write(bytes);
+                          return log;
+                      }},
+        ReadAheadLeft{"Grown",
+                      [](const QTemporaryDir&, const QString& log) {
+                          QFile file(log);
+                          EXPECT_TRUE(file.open(QIODevice::Append));
+                          file.write(dataLine(2, 3, 3));
+                          return log;
+                      }},
+        // The same bytes, written anew and put in its place.
+        ReadAheadLeft{"ReplacedByACopy",
+                      [](const QTemporaryDir& dir, const QString& log) {
+                          const QString copy = test::writeFile(dir, QStringLiteral("copy.txt"), test::readAll(log));
+                          EXPECT_TRUE(QFile::remove(log));
+                          EXPECT_TRUE(QFile::rename(copy, log));
+                          return log;
+                      }},
+        ReadAheadLeft{"Removed",
+                      [](const QTemporaryDir&, const QString& log) {
+                          EXPECT_TRUE(QFile::remove(log));
+                          return log;
+                      }}),
+    [](const testing::TestParamInfo<ReadAheadLeft>& info) { return std::string(info.param.name); });
+
+// A recording of another logger is left to its own reader, at the load.
+TEST(LogReadAhead, ARecordingOfAnotherLoggerIsNotReadAhead) {
+    const QString vbo = test::importData(QStringLiteral("grattan.vbo"));
+    LogReadAhead readAhead(vbo);
+    EXPECT_FALSE(readAhead.take(vbo).has_value());
 }
