@@ -5,6 +5,7 @@
 #include "app/comboboxes.h"
 #include "app/growinglayout.h"
 #include "app/markerpictures.h"
+#include "app/sharedfacebutton.h"
 #include "app/trackcanvas.h"
 
 #include <QCheckBox>
@@ -37,7 +38,7 @@ template <typename Control> Control* place(Control* control, const char* name, Q
 
 QPushButton* button(QWidget* parent, const char* name, const QString& caption, int left, int top,
                     int width = 1455, int height = 255) {
-    auto* control = new QPushButton(caption, parent);
+    auto* control = new SharedFaceButton(caption, parent);
     control->setAutoDefault(false);
     return place(control, name, twipsToPixels(left, top, width, height));
 }

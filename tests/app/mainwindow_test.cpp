@@ -3,6 +3,7 @@
 
 #include "app/mainwindow.h"
 #include "app/scenepainter.h"
+#include "app/sharedfacebutton.h"
 #include "app/trackcanvas.h"
 #include "commands/chargefichier.h"
 #include "commands/graphcommands.h"
@@ -26,6 +27,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QStyleFactory>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -170,6 +172,41 @@ TEST(MainWindow, CaptionCarriesTheVersionAndTheClientAreaIsAsDesigned) {
     const auto& canvas = control<TrackCanvas>(window, "TrackCanvas");
     EXPECT_EQ(canvas.geometry(), window.rect());
     EXPECT_EQ(window.children().indexOf(const_cast<TrackCanvas*>(&canvas)), 0);
+}
+
+// The window's buttons share the style's picture of their face when their colours are the same:
+// each must still look as a plain button with its own palette, state and size looks.
+TEST(MainWindow, ButtonsThatShareTheirFaceLookAsPlainButtons) {
+    const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+    QWidget window;
+    QPalette green = window.palette();
+    green.setColor(QPalette::Window, QColor(128, 255, 128));
+    window.setPalette(green);
+    struct Look {
+        const char* name;
+        QColor button; // invalid: the window's palette as it is
+        bool enabled;
+        QSize size;
+    };
+    const Look looks[] = {{"plain", {}, true, {97, 17}},         {"the same again", {}, true, {97, 17}},
+                          {"red", QColor(255, 0, 0), true, {97, 17}}, {"plain after red", {}, true, {97, 17}},
+                          {"disabled", {}, false, {97, 17}},     {"smaller", {}, true, {57, 17}}};
+    for (const Look& look : looks) {
+        SCOPED_TRACE(look.name);
+        SharedFaceButton shared(QStringLiteral("Charge"), &window);
+        QPushButton plain(QStringLiteral("Charge"), &window);
+        for (QPushButton* button : {static_cast<QPushButton*>(&shared), &plain}) {
+            button->setStyle(fusion.get());
+            button->resize(look.size);
+            button->setEnabled(look.enabled);
+            if (look.button.isValid()) {
+                QPalette palette = button->palette();
+                palette.setColor(QPalette::Button, look.button);
+                button->setPalette(palette);
+            }
+        }
+        EXPECT_EQ(shared.grab().toImage(), plain.grab().toImage());
+    }
 }
 
 struct FamilyCase {
