@@ -8,7 +8,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <vector>
 #include <string>
 
 namespace {
@@ -66,6 +69,38 @@ static void BM_BareWindowStartWithLog(benchmark::State& state) {
     runWindow(state, BARE_WINDOW_PATH, TARVANE_REAL_LOG);
 }
 
+// The start with grattan's log and its floor taken in turns, forty times: the median of each, and
+// the median of the ratio of each start to the floor's start right after it, which a machine
+// whose speed drifts from one second to the next changes far less than it changes either time.
+static void BM_StartWithLogAgainstItsFloor(benchmark::State& state) {
+    setenv("TARVANE_QUIT_WHEN_SHOWN", "1", 1);
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    const auto wallMs = [&state](const std::string& program) {
+        const auto start = std::chrono::steady_clock::now();
+        tarvane::bench::runProgram(state, {program, TARVANE_REAL_LOG});
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    };
+    std::vector<double> starts, floors, ratios;
+    for (auto _ : state) {
+        for (int turn = 0; turn < 40; ++turn) {
+            const double start = wallMs(TARVANE_PATH);
+            const double floor = wallMs(BARE_WINDOW_PATH);
+            starts.push_back(start);
+            floors.push_back(floor);
+            ratios.push_back(start / floor);
+        }
+    }
+    const auto median = [](std::vector<double> v) {
+        std::nth_element(v.begin(), v.begin() + std::ptrdiff_t(v.size() / 2), v.end());
+        return v[v.size() / 2];
+    };
+    state.counters["start_ms"] = median(starts);
+    state.counters["floor_ms"] = median(floors);
+    state.counters["ratio"] = median(ratios);
+    unsetenv("TARVANE_QUIT_WHEN_SHOWN");
+}
+
 BENCHMARK(BM_CliInfoSmallLog)->Unit(benchmark::kMillisecond)->Repetitions(10)->ReportAggregatesOnly(true);
 BENCHMARK(BM_BareCoreApplication)->Unit(benchmark::kMillisecond)->Repetitions(10)->ReportAggregatesOnly(true);
 BENCHMARK(BM_MainWindowStartToShown)
@@ -84,3 +119,4 @@ BENCHMARK(BM_BareWindowStartWithLog)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(10)
     ->ReportAggregatesOnly(true);
+BENCHMARK(BM_StartWithLogAgainstItsFloor)->Iterations(1)->Unit(benchmark::kMillisecond);
