@@ -18,6 +18,7 @@
 #include "commands/tracecircuit.h"
 #include "platform/qt/qtuserinterface.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
@@ -45,7 +46,9 @@ MainWindow::MainWindow(UserInterface* ui, QWidget* parent)
     setObjectName(QStringLiteral("Tarvane"));
     setWindowTitle(QStringLiteral("Explotation des donnée de Tarvane ") +
                    QStringLiteral(TARVANE_VERSION_TEXT));
-    setWindowIcon(applicationIcon());
+    // The program gives the application its icon before making this window: drawn once, not twice.
+    const QIcon programIcon = QApplication::windowIcon();
+    setWindowIcon(programIcon.isNull() ? applicationIcon() : programIcon);
     if (ui == nullptr) {
         ownUi_ = std::make_unique<QtUserInterface>(this);
         // Like any window, this one shows what a command did so far while a dialog waits.
