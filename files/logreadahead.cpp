@@ -3,6 +3,7 @@
 #include "files/positionfile.h"
 
 #include <QFile>
+#include <QThread>
 
 #include <sys/stat.h>
 
@@ -26,6 +27,9 @@ LogReadAhead::FileStamp LogReadAhead::FileStamp::of(const QString& path) {
 }
 
 LogReadAhead::LogReadAhead(const QString& path) : path_(path) {
+    // The reading makes Qt objects (files): Qt takes the first thread that makes one for its main
+    // thread, so this one makes itself known first.
+    QThread::currentThread();
     try {
         reading_ = std::async(std::launch::async, [path]() -> std::optional<StampedRead> {
             StampedRead stamped{FileStamp::of(path), {std::make_unique<Store>(), {}}};
