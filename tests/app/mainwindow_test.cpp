@@ -32,6 +32,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace tarvane;
 
 namespace {
@@ -509,4 +511,51 @@ TEST(MainWindow, ClosingItEndsTheApplication) {
     window.show();
     EXPECT_TRUE(window.close());
     EXPECT_TRUE(closed);
+}
+
+// Every state a button is drawn in: pressed, checked, default, flat, hovered, focused, in an
+// active and in an inactive window.
+TEST(MainWindow, ButtonsThatShareTheirFaceLookAsPlainButtonsInEveryState) {
+    const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+    struct State {
+        const char* name;
+        std::function<void(QPushButton&)> set;
+    };
+    const State states[] = {
+        {"pressed", [](QPushButton& b) { b.setDown(true); }},
+        {"checked", [](QPushButton& b) { b.setCheckable(true); b.setChecked(true); }},
+        {"default", [](QPushButton& b) { b.setDefault(true); }},
+        {"flat", [](QPushButton& b) { b.setFlat(true); }},
+        {"hovered", [](QPushButton& b) { b.setAttribute(Qt::WA_Hover); b.setAttribute(Qt::WA_UnderMouse); }},
+        {"focused", [](QPushButton& b) { b.setFocus(); }},
+        {"plain", [](QPushButton&) {}},
+    };
+    for (const bool active : {true, false}) {
+        for (const State& state : states) {
+            SCOPED_TRACE(std::string(state.name) + (active ? " active" : " inactive"));
+            QWidget window;
+            window.resize(300, 100);
+            QPalette palette = window.palette();
+            palette.setColor(QPalette::Inactive, QPalette::Button, QColor(200, 120, 40));
+            palette.setColor(QPalette::Active, QPalette::Button, QColor(40, 120, 200));
+            window.setPalette(palette);
+            SharedFaceButton shared(QStringLiteral("Charge"), &window);
+            QPushButton plain(QStringLiteral("Charge"), &window);
+            plain.move(0, 40);
+            window.show();
+            if (active) {
+                window.activateWindow();
+                QApplication::setActiveWindow(&window);
+            }
+            QImage images[2];
+            int i = 0;
+            for (QPushButton* button : {static_cast<QPushButton*>(&shared), &plain}) {
+                button->setStyle(fusion.get());
+                button->resize(97, 25);
+                state.set(*button);
+                images[i++] = button->grab().toImage();
+            }
+            EXPECT_EQ(images[0], images[1]);
+        }
+    }
 }
