@@ -6,7 +6,10 @@
 #include <QThread>
 
 #include <sys/stat.h>
+#include <time.h>
 
+#include <algorithm>
+#include <new>
 #include <system_error>
 #include <utility>
 
@@ -26,15 +29,27 @@ LogReadAhead::FileStamp LogReadAhead::FileStamp::of(const QString& path) {
             std::int64_t(status.st_ctim.tv_nsec)};
 }
 
-LogReadAhead::LogReadAhead(const QString& path) : path_(path) {
+bool LogReadAhead::FileStamp::settled(std::chrono::milliseconds settleTime) const {
+    timespec now{};
+    if (clock_gettime(CLOCK_REALTIME, &now) != 0)
+        return false;
+    const auto nanoseconds = [](std::int64_t seconds, std::int64_t fraction) {
+        return std::chrono::nanoseconds(seconds * 1000000000 + fraction);
+    };
+    const auto latest = std::max(nanoseconds(modifiedSeconds, modifiedNanoseconds),
+                                 nanoseconds(changedSeconds, changedNanoseconds));
+    return nanoseconds(now.tv_sec, now.tv_nsec) - latest >= settleTime;
+}
+
+LogReadAhead::LogReadAhead(const QString& path, std::chrono::milliseconds settleTime) : path_(path) {
     // The reading makes Qt objects (files): Qt takes the first thread that makes one for its main
     // thread, so this one makes itself known first.
     QThread::currentThread();
     try {
-        reading_ = std::async(std::launch::async, [path]() -> std::optional<StampedRead> {
+        reading_ = std::async(std::launch::async, [path, settleTime]() -> std::optional<StampedRead> {
             StampedRead stamped{FileStamp::of(path), {std::make_unique<Store>(), {}}};
             // A recording of another logger is read by its own reader, at the load.
-            if (!stamped.stamp.exists || positionFormatOfFile(path))
+            if (!stamped.stamp.exists || !stamped.stamp.settled(settleTime) || positionFormatOfFile(path))
                 return std::nullopt;
             stamped.read.result = readLogFileQuietly(path, *stamped.read.store);
             return stamped;
@@ -56,7 +71,12 @@ void LogReadAhead::wait() const {
 std::optional<LogReadAhead::Read> LogReadAhead::take(const QString& path) {
     if (!reading_.valid())
         return std::nullopt;
-    std::optional<StampedRead> stamped = reading_.get();
+    std::optional<StampedRead> stamped;
+    try {
+        stamped = reading_.get();
+    } catch (const std::bad_alloc&) {
+        return std::nullopt; // the load reads the file itself, and says what it meets
+    }
     if (!stamped || path != path_ || !(FileStamp::of(path) == stamped->stamp))
         return std::nullopt;
     return std::move(stamped->read);

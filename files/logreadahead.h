@@ -9,6 +9,7 @@
 
 #include <QString>
 
+#include <chrono>
 #include <cstdint>
 #include <future>
 #include <memory>
@@ -23,16 +24,24 @@ class LogReadAhead {
         LogReadResult result;
     };
 
-    // Starts reading the log at `path` (absolute). A recording of another logger is not read here.
-    explicit LogReadAhead(const QString& path);
+    // A file's times of change are kept at the grain of the file system's clock: a few milliseconds,
+    // or one or two seconds on a memory card's FAT. A file changed again within the same tick keeps
+    // its stamp, so a file changed less than this long before it is looked at may still change
+    // unseen: it is left to the load.
+    static constexpr std::chrono::milliseconds DefaultSettleTime{3000};
+
+    // Starts reading the log at `path` (absolute), unless it is a recording of another logger or it
+    // changed less than `settleTime` before.
+    explicit LogReadAhead(const QString& path, std::chrono::milliseconds settleTime = DefaultSettleTime);
     // Waits for the reading, if it is still going.
     ~LogReadAhead();
     LogReadAhead(const LogReadAhead&) = delete;
     LogReadAhead& operator=(const LogReadAhead&) = delete;
 
     // Waits for the reading and gives it away, once: when `path` is the file read, it was read as a
-    // log, and its size and times of change are what they were before it was read. Otherwise
-    // nullopt, and what was read is freed: the load reads the file itself.
+    // log, and its size and times of change are what they were before it was read. Otherwise, or
+    // when the reading failed for want of memory, nullopt, and what was read is freed: the load
+    // reads the file itself.
     std::optional<Read> take(const QString& path);
 
     // Waits for the reading to end, if it is still going.
@@ -49,6 +58,8 @@ class LogReadAhead {
         std::int64_t changedSeconds = 0, changedNanoseconds = 0;
         static FileStamp of(const QString& path);
         bool operator==(const FileStamp& other) const = default;
+        // Whether both times of change lie at least `settleTime` before now (and not after it).
+        bool settled(std::chrono::milliseconds settleTime) const;
     };
 
   private:

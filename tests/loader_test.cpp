@@ -12,7 +12,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <chrono>
 #include <functional>
+#include <thread>
 #include <tuple>
 
 using namespace tarvane;
@@ -47,6 +49,14 @@ QByteArray dataLine(int second, double x, double y, const char* tail = "") {
         .arg(y)
         .arg(QLatin1String(tail))
         .toLatin1();
+}
+
+// The tests' files are written just before they are read: they are read ahead once this long has
+// passed since they changed, well beyond the tick of the file system's clock.
+constexpr std::chrono::milliseconds TestSettleTime{100};
+
+void letSettle() {
+    std::this_thread::sleep_for(TestSettleTime + std::chrono::milliseconds(50));
 }
 
 } // namespace
@@ -232,10 +242,14 @@ TEST(LogLoader, StopsAtTheMillionthPointWithOneMessageAndGoesOn) {
         SCOPED_TRACE(readAhead ? "read ahead" : "read by the load");
         Bench b;
         std::optional<LogReadAhead> ahead;
-        if (readAhead)
-            ahead.emplace(files.log);
+        if (readAhead) {
+            letSettle();
+            ahead.emplace(files.log, TestSettleTime);
+        }
         Context context = b.context();
-        const LoadReport report = loadLog(context, files.log, ahead ? ahead->take(files.log) : std::nullopt);
+        std::optional<LogReadAhead::Read> read = ahead ? ahead->take(files.log) : std::nullopt;
+        ASSERT_EQ(read.has_value(), readAhead);
+        const LoadReport report = loadLog(context, files.log, std::move(read));
         EXPECT_EQ(report.outcome, LoadOutcome::Loaded);
         EXPECT_EQ(b.ui.messages, QStringList{TooBigMessage});
         EXPECT_EQ(b.store->PointCount, capacity::MaxLogPoints);
@@ -490,9 +504,12 @@ TEST(LogReadAhead, SmallLogsLoadAlikeWithAndWithoutIt) {
         for (Bench* b : {&plain, &ahead})
             b->ui.yesNoAnswers = {Answer::No, Answer::Yes};
         const LoadReport plainReport = load(plain, files.log);
-        LogReadAhead readAhead(files.log);
+        letSettle();
+        LogReadAhead readAhead(files.log, TestSettleTime);
+        std::optional<LogReadAhead::Read> read = readAhead.take(files.log);
+        ASSERT_TRUE(read.has_value());
         Context context = ahead.context();
-        const LoadReport aheadReport = loadLog(context, files.log, readAhead.take(files.log));
+        const LoadReport aheadReport = loadLog(context, files.log, std::move(read));
         EXPECT_EQ(aheadReport.outcome, plainReport.outcome);
         EXPECT_EQ(aheadReport.pointsTaken, plainReport.pointsTaken);
         EXPECT_EQ(ahead.ui.transcript, plain.ui.transcript);
@@ -513,18 +530,21 @@ TEST_P(LogReadAheadLeft, TheLoadReadsTheFileItself) {
     test::ScopedLocale c("C");
     LogFiles files("?;?;?;ligne depart;0;0;0\r\n?;?;?;ligne depart;0;10;0\r\n" + dataLine(0, 1, 1) +
                    dataLine(1, 2, 2));
-    LogReadAhead readAhead(files.log);
+    letSettle();
+    LogReadAhead readAhead(files.log, TestSettleTime);
     readAhead.wait();
     const QString loaded = GetParam().afterReading(files.dir, files.log);
     EXPECT_FALSE(readAhead.take(loaded).has_value());
 
     // And the load of that file gives what a plain load gives.
-    LogReadAhead again(files.log);
-    again.wait();
+    letSettle();
+    LogReadAhead again(files.log, TestSettleTime);
     Bench plain, ahead;
     const LoadReport plainReport = load(plain, loaded);
     Context context = ahead.context();
-    const LoadReport aheadReport = loadLog(context, loaded, again.take(loaded));
+    std::optional<LogReadAhead::Read> read = again.take(loaded);
+    EXPECT_EQ(read.has_value(), loaded == files.log && QFile::exists(loaded)); // read ahead once settled
+    const LoadReport aheadReport = loadLog(context, loaded, std::move(read));
     EXPECT_EQ(aheadReport.outcome, plainReport.outcome);
     EXPECT_EQ(ahead.ui.messages, plain.ui.messages);
     expectSameFirstLog(*ahead.store, *plain.store);
@@ -571,6 +591,17 @@ INSTANTIATE_TEST_SUITE_P(
                           return log;
                       }}),
     [](const testing::TestParamInfo<ReadAheadLeft>& info) { return std::string(info.param.name); });
+
+// A file changed within the tick of the file system's clock could change again unseen: a file
+// that changed just before is left to the load, and read ahead once it has settled.
+TEST(LogReadAhead, AFileThatJustChangedIsLeftToTheLoad) {
+    test::ScopedLocale c("C");
+    LogFiles files(dataLine(0, 1, 1) + dataLine(1, 2, 2));
+    EXPECT_FALSE(LogReadAhead(files.log).take(files.log).has_value()); // three seconds by default
+    EXPECT_FALSE(LogReadAhead(files.log, TestSettleTime).take(files.log).has_value());
+    letSettle();
+    EXPECT_TRUE(LogReadAhead(files.log, TestSettleTime).take(files.log).has_value());
+}
 
 // A recording of another logger is left to its own reader, at the load.
 TEST(LogReadAhead, ARecordingOfAnotherLoggerIsNotReadAhead) {
