@@ -20,14 +20,14 @@ QFont designedControlFont() {
 }
 
 QString firstInstalledFamily(const QStringList& wanted, const QStringList& installed) {
-    for (const QString& family : wanted)
+    for (const QString& family : wanted) {
+        // A family of several foundries is listed once for each, as "Name [foundry]".
+        const QString anyFoundry = family.contains(QLatin1Char('[')) ? QString() : family + QStringLiteral(" [");
         for (const QString& present : installed)
-            // A family of several foundries is listed once for each, as "Name [foundry]".
             if (present.compare(family, Qt::CaseInsensitive) == 0 ||
-                (present.size() > family.size() + 2 && present.startsWith(family, Qt::CaseInsensitive) &&
-                 present.at(family.size()) == QLatin1Char(' ') && present.at(family.size() + 1) == QLatin1Char('[') &&
-                 !family.contains(QLatin1Char('['))))
+                (!anyFoundry.isEmpty() && present.startsWith(anyFoundry, Qt::CaseInsensitive)))
                 return family;
+    }
     return QString();
 }
 
