@@ -47,10 +47,11 @@ LogReadAhead::LogReadAhead(const QString& path, std::chrono::milliseconds settle
     QThread::currentThread();
     try {
         reading_ = std::async(std::launch::async, [path, settleTime]() -> std::optional<StampedRead> {
-            StampedRead stamped{FileStamp::of(path), {std::make_unique<Store>(), {}}};
+            StampedRead stamped{FileStamp::of(path), {}};
             // A recording of another logger is read by its own reader, at the load.
             if (!stamped.stamp.exists || !stamped.stamp.settled(settleTime) || positionFormatOfFile(path))
                 return std::nullopt;
+            stamped.read.store = std::make_unique<Store>();
             stamped.read.result = readLogFileQuietly(path, *stamped.read.store);
             return stamped;
         });
